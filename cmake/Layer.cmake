@@ -1,0 +1,32 @@
+# lecterna_layer(<name> [DEPS <targets>...])
+# Makes the library target lecterna_<name> from every .cpp of the calling folder.
+function(lecterna_layer name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(lecterna_${name} STATIC ${sources})
+    target_include_directories(lecterna_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(lecterna_${name} PUBLIC ${L_DEPS})
+  else()
+    add_library(lecterna_${name} INTERFACE)
+    target_include_directories(lecterna_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(lecterna_${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()
+
+# lecterna_tests(<name> LIBS <targets>...)
+# Makes the test program <name>_tests from every .cpp of the calling folder and registers its tests.
+function(lecterna_tests name)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(${name}_tests PRIVATE
+    LECTERNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    LECTERNA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

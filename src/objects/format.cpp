@@ -1,0 +1,34 @@
+#include "objects/format.h"
+
+namespace lecterna {
+
+std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg> args) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c != '%' || i + 1 == format.size()) {
+            out += c;
+            continue;
+        }
+        char spec = format[++i];
+        if (spec == '%') {
+            out += '%';
+        } else if (spec == 's' || spec == 'd') {
+            if (next != args.end()) {
+                if (auto* s = std::get_if<std::string_view>(&*next))
+                    out += *s;
+                else
+                    out += std::to_string(std::get<std::int64_t>(*next));
+                ++next;
+            }
+        } else {
+            out += '%';
+            out += spec;
+        }
+    }
+    return out;
+}
+
+}  // namespace lecterna

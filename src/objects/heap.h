@@ -1,0 +1,45 @@
+#pragma once
+// The heap budget: every allocation of the line store and of NewStr goes through here, so that tests can cap
+// the memory the program may use and make allocation fail at a chosen point. By default the budget is
+// unlimited and LowMemory is false.
+#include <cstddef>
+
+namespace lecterna {
+
+// The safety pool: LowMemory turns true when less than this is left in the budget.
+inline constexpr std::size_t kSafetyPoolSize = 4096;
+
+// Allocates size bytes (size > 0) from the budget; nullptr when the budget or the system refuses.
+void* MemAlloc(std::size_t size);
+
+// Gives back a block of MemAlloc or MemRealloc; size must be the size it was allocated with. nullptr is ignored.
+void MemFree(void* block, std::size_t size);
+
+// Resizes a block, in place where the allocator can. On failure returns nullptr and the old block stays
+// allocated and unchanged. A nullptr block with oldSize 0 allocates.
+void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize);
+
+// The largest block MemAlloc would grant now.
+std::size_t MaxAvail();
+
+// True when what is left of the budget is below the safety pool.
+bool LowMemory();
+
+// Test hooks: cap the bytes in use through the budget (SIZE_MAX means unlimited), and read the bytes in use.
+void SetHeapLimit(std::size_t bytes);
+std::size_t HeapLimit();
+std::size_t HeapUsed();
+
+// Restores the limit on leaving a scope, for tests.
+class THeapLimitScope {
+public:
+    explicit THeapLimitScope(std::size_t bytes);
+    ~THeapLimitScope();
+    THeapLimitScope(const THeapLimitScope&) = delete;
+    THeapLimitScope& operator=(const THeapLimitScope&) = delete;
+
+private:
+    std::size_t saved_;
+};
+
+}  // namespace lecterna

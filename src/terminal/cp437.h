@@ -1,0 +1,17 @@
+#pragma once
+// The glyphs of code page 437: every byte, control bytes included (0x01 shows as U+263A), as Unicode and
+// as an ASCII fallback for terminals whose locale is not UTF-8.
+#include <cstdint>
+#include <string>
+
+namespace lecterna {
+
+char32_t Cp437ToUnicode(std::uint8_t byte);
+// An ASCII stand-in: line drawing becomes + - |, blocks #, and other non-ASCII bytes '?' or a near letter.
+char Cp437ToAscii(std::uint8_t byte);
+// The byte of a Unicode code point, or 0 (and false) when code page 437 has none.
+bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
+
+}  // namespace lecterna

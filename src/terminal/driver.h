@@ -1,0 +1,73 @@
+#pragma once
+// The screen and input driver interface. The framework draws rows of cells and reads input events through
+// it and knows nothing else of the terminal. Two drivers exist: the ncurses driver for the real terminal
+// and the memory driver for tests.
+#include <cstdint>
+
+#include "terminal/keys.h"
+
+namespace lecterna {
+
+// One screen cell: a byte of code page 437 and a classic attribute byte (foreground in the low nibble,
+// background in the high nibble).
+struct TCell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 0x07;
+    bool operator==(const TCell&) const = default;
+};
+
+enum class TCursorShape : std::uint8_t { Hidden, Underline, Block };
+
+// Mouse buttons, as bits.
+inline constexpr std::uint8_t mbLeftButton = 0x01;
+inline constexpr std::uint8_t mbRightButton = 0x02;
+inline constexpr std::uint8_t mbMiddleButton = 0x04;
+
+enum class TInputKind : std::uint8_t {
+    None,
+    Key,        // keyCode, shiftState
+    MouseDown,  // x, y, buttons (the pressed button), doubleClick
+    MouseUp,    // x, y, buttons (those still held)
+    MouseMove,  // x, y, buttons (held while moving: a drag)
+    MouseWheel, // x, y, wheel (-1 up, +1 down)
+    Resize,     // the driver's Width and Height are the new size
+};
+
+struct TInputEvent {
+    TInputKind kind = TInputKind::None;
+    TKeyCode keyCode = 0;
+    std::uint8_t shiftState = 0;
+    int x = 0;
+    int y = 0;
+    std::uint8_t buttons = 0;
+    bool doubleClick = false;
+    int wheel = 0;
+};
+
+class TScreenDriver {
+public:
+    virtual ~TScreenDriver() = default;
+
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+
+    // Writes count cells at (x, y); cells beyond the screen are dropped. Shown at the next Flush.
+    virtual void WriteRow(int x, int y, const TCell* cells, int count) = 0;
+    virtual void SetCursor(int x, int y) = 0;
+    virtual void SetCursorShape(TCursorShape shape) = 0;
+    // Brings the terminal up to date with what was written.
+    virtual void Flush() = 0;
+
+    // The next input event, waiting at most timeoutMs (0: do not wait, negative: wait for ever).
+    // False when none came in that time.
+    virtual bool GetEvent(TInputEvent& event, int timeoutMs) = 0;
+
+    // Gives the terminal back to the shell (Suspend) and takes it again, redrawing everything (Resume).
+    virtual void Suspend() = 0;
+    virtual void Resume() = 0;
+
+    virtual void Beep() = 0;
+};
+using PScreenDriver = TScreenDriver*;
+
+}  // namespace lecterna

@@ -1,0 +1,148 @@
+#include "terminal/memory_driver.h"
+
+#include "terminal/cp437.h"
+
+namespace lecterna {
+
+TMemoryDriver::TMemoryDriver(int width, int height)
+    : width_(width < 1 ? 1 : width),
+      height_(height < 1 ? 1 : height),
+      cells_(static_cast<std::size_t>(width_) * height_) {}
+
+void TMemoryDriver::WriteRow(int x, int y, const TCell* cells, int count) {
+    if (y < 0 || y >= height_) return;
+    for (int i = 0; i < count; ++i) {
+        int cx = x + i;
+        if (cx < 0 || cx >= width_) continue;
+        cells_[static_cast<std::size_t>(y) * width_ + cx] = cells[i];
+    }
+}
+
+void TMemoryDriver::SetCursor(int x, int y) {
+    cursorX_ = x;
+    cursorY_ = y;
+}
+
+bool TMemoryDriver::GetEvent(TInputEvent& event, int /*timeoutMs*/) {
+    if (input_.empty()) return false;
+    event = input_.front();
+    input_.pop_front();
+    if (event.kind == TInputKind::Resize) {
+        // A queued resize takes effect when it is read, as a terminal's would.
+        width_ = event.x;
+        height_ = event.y;
+        cells_.assign(static_cast<std::size_t>(width_) * height_, TCell{});
+    }
+    return true;
+}
+
+void TMemoryDriver::Resize(int width, int height) {
+    TInputEvent e;
+    e.kind = TInputKind::Resize;
+    e.x = width < 1 ? 1 : width;
+    e.y = height < 1 ? 1 : height;
+    input_.push_back(e);
+}
+
+void TMemoryDriver::PushKey(TKeyCode code, std::uint8_t shiftState) {
+    TInputEvent e;
+    e.kind = TInputKind::Key;
+    e.keyCode = code;
+    e.shiftState = shiftState;
+    input_.push_back(e);
+}
+
+void TMemoryDriver::PushText(const std::string& text) {
+    for (unsigned char c : text) PushKey(c);
+}
+
+void TMemoryDriver::PushMouseDown(int x, int y, std::uint8_t buttons, bool doubleClick) {
+    TInputEvent e;
+    e.kind = TInputKind::MouseDown;
+    e.x = x;
+    e.y = y;
+    e.buttons = buttons;
+    e.doubleClick = doubleClick;
+    input_.push_back(e);
+}
+
+void TMemoryDriver::PushMouseUp(int x, int y) {
+    TInputEvent e;
+    e.kind = TInputKind::MouseUp;
+    e.x = x;
+    e.y = y;
+    input_.push_back(e);
+}
+
+void TMemoryDriver::PushMouseMove(int x, int y, std::uint8_t buttons) {
+    TInputEvent e;
+    e.kind = TInputKind::MouseMove;
+    e.x = x;
+    e.y = y;
+    e.buttons = buttons;
+    input_.push_back(e);
+}
+
+void TMemoryDriver::PushClick(int x, int y, bool doubleClick) {
+    PushMouseDown(x, y, mbLeftButton, doubleClick);
+    PushMouseUp(x, y);
+}
+
+void TMemoryDriver::PushWheel(int x, int y, int wheel) {
+    TInputEvent e;
+    e.kind = TInputKind::MouseWheel;
+    e.x = x;
+    e.y = y;
+    e.wheel = wheel;
+    input_.push_back(e);
+}
+
+std::string TMemoryDriver::Text(int x, int y, int count) const {
+    std::string out;
+    if (y < 0 || y >= height_) return out;
+    for (int i = x; i < x + count && i < width_; ++i) {
+        if (i < 0) continue;
+        AppendUtf8(out, Cp437ToUnicode(Cell(i, y).ch));
+    }
+    return out;
+}
+
+std::string TMemoryDriver::RowText(int y) const { return Text(0, y, width_); }
+
+std::string TMemoryDriver::ScreenText() const {
+    std::string out;
+    for (int y = 0; y < height_; ++y) {
+        std::string row = RowText(y);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        out += row;
+        if (y + 1 < height_) out += '\n';
+    }
+    return out;
+}
+
+bool TMemoryDriver::RowContains(int y, const std::string& text) const {
+    return RowText(y).find(text) != std::string::npos;
+}
+
+bool TMemoryDriver::Contains(const std::string& text) const {
+    for (int y = 0; y < height_; ++y)
+        if (RowContains(y, text)) return true;
+    return false;
+}
+
+bool TMemoryDriver::Find(const std::string& text, int& x, int& y) const {
+    for (int row = 0; row < height_; ++row) {
+        // Walk the row cell by cell so x is a column, not a byte offset of the UTF-8 text.
+        for (int col = 0; col < width_; ++col) {
+            std::string rest = Text(col, row, width_ - col);
+            if (rest.compare(0, text.size(), text) == 0) {
+                x = col;
+                y = row;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace lecterna
