@@ -1,0 +1,65 @@
+#include "tui/menu.h"
+
+#include <cctype>
+
+namespace lecterna {
+
+PMenuItem NewItem(std::string_view name, std::string_view param, TKeyCode keyCode, std::uint16_t command,
+                  std::uint16_t helpCtx, PMenuItem next) {
+    auto* item = new TMenuItem;
+    item->Next = next;
+    item->Name = name;
+    item->Command = command;
+    item->KeyCode = keyCode;
+    item->HelpCtx = helpCtx;
+    item->Param = param;
+    return item;
+}
+
+PMenuItem NewSubMenu(std::string_view name, std::uint16_t helpCtx, PMenu subMenu, PMenuItem next) {
+    auto* item = new TMenuItem;
+    item->Next = next;
+    item->Name = name;
+    item->HelpCtx = helpCtx;
+    // An empty submenu still needs a menu to open, so the item never reads as a separator.
+    item->SubMenu = subMenu ? subMenu : NewMenu(nullptr);
+    return item;
+}
+
+PMenuItem NewLine(PMenuItem next) {
+    auto* item = new TMenuItem;
+    item->Next = next;
+    return item;
+}
+
+PMenu NewMenu(PMenuItem items) {
+    auto* menu = new TMenu;
+    menu->Items = items;
+    menu->Default = items;
+    return menu;
+}
+
+void DisposeMenuItem(PMenuItem item) {
+    if (!item) return;
+    DisposeMenu(item->SubMenu);
+    delete item;
+}
+
+void DisposeMenu(PMenu menu) {
+    if (!menu) return;
+    PMenuItem item = menu->Items;
+    while (item) {
+        PMenuItem next = item->Next;
+        DisposeMenuItem(item);
+        item = next;
+    }
+    delete menu;
+}
+
+char HotKey(std::string_view text) {
+    auto p = text.find('~');
+    if (p == std::string_view::npos || p + 1 >= text.size() || text[p + 1] == '~') return 0;
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[p + 1])));
+}
+
+}  // namespace lecterna
