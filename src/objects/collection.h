@@ -1,8 +1,10 @@
 #pragma once
 // TCollection: the framework's growable list of item pointers, limited to 16,380 items. It owns its items
 // and disposes them through the virtual FreeItem (by default as TObject). A bad index or a full collection
-// calls the virtual Error and the operation does nothing; nothing crashes. A kind that overrides FreeItem
-// calls FreeAll in its own destructor, since the base destructor can only reach the base FreeItem.
+// calls the virtual Error and the operation does nothing; nothing crashes. An item that AtInsert or Insert
+// could not store stays with the caller (LastError tells), except a sorted duplicate, which Insert frees.
+// Growth asks the system, not the heap budget: the list is at most 16,380 pointers. A kind that overrides
+// FreeItem calls FreeAll in its own destructor, since the base destructor can only reach the base FreeItem.
 #include <cstdint>
 
 #include "objects/function_ref.h"
@@ -56,6 +58,7 @@ public:
 
     // The last error code given to Error (0 when none) and its info; for callers that check.
     int LastError() const { return lastError_; }
+    int LastErrorInfo() const { return lastErrorInfo_; }
     void ClearError() { lastError_ = 0; }
 
 protected:

@@ -23,7 +23,8 @@ void* MemAlloc(std::size_t size) {
 void MemFree(void* block, std::size_t size) {
     if (!block) return;
     std::free(block);
-    gUsed -= size;
+    // A wrong size must not wrap the count round and lock the budget for good.
+    gUsed = size < gUsed ? gUsed - size : 0;
 }
 
 void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize) {
@@ -32,7 +33,7 @@ void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize) {
     if (newSize > oldSize && !Fits(newSize - oldSize)) return nullptr;
     void* moved = std::realloc(block, newSize);
     if (!moved) return nullptr;
-    gUsed = gUsed - oldSize + newSize;
+    gUsed = (oldSize < gUsed ? gUsed - oldSize : 0) + newSize;
     return moved;
 }
 

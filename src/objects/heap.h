@@ -16,13 +16,15 @@ void* MemAlloc(std::size_t size);
 void MemFree(void* block, std::size_t size);
 
 // Resizes a block, in place where the allocator can. On failure returns nullptr and the old block stays
-// allocated and unchanged. A nullptr block with oldSize 0 allocates.
+// allocated and unchanged. A nullptr block with oldSize 0 allocates. A newSize of 0 is refused the same way
+// (nullptr, old block kept): free with MemFree instead.
 void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize);
 
 // The largest block MemAlloc would grant now.
 std::size_t MaxAvail();
 
-// True when what is left of the budget is below the safety pool.
+// True when what is left of the budget is below the safety pool. MemAlloc itself may still grant the rest:
+// the pool is the margin that lets constructors refuse early while the user can still close windows.
 bool LowMemory();
 
 // Test hooks: cap the bytes in use through the budget (SIZE_MAX means unlimited), and read the bytes in use.

@@ -33,10 +33,11 @@ void TStream::WriteStr(std::string_view s) {
 }
 
 TBufStream::TBufStream(const std::string& fileName, std::uint16_t mode, std::size_t bufSize) {
-    int flags = O_CLOEXEC;
+    // Non-blocking only for the open itself, so that a FIFO without a peer cannot hang the program.
+    int flags = O_CLOEXEC | O_NONBLOCK;
     switch (mode) {
         case stCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-        case stOpenRead: flags |= O_RDONLY | O_NONBLOCK; break;
+        case stOpenRead: flags |= O_RDONLY; break;
         case stOpenWrite: flags |= O_WRONLY; break;
         case stOpen: flags |= O_RDWR; break;
         default: Error(stInitError, EINVAL); return;
@@ -57,11 +58,10 @@ TBufStream::TBufStream(const std::string& fileName, std::uint16_t mode, std::siz
     }
     struct stat st {};
     if (::fstat(fd_, &st) == 0) regular_ = S_ISREG(st.st_mode);
-    if (flags & O_NONBLOCK) {
-        // Non-blocking only for the open itself; reads of a regular file block as usual.
-        int fl = ::fcntl(fd_, F_GETFL);
-        if (fl >= 0) ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK);
-    }
+    // Pipes and FIFOs have no positions: they are read and written in order.
+    seekable_ = ::lseek(fd_, 0, SEEK_CUR) >= 0 || errno != ESPIPE;
+    int fl = ::fcntl(fd_, F_GETFL);
+    if (fl >= 0) ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK);
 }
 
 TBufStream::~TBufStream() {
@@ -77,7 +77,9 @@ bool TBufStream::FlushWrite() {
     writing_ = false;
     std::size_t done = 0;
     while (done < bufPos_) {
-        ssize_t n = ::pwrite(fd_, buffer_ + done, bufPos_ - done, filePos_ + static_cast<std::int64_t>(done));
+        ssize_t n = seekable_ ? ::pwrite(fd_, buffer_ + done, bufPos_ - done,
+                                         filePos_ + static_cast<std::int64_t>(done))
+                              : ::write(fd_, buffer_ + done, bufPos_ - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             Error(stWriteError, n < 0 ? errno : ENOSPC);
@@ -99,13 +101,8 @@ std::string_view TBufStream::Peek() {
     bufPos_ = bufEnd_ = 0;
     ssize_t n;
     do {
-        n = ::pread(fd_, buffer_, bufSize_, filePos_);
+        n = seekable_ ? ::pread(fd_, buffer_, bufSize_, filePos_) : ::read(fd_, buffer_, bufSize_);
     } while (n < 0 && errno == EINTR);
-    if (n < 0 && errno == ESPIPE) {
-        do {
-            n = ::read(fd_, buffer_, bufSize_);
-        } while (n < 0 && errno == EINTR);
-    }
     if (n < 0) {
         Error(stReadError, errno);
         return {};

@@ -48,10 +48,14 @@ using PStream = TStream*;
 
 class TBufStream : public TStream {
 public:
-    // Opens fileName in mode with a buffer of bufSize bytes. Failure leaves Status = stInitError.
-    // Opening for reading never blocks: a FIFO without a writer opens at once.
+    // Opens fileName in mode with a buffer of bufSize bytes. Failure leaves Status = stInitError with the
+    // errno in ErrorInfo. Opening never blocks: a FIFO without a writer opens for reading at once (and reads
+    // as empty), one without a reader refuses to open for writing (ENXIO). Pipes and FIFOs are read and
+    // written in order; Seek has no meaning there.
     TBufStream(const std::string& fileName, std::uint16_t mode, std::size_t bufSize);
     ~TBufStream() override;  // flushes and closes
+    TBufStream(const TBufStream&) = delete;
+    TBufStream& operator=(const TBufStream&) = delete;
 
     void Read(void* buf, std::size_t count) override;
     void Write(const void* buf, std::size_t count) override;
@@ -74,6 +78,7 @@ private:
     bool FlushWrite();
     int fd_ = -1;
     bool regular_ = false;
+    bool seekable_ = true;     // false for a pipe or FIFO
     char* buffer_ = nullptr;
     std::size_t bufSize_ = 0;
     std::size_t bufPos_ = 0;   // next byte to read, or bytes written so far
