@@ -1,0 +1,25 @@
+#include "book/load_error.h"
+
+#include "objects/format.h"
+
+namespace lecterna {
+
+bool IsSyntaxFault(TLoadFault fault) {
+    switch (fault) {
+        case TLoadFault::EntryBeforeSection:
+        case TLoadFault::EntryWithoutEquals:
+        case TLoadFault::EmptyKey:
+        case TLoadFault::EmptySectionName:
+        case TLoadFault::TooManyItems: return true;
+        default: return false;
+    }
+}
+
+std::string LoadErrorMessage(const TLoadError& error) {
+    if (error.Fault == TLoadFault::Unreadable) return "Error opening book file.";
+    if (error.Fault == TLoadFault::NoBookSection) return "Not a book file: no BOOK section.";
+    if (IsSyntaxFault(error.Fault)) return FormatStr("Error in book file, line %d.", {std::int64_t{error.Line}});
+    return {};
+}
+
+}  // namespace lecterna
