@@ -1,0 +1,155 @@
+// The capacity changes of TPagedCollection: every allocation is asked of MaxAvail first, and a refusal
+// gives back everything the call allocated, so the old storage is never touched before success is certain.
+#include <algorithm>
+#include <cstring>
+
+#include "collections/paged_collection.h"
+#include "collections/record_collection.h"
+#include "objects/heap.h"
+
+namespace lecterna {
+namespace {
+
+constexpr std::size_t kSlotBytes = sizeof(void*);
+
+// One allocation of a growing call, given back if a later one is refused.
+struct TUndoRecord {
+    void* Address;
+    std::size_t Size;
+};
+constexpr std::int32_t kMaxUndoRecords = kMaxRecordBlock / static_cast<std::int32_t>(sizeof(TUndoRecord));
+
+std::size_t SlotBytes(std::int32_t slots) { return static_cast<std::size_t>(slots) * kSlotBytes; }
+
+// Allocates bytes and records it in the undo list; nullptr when the heap budget refuses.
+void* TakeRecorded(TRecordCollection& undo, std::size_t bytes) {
+    if (MaxAvail() < bytes) return nullptr;
+    void* block = MemAlloc(bytes);
+    if (!block) return nullptr;
+    TUndoRecord record{block, bytes};
+    if (!undo.Insert(&record)) {
+        MemFree(block, bytes);
+        return nullptr;
+    }
+    return block;
+}
+
+// Gives back every recorded allocation, the last one first.
+void GiveBack(TRecordCollection& undo) {
+    while (undo.Count > 0) {
+        TUndoRecord record;
+        std::memcpy(&record, undo.At(undo.Count - 1), sizeof record);
+        --undo.Count;
+        MemFree(record.Address, record.Size);
+    }
+}
+
+}  // namespace
+
+bool TPagedCollection::SetLimit(std::int32_t aLimit) {
+    if (Status < 0) return false;
+    const std::int32_t a = std::clamp(aLimit, Count, MaxItems());
+    if (a == limit_) return true;
+    return a > limit_ ? Grow(a) : Shrink(a);
+}
+
+bool TPagedCollection::NoMemory(std::size_t bytes) {
+    Error(hcNoMemory, static_cast<std::int32_t>(std::min<std::size_t>(bytes, INT32_MAX)));
+    return false;
+}
+
+// Within the last block: one resize in place where the allocator can; a refusal leaves the block intact.
+bool TPagedCollection::GrowLastBlock(std::int32_t newLimit) {
+    const std::int32_t last = BlocksFor(limit_) - 1;
+    const std::size_t oldBytes = SlotBytes(LastBlockSlots(limit_));
+    const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
+    if (MaxAvail() < newBytes - oldBytes) return NoMemory(newBytes);
+    void* grown = MemRealloc(blocks_[last], oldBytes, newBytes);
+    if (!grown) return NoMemory(newBytes);
+    blocks_[last] = static_cast<void**>(grown);
+    limit_ = newLimit;
+    return true;
+}
+
+// Adds blocks: a new directory and the new blocks are recorded in the undo list; the old last block is
+// filled up to a full block last of all, in place where it can, so no refusal can come after it.
+bool TPagedCollection::Grow(std::int32_t newLimit) {
+    const std::int32_t oldBlocks = BlocksFor(limit_), newBlocks = BlocksFor(newLimit);
+    if (oldBlocks == newBlocks) return GrowLastBlock(newLimit);
+    const std::int32_t records = newBlocks - oldBlocks + 1;
+    if (records > kMaxUndoRecords) return NoMemory(SlotBytes(newLimit - limit_));
+    auto undo = TRecordCollection::Init(static_cast<std::uint16_t>(records), 10, sizeof(TUndoRecord));
+    if (!undo) return NoMemory(static_cast<std::size_t>(records) * sizeof(TUndoRecord));
+
+    const std::size_t fullBytes = SlotBytes(blockSlots_);
+    auto refuse = [&](std::size_t bytes) {
+        GiveBack(*undo);
+        return NoMemory(bytes);
+    };
+    auto dir = static_cast<void***>(TakeRecorded(*undo, SlotBytes(newBlocks)));
+    if (!dir) return refuse(SlotBytes(newBlocks));
+    if (oldBlocks > 0) std::memcpy(dir, blocks_, SlotBytes(oldBlocks));
+    for (std::int32_t b = oldBlocks; b < newBlocks; ++b) {
+        const std::size_t bytes = b == newBlocks - 1 ? SlotBytes(LastBlockSlots(newLimit)) : fullBytes;
+        dir[b] = static_cast<void**>(TakeRecorded(*undo, bytes));
+        if (!dir[b]) return refuse(bytes);
+    }
+    if (oldBlocks > 0 && LastBlockSlots(limit_) < blockSlots_) {
+        const std::size_t oldBytes = SlotBytes(LastBlockSlots(limit_));
+        if (MaxAvail() < fullBytes - oldBytes) return refuse(fullBytes);
+        void* grown = MemRealloc(dir[oldBlocks - 1], oldBytes, fullBytes);
+        if (!grown) return refuse(fullBytes);
+        dir[oldBlocks - 1] = static_cast<void**>(grown);
+    }
+    if (oldBlocks > 0) MemFree(blocks_, SlotBytes(oldBlocks));
+    blocks_ = dir;
+    limit_ = newLimit;
+    return true;  // the undo list goes; the blocks it recorded stay in use
+}
+
+// Removes slots above newLimit (never below Count). The new directory and the shortened last block are made
+// before anything is freed, so a refusal changes nothing.
+bool TPagedCollection::Shrink(std::int32_t newLimit) {
+    if (newLimit == 0) {
+        ReleaseStorage();
+        return true;
+    }
+    const std::int32_t oldBlocks = BlocksFor(limit_), newBlocks = BlocksFor(newLimit);
+    const std::int32_t last = newBlocks - 1;
+    const std::size_t oldBytes = SlotBytes(newBlocks == oldBlocks ? LastBlockSlots(limit_) : blockSlots_);
+    const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
+    void*** dir = blocks_;
+    if (newBlocks < oldBlocks) {
+        if (MaxAvail() < SlotBytes(newBlocks)) return NoMemory(SlotBytes(newBlocks));
+        dir = static_cast<void***>(MemAlloc(SlotBytes(newBlocks)));
+        if (!dir) return NoMemory(SlotBytes(newBlocks));
+    }
+    if (newBytes != oldBytes) {
+        void* shrunk = MemRealloc(blocks_[last], oldBytes, newBytes);
+        if (!shrunk) {
+            if (dir != blocks_) MemFree(dir, SlotBytes(newBlocks));
+            return NoMemory(newBytes);
+        }
+        blocks_[last] = static_cast<void**>(shrunk);
+    }
+    if (dir != blocks_) {
+        std::memcpy(dir, blocks_, SlotBytes(newBlocks));
+        for (std::int32_t b = newBlocks; b < oldBlocks; ++b)
+            MemFree(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
+        MemFree(blocks_, SlotBytes(oldBlocks));
+        blocks_ = dir;
+    }
+    limit_ = newLimit;
+    return true;
+}
+
+void TPagedCollection::ReleaseStorage() {
+    const std::int32_t blocks = BlocksFor(limit_);
+    for (std::int32_t b = 0; b < blocks; ++b)
+        MemFree(blocks_[b], SlotBytes(b == blocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
+    MemFree(blocks_, SlotBytes(blocks));
+    blocks_ = nullptr;
+    limit_ = 0;
+}
+
+}  // namespace lecterna
