@@ -1,0 +1,49 @@
+#include "print/collection_print_job.h"
+
+#include "objects/pstring.h"
+
+namespace lecterna {
+
+std::unique_ptr<TCollectionPrintJob> TCollectionPrintJob::Init(PCollection list) {
+    std::unique_ptr<TCollectionPrintJob> job(new TCollectionPrintJob);
+    if (!job->InitCollection(list)) return nullptr;
+    return job;
+}
+
+bool TCollectionPrintJob::InitCollection(PCollection list) {
+    if (!list) return false;
+    List = list;
+    LastIndex = static_cast<std::int16_t>(list->Count() - 1);
+    return true;
+}
+
+bool TCollectionPrintJob::AtEnd() { return TextLine > LastIndex; }
+
+void TCollectionPrintJob::PrintLine() {
+    if (TextLine > LastIndex || TextLine >= List->Count()) return;
+    Device->GetStream()->WriteStr(StrView(static_cast<const char*>(List->At(TextLine))));
+}
+
+std::unique_ptr<TLinesPrintJob> TLinesPrintJob::Init(PHugeCollection lines) {
+    std::unique_ptr<TLinesPrintJob> job(new TLinesPrintJob);
+    if (!job->InitLines(lines)) return nullptr;
+    return job;
+}
+
+bool TLinesPrintJob::InitLines(PHugeCollection lines) {
+    if (!lines) return false;
+    List = lines;
+    LineCount = lines->Count;
+    return true;
+}
+
+bool TLinesPrintJob::AtEnd() { return TextLine >= LineCount; }
+
+void TLinesPrintJob::PrintLine() {
+    if (TextLine >= List->Count) return;
+    void* line = List->At(TextLine);
+    Device->GetStream()->WriteStr(StrView(static_cast<const char*>(line)));
+    List->ReleaseItem(line);
+}
+
+}  // namespace lecterna

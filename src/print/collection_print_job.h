@@ -1,0 +1,51 @@
+#pragma once
+// The job kinds that supply a text to TPrintJob: TCollectionPrintJob prints the strings (PString items) of
+// a TCollection, TLinesPrintJob the lines of a huge collection such as a chapter's. Both borrow their
+// collection, which must outlive the job; an item that is nullptr prints as an empty line.
+#include <cstdint>
+#include <memory>
+
+#include "collections/huge_collection.h"
+#include "objects/collection.h"
+#include "print/print_job.h"
+
+namespace lecterna {
+
+class TCollectionPrintJob : public TPrintJob {
+public:
+    // Empty when list is nullptr.
+    static std::unique_ptr<TCollectionPrintJob> Init(PCollection list);
+
+    PCollection List = nullptr;  // borrowed
+    std::int16_t LastIndex = -1; // List's Count - 1 at construction
+
+    bool AtEnd() override;
+    void PrintLine() override;
+
+protected:
+    TCollectionPrintJob() = default;
+    // The fallible step of Init: false when list is nullptr.
+    bool InitCollection(PCollection list);
+};
+
+// Kept apart from TCollectionPrintJob because a huge collection is not a TCollection; it prints the
+// same way, with 32-bit line indexes.
+class TLinesPrintJob : public TPrintJob {
+public:
+    // Empty when lines is nullptr.
+    static std::unique_ptr<TLinesPrintJob> Init(PHugeCollection lines);
+
+    PHugeCollection List = nullptr;  // borrowed
+    std::int32_t LineCount = 0;      // List's Count at construction: the text printed
+
+    bool AtEnd() override;
+    // A line the collection no longer holds (it shrank) prints as empty.
+    void PrintLine() override;
+
+protected:
+    TLinesPrintJob() = default;
+    // The fallible step of Init: false when lines is nullptr.
+    bool InitLines(PHugeCollection lines);
+};
+
+}  // namespace lecterna

@@ -1,0 +1,119 @@
+#include "print/file_device.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <utility>
+
+#include "objects/format.h"
+
+namespace lecterna {
+namespace {
+
+constexpr std::size_t kSendBlock = 64 * 1024;
+
+// Blocks SIGPIPE while it lives, and swallows one raised meanwhile, so that a write to a pipe without a
+// reader fails with EPIPE instead of ending the program.
+class TPipeSignalGuard {
+public:
+    TPipeSignalGuard() {
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &saved_);
+        wasBlocked_ = sigismember(&saved_, SIGPIPE) == 1;
+    }
+    ~TPipeSignalGuard() {
+        if (!wasBlocked_) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            timespec zero{};
+            while (sigtimedwait(&pipe, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    }
+    TPipeSignalGuard(const TPipeSignalGuard&) = delete;
+    TPipeSignalGuard& operator=(const TPipeSignalGuard&) = delete;
+
+private:
+    sigset_t saved_{};
+    bool wasBlocked_ = false;
+};
+
+}  // namespace
+
+TFilePrintStream::TFilePrintStream(const std::string& path, int openFlags, int stallMs) : stallMs_(stallMs) {
+    do {
+        fd_ = ::open(path.c_str(), openFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) Error(stInitError, errno);
+}
+
+TFilePrintStream::~TFilePrintStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int TFilePrintStream::Put(const char* bytes, std::size_t count) {
+    buffer_.append(bytes, count);
+    return buffer_.size() >= kSendBlock ? Send() : 0;
+}
+
+int TFilePrintStream::Send() {
+    if (buffer_.empty()) return 0;
+    int err = WriteAll(buffer_.data(), buffer_.size());
+    buffer_.clear();  // after a failure nothing more is sent, so the rest is dropped too
+    return err;
+}
+
+int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
+    TPipeSignalGuard guard;
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::write(fd_, bytes + done, count - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitWritable()) return ETIMEDOUT;
+        } else {
+            return n < 0 ? errno : EIO;
+        }
+    }
+    return 0;
+}
+
+bool TFilePrintStream::WaitWritable() {
+    pollfd p{fd_, POLLOUT, 0};
+    int r;
+    do {
+        r = ::poll(&p, 1, stallMs_);
+    } while (r < 0 && errno == EINTR);
+    // An error or hang-up is left to the next write, which reports it.
+    return r > 0;
+}
+
+int TFilePrintStream::Release() {
+    if (fd_ < 0) return 0;
+    int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0 || errno == EINTR ? 0 : errno;
+}
+
+TFilePrintDevice::TFilePrintDevice(const std::string& path, bool append, int stallMs)
+    : TPrintDevice(std::make_unique<TFilePrintStream>(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC),
+                                                      stallMs)) {}
+
+TPortPrintDevice::TPortPrintDevice(std::string name, const std::string& devicePath, int stallMs)
+    // Never O_CREAT: a missing port device must not turn into a plain file.
+    : TPrintDevice(std::make_unique<TFilePrintStream>(devicePath, O_WRONLY, stallMs)), name_(std::move(name)) {}
+
+std::string TPortPrintDevice::FailureMessage() const { return FormatStr("Printer not ready (%s).", {name_}); }
+
+}  // namespace lecterna

@@ -1,0 +1,21 @@
+#pragma once
+// The texts of page numbers and line numbers as printed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lecterna {
+
+// n in lowercase roman numerals ("i", "iv", "mmmcmxcix") for 1 to 3999; empty for 0; decimal for any
+// other number, which roman numerals cannot write.
+std::string RomanPageNumber(std::int64_t n);
+
+// The page-number field: width characters, blank but for number, whose last character stands next to
+// the field's last (one space follows it). A field too narrow for the number and that space is widened
+// to hold both; a negative width counts as 0.
+std::string PageNumberField(std::string_view number, std::int64_t width);
+
+// A 1-based line number right-aligned in 5 columns and one space ("   12 "); longer numbers widen it.
+std::string LineNumberField(std::int64_t n);
+
+}  // namespace lecterna

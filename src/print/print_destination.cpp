@@ -1,0 +1,24 @@
+#include "print/print_destination.h"
+
+#include "print/file_device.h"
+
+namespace lecterna {
+
+int PrinterPortNumber(std::string_view destination) {
+    if (destination.size() != 4) return 0;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (upper(destination[0]) != 'L' || upper(destination[1]) != 'P' || upper(destination[2]) != 'T') return 0;
+    char digit = destination[3];
+    return digit >= '1' && digit <= '3' ? digit - '0' : 0;
+}
+
+std::string PortDevicePath(int port) { return "/dev/lp" + std::to_string(port - 1); }
+
+std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append) {
+    if (int port = PrinterPortNumber(destination)) {
+        return std::make_unique<TPortPrintDevice>("LPT" + std::to_string(port), PortDevicePath(port));
+    }
+    return std::make_unique<TFilePrintDevice>(std::string(destination), append);
+}
+
+}  // namespace lecterna

@@ -1,0 +1,24 @@
+#pragma once
+// Print destinations by name: "LPT1", "LPT2" and "LPT3" (any case) are the printer ports /dev/lp0 to
+// /dev/lp2; any other name is the path of a print file. OpenPrintDevice is the one place that turns a
+// name into a device, so a new kind of destination is added there.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "print/print_device.h"
+
+namespace lecterna {
+
+// 1 to 3 for the port names "LPT1" to "LPT3" in any case; 0 for every other name.
+int PrinterPortNumber(std::string_view destination);
+
+// The device path of port 1 to 3: "/dev/lp0" to "/dev/lp2".
+std::string PortDevicePath(int port);
+
+// A device for the destination, opened for one job. append chooses, for a print file, to add to what
+// the file holds rather than to empty it first; ports ignore it. The result is never empty: when the
+// destination cannot be opened its Status is stInitError and FailureMessage tells the user.
+std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append);
+
+}  // namespace lecterna

@@ -1,0 +1,24 @@
+#include "print/print_device.h"
+
+#include <utility>
+
+namespace lecterna {
+
+TPrintDevice::TPrintDevice(std::unique_ptr<TPrintStream> stream) : Stream(std::move(stream)) {}
+
+TPrintDevice::~TPrintDevice() { Stream->Close(); }
+
+void TPrintDevice::BeginPage() {}
+
+void TPrintDevice::EndPage() { Stream->Write("\f", 1); }
+
+void TPrintDevice::NextLine() { Stream->Write("\r\n", 2); }
+
+bool TPrintDevice::Finish() {
+    Stream->Close();
+    return Stream->Status == stOk;
+}
+
+std::string TPrintDevice::FailureMessage() const { return "Error writing print file."; }
+
+}  // namespace lecterna

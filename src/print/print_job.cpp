@@ -1,0 +1,111 @@
+#include "print/print_job.h"
+
+#include <string>
+
+#include "print/page_number.h"
+
+namespace lecterna {
+
+void TPrintJob::Run() {
+    if (!Device) return;
+    const bool margins = (Options & poMargins) != 0;
+    while (!AtEnd()) {
+        // A page without a body line never moves on in the text: stop rather than repeat it forever.
+        if (RunPage(margins) == 0) break;
+    }
+}
+
+int TPrintJob::RunPage(bool margins) {
+    BeginPage();
+    if (margins) PrintTopMargin();
+    if (Options & poHeader) {
+        if (margins) Indent();
+        PrintHeader();
+    }
+    int bodyLines = 0;
+    for (; PageLine < MarginBottom - 1; ++bodyLines) PrintBodyLine(margins);
+    if (Options & poFooter) {
+        NextLine();
+        if (margins) Indent();
+        PrintFooter();
+    } else if (Options & poPageNumbers) {
+        NextLine();
+        PrintPageNumber();
+    }
+    for (; PageLine <= MarginBottom; ++bodyLines) PrintBodyLine(margins);
+    if (margins) FillPage();
+    EndPage();
+    return bodyLines;
+}
+
+void TPrintJob::PrintBodyLine(bool margins) {
+    bodyLine_ = true;
+    if (margins) {
+        Indent();
+    } else if (Options & poLineNumbers) {
+        PrintLineNumber();
+    }
+    bodyLine_ = false;
+    PrintLine();
+    ++TextLine;
+    NextLine();
+}
+
+void TPrintJob::BeginPage() {
+    Device->BeginPage();
+    PageLine = 0;
+    Column = 0;
+}
+
+void TPrintJob::EndPage() {
+    Device->EndPage();
+    ++PageNo;
+}
+
+void TPrintJob::NextLine() {
+    ++LineNo;
+    ++PageLine;
+    Column = 0;
+    Device->NextLine();
+}
+
+void TPrintJob::PrintTopMargin() {
+    while (PageLine < MarginTop) NextLine();
+}
+
+void TPrintJob::FillPage() {
+    while (PageLine < LinesPerPage) NextLine();
+}
+
+void TPrintJob::Indent() {
+    if (Options & poLineNumbers) PrintLineNumber();
+    if (Column < MarginLeft) WriteChars(std::string(static_cast<std::size_t>(MarginLeft - Column), ' '));
+}
+
+void TPrintJob::PrintHeader() { NextLine(); }
+
+void TPrintJob::PrintFooter() {
+    if (Options & poPageNumbers) PrintPageNumber();
+    NextLine();
+}
+
+void TPrintJob::PrintPageNumber() {
+    WritePageNumberField(std::to_string(PageNo));
+    NextLine();
+}
+
+void TPrintJob::PrintLineNumber() {
+    if (!bodyLine_ || AtEnd()) return;
+    WriteChars(LineNumberField(static_cast<std::int64_t>(TextLine) + 1));
+}
+
+void TPrintJob::WriteChars(std::string_view chars) {
+    Device->GetStream()->Write(chars.data(), chars.size());
+    Column += static_cast<std::int32_t>(chars.size());
+}
+
+void TPrintJob::WritePageNumberField(std::string_view number) {
+    WriteChars(PageNumberField(number, std::int64_t{MarginRight} - Column + 1));
+}
+
+}  // namespace lecterna

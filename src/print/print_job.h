@@ -1,0 +1,76 @@
+#pragma once
+// TPrintJob: lays out a text as printed pages on a TPrintDevice. Each page: a top margin, a header line,
+// body lines indented to the left margin up to the bottom margin, a footer or page-number line, and fill
+// lines up to the page length. The job kinds supply the text (AtEnd, PrintLine) and the header, footer
+// and page-number content. A job is used once: construct, set Device, Run, dispose. It borrows Device and
+// whatever text it prints, which must outlive it.
+//
+// Two counters keep apart what the loop once mixed up: LineNo counts every line end sent, while TextLine,
+// the position in the text, moves only with body lines, so margins, header and footer never skip text.
+// Every setting is safe: counters are wide, so no page loops forever, and a page with room for no body
+// line ends the job after it.
+#include <cstdint>
+#include <string_view>
+
+#include "objects/object.h"
+#include "print/print_device.h"
+
+namespace lecterna {
+
+// Option bits of TPrintJob::Options.
+inline constexpr std::uint32_t poLineNumbers = 0x01;  // each body line starts with its line number
+inline constexpr std::uint32_t poHeader = 0x02;
+inline constexpr std::uint32_t poFooter = 0x04;
+inline constexpr std::uint32_t poPageNumbers = 0x08;  // in the footer, or on a line of its own
+inline constexpr std::uint32_t poMargins = 0x20;      // MarginTop, MarginLeft and LinesPerPage apply
+
+class TPrintJob : public TObject {
+public:
+    PPrintDevice Device = nullptr;  // borrowed; set before Run
+    std::int32_t Column = 0;        // characters written on the current line
+    std::uint32_t Options = 0;
+    std::int64_t LineNo = 0;        // line ends sent by this job
+    std::int32_t PageLine = 0;      // line ends on the current page
+    std::uint8_t LinesPerPage = 66; // the page is filled to this many lines (with margins)
+    std::uint8_t MarginBottom = 66; // the body ends before this page line
+    std::uint8_t MarginLeft = 0;    // lines start in this column (with margins)
+    std::uint8_t MarginRight = 80;  // bounds the header, the footer and the page number
+    std::uint8_t MarginTop = 0;     // blank lines at the top of a page (with margins)
+    std::int64_t PageNo = 1;        // the current page's number
+    std::int32_t TextLine = 0;      // 0-based index of the next text line to print
+
+    virtual void BeginPage();
+    virtual void EndPage();
+    // Prints every page of the text; prints nothing without a Device or when the text is empty.
+    virtual void Run();
+    virtual void PrintFooter();
+    virtual void PrintHeader();
+    virtual void FillPage();
+    virtual void Indent();
+    virtual void PrintTopMargin();
+    virtual void PrintPageNumber();
+    virtual bool AtEnd() = 0;
+    virtual void NextLine();
+    // Writes text line TextLine without ending the line; nothing past the end of the text.
+    virtual void PrintLine() = 0;
+    // On a body line that holds text: the line's 1-based number right-aligned in 5 columns and a space.
+    virtual void PrintLineNumber();
+
+protected:
+    TPrintJob() = default;
+
+    // Writes raw characters and advances Column.
+    void WriteChars(std::string_view chars);
+    // Writes the page-number field, MarginRight - Column + 1 wide, holding number.
+    void WritePageNumberField(std::string_view number);
+
+private:
+    // Lays out one page; returns how many body lines it held.
+    int RunPage(bool margins);
+    void PrintBodyLine(bool margins);
+
+    bool bodyLine_ = false;  // Indent is preparing a body line
+};
+using PPrintJob = TPrintJob*;
+
+}  // namespace lecterna

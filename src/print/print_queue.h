@@ -1,0 +1,47 @@
+#pragma once
+// TPrintQueue: the receiver of print jobs. Print takes a job, opens a device for the current destination,
+// runs the job at once, disposes of it, and says how it went; the caller shows Message in one box when
+// the destination could not be written. A print file is emptied by the run's first job that reaches it
+// and appended to by later jobs. Nothing here shows anything or stops the program.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "print/print_device.h"
+#include "print/print_job.h"
+
+namespace lecterna {
+
+struct TPrintOutcome {
+    bool Printed = false;  // a job ran and every byte reached the destination
+    bool Failed = false;   // the destination could not be opened or written
+    std::string Message;   // for Failed: "Printer not ready (LPT1).", "Error writing print file."
+};
+
+class TPrintQueue {
+public:
+    // Opens the device for a destination; append as for OpenPrintDevice. Never returns empty.
+    using TDeviceOpener = std::function<std::unique_ptr<TPrintDevice>(std::string_view destination, bool append)>;
+
+    explicit TPrintQueue(std::string destination = "LPT1");
+
+    // Where the next job goes: a port name ("LPT1".."LPT3") or a file path.
+    void SetDestination(std::string destination) { destination_ = std::move(destination); }
+    const std::string& Destination() const { return destination_; }
+
+    // Runs job on the current destination and disposes of it. An empty job prints nothing and fails nothing.
+    TPrintOutcome Print(std::unique_ptr<TPrintJob> job);
+
+    // Replaces how devices are opened (OpenPrintDevice by default); for tests.
+    void SetDeviceOpener(TDeviceOpener opener) { opener_ = std::move(opener); }
+
+private:
+    std::string destination_;
+    std::set<std::string> started_;  // destinations opened in this run; their files are appended to
+    TDeviceOpener opener_;
+};
+using PPrintQueue = TPrintQueue*;
+
+}  // namespace lecterna

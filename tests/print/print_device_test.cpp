@@ -1,0 +1,175 @@
+// Devices and destinations: the bytes they send, print files created and appended to, ports that are
+// missing, and failures that are recorded once and never stop the program.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "print/file_device.h"
+#include "print/memory_device.h"
+#include "print/print_destination.h"
+#include "print_test_support.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TTempDir;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void SendPage(TPrintDevice& device, std::string_view text) {
+    device.BeginPage();
+    device.GetStream()->WriteStr(text);
+    device.NextLine();
+    device.EndPage();
+}
+
+TEST(PrintDevice, SendsPlainBytes) {
+    TMemoryPrintDevice device;
+    device.BeginPage();
+    device.GetStream()->Write("  ", 2);
+    device.GetStream()->WriteStr("ab");
+    device.NextLine();
+    device.GetStream()->WriteStr("");
+    device.NextLine();
+    device.EndPage();
+    EXPECT_EQ(device.Bytes(), "  ab\r\n\r\n\f");
+    EXPECT_TRUE(device.Finish());
+    EXPECT_TRUE(device.Released());
+}
+
+TEST(PrintDevice, FailureIsRecordedOnceAndLaterBytesDropped) {
+    TMemoryPrintDevice device;
+    device.FailAfter(5);
+    SendPage(device, "abc");          // 6 bytes: "abc", CR LF fit, the form feed does not
+    SendPage(device, "more");
+    EXPECT_EQ(device.Bytes(), "abc\r\n");
+    EXPECT_EQ(device.Status(), stWriteError);
+    EXPECT_EQ(device.ErrorInfo(), EIO);
+    EXPECT_FALSE(device.Finish());
+    EXPECT_EQ(device.FailureMessage(), "Error writing print file.");
+}
+
+TEST(PrintDevice, StreamRefusesReadingAndSeeking) {
+    TMemoryPrintDevice device;
+    char buf[3] = {'x', 'y', 'z'};
+    device.GetStream()->Read(buf, 3);
+    EXPECT_EQ(std::string(buf, 3), std::string(3, '\0'));
+    EXPECT_NE(device.GetStream()->Status, stOk);
+    TMemoryPrintDevice other;
+    other.GetStream()->Seek(0);
+    EXPECT_NE(other.GetStream()->Status, stOk);
+}
+
+TEST(PrintDestination, PortNamesInAnyCase) {
+    struct {
+        const char* name;
+        int port;
+    } rows[] = {{"LPT1", 1}, {"lpt2", 2}, {"Lpt3", 3}, {"LPT4", 0}, {"LPT0", 0}, {"LPT", 0},
+                {"LPT11", 0}, {"LPT1:", 0}, {"lp", 0}, {"", 0}, {"/dev/lp0", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(PrinterPortNumber(row.name), row.port);
+    }
+    EXPECT_EQ(PortDevicePath(1), "/dev/lp0");
+    EXPECT_EQ(PortDevicePath(3), "/dev/lp2");
+}
+
+TEST(PrintDestination, FileIsCreatedThenAppendedTo) {
+    TTempDir dir;
+    std::string path = dir.File("out.prn");
+    {
+        std::ofstream(path) << "old content";
+        auto device = OpenPrintDevice(path, false);
+        SendPage(*device, "one");
+        EXPECT_TRUE(device->Finish());
+    }
+    EXPECT_EQ(ReadFile(path), "one\r\n\f");
+    auto device = OpenPrintDevice(path, true);
+    SendPage(*device, "two");
+    EXPECT_TRUE(device->Finish());
+    EXPECT_EQ(ReadFile(path), "one\r\n\ftwo\r\n\f");
+}
+
+TEST(PrintDestination, LargeOutputArrivesWhole) {
+    TTempDir dir;
+    std::string path = dir.File("big.prn");
+    auto device = OpenPrintDevice(path, false);
+    std::string line(200, 'x');
+    for (int i = 0; i < 2000; ++i) {
+        device->GetStream()->WriteStr(line);
+        device->NextLine();
+    }
+    EXPECT_TRUE(device->Finish());
+    EXPECT_EQ(ReadFile(path).size(), 2000u * 202u);
+}
+
+TEST(PrintDestination, FileThatCannotBeCreated) {
+    TTempDir dir;
+    auto device = OpenPrintDevice(dir.File("missing/out.prn"), false);
+    EXPECT_EQ(device->Status(), stInitError);
+    EXPECT_EQ(device->ErrorInfo(), ENOENT);
+    SendPage(*device, "lost");  // dropped, no crash
+    EXPECT_FALSE(device->Finish());
+    EXPECT_EQ(device->FailureMessage(), "Error writing print file.");
+}
+
+TEST(PrintDestination, MissingPortIsNotReadyAndNotCreated) {
+    TTempDir dir;
+    std::string path = dir.File("lp1");
+    TPortPrintDevice device("LPT2", path);
+    EXPECT_EQ(device.Status(), stInitError);
+    EXPECT_EQ(device.FailureMessage(), "Printer not ready (LPT2).");
+    struct stat st {};
+    EXPECT_NE(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(OpenPrintDevice("lpt3", false)->FailureMessage(), "Printer not ready (LPT3).");
+}
+
+// A pipe stands in for a printer: one that takes no bytes, and one whose reader went away.
+TEST(PrintDestination, PrinterThatTakesNothingTimesOut) {
+    TTempDir dir;
+    std::string path = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    {
+        TFilePrintDevice noReader(path, false, 0);
+        EXPECT_EQ(noReader.Status(), stInitError);  // opening never waits for a reader
+        EXPECT_EQ(noReader.ErrorInfo(), ENXIO);
+    }
+    int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TFilePrintDevice stalled(path, false, 0);
+    ASSERT_EQ(stalled.Status(), stOk);
+    std::string block(100000, 'x');
+    for (int i = 0; i < 20 && stalled.Status() == stOk; ++i) stalled.GetStream()->Write(block.data(), block.size());
+    EXPECT_EQ(stalled.Status(), stWriteError);
+    EXPECT_EQ(stalled.ErrorInfo(), ETIMEDOUT);
+    ::close(reader);
+}
+
+TEST(PrintDestination, ReaderGoneIsAWriteErrorNotASignal) {
+    TTempDir dir;
+    std::string path = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    TFilePrintDevice device(path, false, 0);
+    ASSERT_EQ(device.Status(), stOk);
+    ::close(reader);
+    SendPage(device, "nobody reads this");
+    EXPECT_FALSE(device.Finish());
+    EXPECT_EQ(device.ErrorInfo(), EPIPE);
+}
+
+}  // namespace
+}  // namespace lecterna

@@ -1,0 +1,111 @@
+// The print queue: runs a job on the current destination, appends later jobs to the run's print file,
+// and turns a destination that cannot be written into one message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "print/file_device.h"
+#include "print/memory_device.h"
+#include "print/print_queue.h"
+#include "print_test_support.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TMarkedJob;
+using testing::TTempDir;
+using testing::TTextList;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<TPrintJob> SmallJob(TTextList& text) {
+    auto job = TMarkedJob::Init(&text);
+    job->MarginBottom = 2;  // two body lines and one more: a short page
+    return job;
+}
+
+TEST(PrintQueue, FileOfTheRunIsEmptiedOnceThenAppended) {
+    TTempDir dir;
+    std::string path = dir.File("book.prn");
+    std::ofstream(path) << "from an earlier run";
+    TTextList one({"one"}), two({"two"});
+    TPrintQueue queue;
+    EXPECT_EQ(queue.Destination(), "LPT1");
+    queue.SetDestination(path);
+    TPrintOutcome first = queue.Print(SmallJob(one));
+    EXPECT_TRUE(first.Printed);
+    EXPECT_FALSE(first.Failed);
+    EXPECT_EQ(first.Message, "");
+    EXPECT_TRUE(queue.Print(SmallJob(two)).Printed);
+    EXPECT_EQ(ReadFile(path), "one\r\n\r\n\r\n\ftwo\r\n\r\n\r\n\f");
+
+    TPrintQueue nextRun(path);
+    EXPECT_TRUE(nextRun.Print(SmallJob(two)).Printed);
+    EXPECT_EQ(ReadFile(path), "two\r\n\r\n\r\n\f");
+}
+
+TEST(PrintQueue, DestinationThatCannotBeWrittenGivesOneMessage) {
+    TTempDir dir;
+    TTextList text({"x"});
+    struct {
+        const char* name;
+        TPrintQueue::TDeviceOpener opener;
+        const char* message;
+    } rows[] = {
+        {"missing port",
+         [&](std::string_view, bool) { return std::make_unique<TPortPrintDevice>("LPT1", dir.File("lp0")); },
+         "Printer not ready (LPT1)."},
+        {"file in a missing folder",
+         [&](std::string_view, bool) { return std::make_unique<TFilePrintDevice>(dir.File("no/x.prn"), false); },
+         "Error writing print file."},
+        {"write fails part way",
+         [](std::string_view, bool) {
+             auto device = std::make_unique<TMemoryPrintDevice>();
+             device->FailAfter(2);
+             return device;
+         },
+         "Error writing print file."},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TPrintQueue queue;
+        queue.SetDeviceOpener(row.opener);
+        TPrintOutcome outcome = queue.Print(SmallJob(text));
+        EXPECT_FALSE(outcome.Printed);
+        EXPECT_TRUE(outcome.Failed);
+        EXPECT_EQ(outcome.Message, row.message);
+    }
+}
+
+TEST(PrintQueue, AppendFollowsTheDestination) {
+    std::vector<std::pair<std::string, bool>> opened;
+    TPrintQueue queue("a.prn");
+    queue.SetDeviceOpener([&](std::string_view destination, bool append) {
+        opened.emplace_back(std::string(destination), append);
+        return std::make_unique<TMemoryPrintDevice>();
+    });
+    TTextList text({"x"});
+    queue.Print(SmallJob(text));
+    queue.SetDestination("b.prn");
+    queue.Print(SmallJob(text));
+    queue.SetDestination("a.prn");
+    queue.Print(SmallJob(text));
+    std::vector<std::pair<std::string, bool>> expected{{"a.prn", false}, {"b.prn", false}, {"a.prn", true}};
+    EXPECT_EQ(opened, expected);
+}
+
+TEST(PrintQueue, NoJobNothingToReport) {
+    TPrintQueue queue;
+    TPrintOutcome outcome = queue.Print(nullptr);
+    EXPECT_FALSE(outcome.Printed);
+    EXPECT_FALSE(outcome.Failed);
+}
+
+}  // namespace
+}  // namespace lecterna

@@ -1,0 +1,90 @@
+#pragma once
+// Helpers for the print tests: a text of PStrings to print, a job kind that marks its header and footer,
+// and a reader that turns device bytes back into pages and lines.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/collection.h"
+#include "objects/pstring.h"
+#include "print/collection_print_job.h"
+
+namespace lecterna::testing {
+
+// A TCollection that owns PString items (nullptr for an empty line).
+class TTextList : public TCollection {
+public:
+    explicit TTextList(const std::vector<std::string>& lines) : TCollection(16, 16) {
+        for (const auto& l : lines) Insert(NewStr(l));
+    }
+    ~TTextList() override { FreeAll(); }
+    void FreeItem(void* item) override { DisposeStr(static_cast<PString>(item)); }
+};
+
+// Lines "t0" .. "t<n-1>".
+inline std::vector<std::string> NumberedLines(int n) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) lines.push_back("t" + std::to_string(i));
+    return lines;
+}
+
+// A collection job whose header reads "HEAD" and whose footer starts with "FOOT".
+class TMarkedJob : public TCollectionPrintJob {
+public:
+    static std::unique_ptr<TMarkedJob> Init(PCollection list) {
+        std::unique_ptr<TMarkedJob> job(new TMarkedJob);
+        if (!job->InitCollection(list)) return nullptr;
+        return job;
+    }
+    void PrintHeader() override {
+        WriteChars("HEAD");
+        TCollectionPrintJob::PrintHeader();
+    }
+    void PrintFooter() override {
+        WriteChars("FOOT");
+        TCollectionPrintJob::PrintFooter();
+    }
+};
+
+// Device bytes split at form feeds into pages and at CR LF into lines. A page's line list ends with the
+// text after its last CR LF only when that text is not empty (it never is in sound output).
+inline std::vector<std::vector<std::string>> SplitPages(const std::string& bytes) {
+    std::vector<std::vector<std::string>> pages;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t ff = bytes.find('\f', start);
+        std::string page = bytes.substr(start, ff == std::string::npos ? std::string::npos : ff - start);
+        std::vector<std::string> lines;
+        std::size_t ls = 0;
+        for (std::size_t e; (e = page.find("\r\n", ls)) != std::string::npos; ls = e + 2)
+            lines.push_back(page.substr(ls, e - ls));
+        if (ls < page.size()) lines.push_back(page.substr(ls));
+        pages.push_back(lines);
+        if (ff == std::string::npos) break;
+        start = ff + 1;
+    }
+    return pages;
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TTempDir {
+public:
+    TTempDir() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "lecterna-print-XXXXXX").string();
+        if (mkdtemp(tmpl.data())) path_ = tmpl;
+    }
+    ~TTempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
+
+private:
+    std::string path_;
+};
+
+}  // namespace lecterna::testing
