@@ -14,7 +14,7 @@ namespace {
 
 // Holds small integers as item pointers and frees nothing; records every Error.
 class TIntCollection : public TCollection {
-public:
+  public:
     using TCollection::TCollection;
     ~TIntCollection() override { DeleteAll(); }
     void FreeItem(void*) override {}
@@ -28,8 +28,12 @@ public:
     std::vector<TErr> errors;
 };
 
-void* Item(std::intptr_t n) { return reinterpret_cast<void*>(n); }
-std::intptr_t Num(void* p) { return reinterpret_cast<std::intptr_t>(p); }
+void* Item(std::intptr_t n) {
+    return reinterpret_cast<void*>(n);
+}
+std::intptr_t Num(void* p) {
+    return reinterpret_cast<std::intptr_t>(p);
+}
 
 std::vector<std::intptr_t> Items(const TCollection& c) {
     std::vector<std::intptr_t> out;
@@ -210,8 +214,7 @@ std::vector<std::string> Strings(const TCollection& c) {
 
 TEST(StringCollection, SortsBytewiseAndDropsDuplicates) {
     TStringCollection c(4, 4);
-    for (const char* s : {"pear", "Apple", "apple", "\xE9t\xE9", "", "pear", "a", "zz"})
-        c.Insert(NewStr(s));
+    for (const char* s : {"pear", "Apple", "apple", "\xE9t\xE9", "", "pear", "a", "zz"}) c.Insert(NewStr(s));
     // Capitals before small letters, bytes above 127 last, the empty string (nullptr) first.
     EXPECT_EQ(Strings(c), (std::vector<std::string>{"", "Apple", "a", "apple", "pear", "zz", "\xE9t\xE9"}));
 

@@ -12,7 +12,7 @@
 namespace lecterna::testing {
 
 class TTempDir {
-public:
+  public:
     TTempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "lecterna-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
@@ -41,7 +41,7 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -1,0 +1,28 @@
+#pragma once
+// Raw console output: bytes go to standard output exactly as given, with no translation, so a lone CR
+// (the usage screen's first byte) reaches the terminal as written. Used before the screen is taken over
+// and after it is given back.
+#include <string_view>
+
+namespace lecterna {
+
+// Writes every byte to the console handle (standard output unless redirected). Goes on after partial
+// writes, interrupted calls and a full non-blocking pipe. False when the handle refuses (closed, EIO).
+bool ConsoleWrite(std::string_view bytes);
+
+// The same loop for any open file descriptor.
+bool WriteAll(int fd, std::string_view bytes);
+
+// Sends ConsoleWrite to fd for a scope, for tests. The caller keeps fd open and closes it.
+class TConsoleRedirect {
+  public:
+    explicit TConsoleRedirect(int fd);
+    ~TConsoleRedirect();
+    TConsoleRedirect(const TConsoleRedirect&) = delete;
+    TConsoleRedirect& operator=(const TConsoleRedirect&) = delete;
+
+  private:
+    int saved_;
+};
+
+}  // namespace lecterna

@@ -1,0 +1,25 @@
+#include "system/directory.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace lecterna {
+
+std::string GetCurDir() {
+    std::vector<char> buf(256);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+        buf.resize(buf.size() * 2);
+    }
+    // Linux marks a directory that is no longer reachable with "(unreachable)"; that is no path.
+    if (buf[0] != '/') return {};
+    return buf.data();
+}
+
+bool ChDir(const std::string& dir) {
+    return !dir.empty() && ::chdir(dir.c_str()) == 0;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,75 @@
+#include "system/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string_view>
+
+namespace lecterna {
+namespace {
+
+char FoldCase(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+// The entry of folder that equals name without regard to case, the first in byte order; "" for none.
+std::string MatchEntry(const std::string& folder, std::string_view name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return {};
+    std::string best;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string_view candidate = entry->d_name;
+        if (EqualNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
+    }
+    ::closedir(dir);
+    return best;
+}
+
+}  // namespace
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::string LocateBookFile(const std::string& path) {
+    if (path.empty() || PathExists(path)) return path;
+    std::string unixPath = path;
+    for (char& c : unixPath)
+        if (c == '\\') c = '/';
+
+    std::string built = unixPath.front() == '/' ? "/" : "";
+    std::size_t pos = 0;
+    while (pos < unixPath.size()) {
+        std::size_t slash = unixPath.find('/', pos);
+        if (slash == std::string::npos) slash = unixPath.size();
+        std::string_view part = std::string_view(unixPath).substr(pos, slash - pos);
+        pos = slash + 1;
+        if (part.empty()) continue;
+        if (!built.empty() && built.back() != '/') built += '/';
+        std::string exact = built + std::string(part);
+        if (part == "." || part == ".." || PathExists(exact)) {
+            built = std::move(exact);
+            continue;
+        }
+        std::string match = MatchEntry(built, part);
+        if (match.empty()) return path;
+        built += match;
+    }
+    if (unixPath.back() == '/' && !built.empty() && built.back() != '/') built += '/';
+    return PathExists(built) ? built : path;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,21 @@
+#pragma once
+// Looking at files by name.
+#include <string>
+
+namespace lecterna {
+
+// True when path names a regular file (after following symbolic links).
+bool IsRegularFile(const std::string& path);
+
+// True when path names anything that exists.
+bool PathExists(const std::string& path);
+
+// The name to open for a file named in a book. The path as written when it names an existing file.
+// Otherwise backslashes are read as folder separators and each name that does not exist as written is
+// matched against the entries of its folder without regard to case (a to z only), so "dos\CHAP1.TXT"
+// finds dos/chap1.txt; of several such entries the first in byte order is taken. Gives the original path
+// when nothing matches. Relative paths are taken from the current directory and stay relative; a drive
+// letter such as "C:" is an ordinary name.
+std::string LocateBookFile(const std::string& path);
+
+}  // namespace lecterna
