@@ -4,7 +4,7 @@
 
 namespace lecterna {
 
-PMenuItem NewItem(std::string_view name, std::string_view param, TKeyCode keyCode, std::uint16_t command,
+PMenuItem NewItem(std::string_view name, std::string_view param, TKeyCode keyCode, TCommand command,
                   std::uint16_t helpCtx, PMenuItem next) {
     auto* item = new TMenuItem;
     item->Next = next;
@@ -54,6 +54,18 @@ void DisposeMenu(PMenu menu) {
         item = next;
     }
     delete menu;
+}
+
+PMenuItem StdWindowMenuItems(PMenuItem next) {
+    return NewItem("~T~ile", "", kbNoKey, cmTile, 0,
+           NewItem("C~a~scade", "", kbNoKey, cmCascade, 0,
+           NewItem("Cl~o~se all", "", kbNoKey, cmCloseAll, 0,
+           NewLine(
+           NewItem("~S~ize/Move", "Ctrl+F5", kbCtrlF5, cmResize, 0,
+           NewItem("~Z~oom", "F5", kbF5, cmZoom, 0,
+           NewItem("~N~ext", "F6", kbF6, cmNext, 0,
+           NewItem("~P~revious", "Shift+F6", kbShiftF6, cmPrev, 0,
+           NewItem("~C~lose", "Alt+F3", kbAltF3, cmClose, 0, next)))))))));
 }
 
 char HotKey(std::string_view text) {

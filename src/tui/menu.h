@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "terminal/keys.h"
+#include "tui/commands.h"
 
 namespace lecterna {
 
@@ -19,7 +20,7 @@ struct TMenu;
 struct TMenuItem {
     TMenuItem* Next = nullptr;
     std::string Name;             // with "~" pairs around the hot letter; empty for a separator
-    std::uint16_t Command = 0;    // 0 for a submenu or a separator
+    TCommand Command = 0;    // 0 for a submenu or a separator
     bool Disabled = false;        // kept in step with the command set by the menu views
     TKeyCode KeyCode = kbNoKey;   // shortcut of a command item, kbNoKey for none
     std::uint16_t HelpCtx = 0;
@@ -38,7 +39,7 @@ struct TMenu {
 using PMenu = TMenu*;
 
 // A command item. The caller owns the result (through the menu it is linked into).
-PMenuItem NewItem(std::string_view name, std::string_view param, TKeyCode keyCode, std::uint16_t command,
+PMenuItem NewItem(std::string_view name, std::string_view param, TKeyCode keyCode, TCommand command,
                   std::uint16_t helpCtx, PMenuItem next = nullptr);
 // A submenu item owning subMenu (which may hold no items).
 PMenuItem NewSubMenu(std::string_view name, std::uint16_t helpCtx, PMenu subMenu, PMenuItem next = nullptr);

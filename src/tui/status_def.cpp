@@ -2,7 +2,7 @@
 
 namespace lecterna {
 
-PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, std::uint16_t command, PStatusItem next) {
+PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, TCommand command, PStatusItem next) {
     auto* item = new TStatusItem;
     item->Next = next;
     item->Text = text;

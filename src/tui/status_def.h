@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "terminal/keys.h"
+#include "tui/commands.h"
 
 namespace lecterna {
 
@@ -16,7 +17,7 @@ struct TStatusItem {
     TStatusItem* Next = nullptr;
     std::string Text;  // "~" pairs mark the highlighted part; empty: not shown
     TKeyCode KeyCode = kbNoKey;
-    std::uint16_t Command = 0;
+    TCommand Command = 0;
 };
 using PStatusItem = TStatusItem*;
 
@@ -28,7 +29,7 @@ struct TStatusDef {
 };
 using PStatusDef = TStatusDef*;
 
-PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, std::uint16_t command,
+PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, TCommand command,
                          PStatusItem next = nullptr);
 PStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, PStatusItem items, PStatusDef next = nullptr);
 

@@ -52,6 +52,39 @@ TEST(MenuData, EmptySubmenuIsStillASubmenu) {
     DisposeMenu(nullptr);
 }
 
+TEST(MenuData, StandardWindowItems) {
+    struct Row {
+        const char* name;
+        const char* param;
+        TKeyCode key;
+        TCommand command;
+    } rows[] = {
+        {"~T~ile", "", kbNoKey, cmTile},
+        {"C~a~scade", "", kbNoKey, cmCascade},
+        {"Cl~o~se all", "", kbNoKey, cmCloseAll},
+        {"", "", kbNoKey, 0},
+        {"~S~ize/Move", "Ctrl+F5", kbCtrlF5, cmResize},
+        {"~Z~oom", "F5", kbF5, cmZoom},
+        {"~N~ext", "F6", kbF6, cmNext},
+        {"~P~revious", "Shift+F6", kbShiftF6, cmPrev},
+        {"~C~lose", "Alt+F3", kbAltF3, cmClose},
+    };
+    PMenuItem tail = NewItem("~X~", "", kbNoKey, 99, 0);
+    PMenu menu = NewMenu(StdWindowMenuItems(tail));
+    PMenuItem item = menu->Items;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Name, r.name);
+        EXPECT_EQ(item->Param, r.param);
+        EXPECT_EQ(item->KeyCode, r.key);
+        EXPECT_EQ(item->Command, r.command);
+        item = item->Next;
+    }
+    EXPECT_EQ(item, tail);
+    DisposeMenu(menu);
+}
+
 TEST(MenuData, HotKeyIsTheMarkedLetterUpperCased) {
     struct Row {
         const char* text;
