@@ -1,0 +1,74 @@
+#include "book/text_utils.h"
+
+#include "objects/pstring.h"
+
+namespace lecterna {
+namespace {
+
+constexpr char FoldUp(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string_view Cut(std::string_view s) {
+    return s.substr(0, kMaxStringLength);
+}
+
+}  // namespace
+
+std::string UpperCase(std::string_view s) {
+    std::string out(Cut(s));
+    for (char& c : out) c = FoldUp(c);
+    return out;
+}
+
+std::string Trim(std::string_view s) {
+    return TrimLeft(TrimRight(s, ' '), ' ');
+}
+
+std::string TrimLeft(std::string_view s, char c) {
+    s = Cut(s);
+    std::size_t first = s.find_first_not_of(c);
+    if (first == std::string_view::npos) return {};
+    return SubStr(s, static_cast<int>(first) + 1, static_cast<int>(s.size() - first));
+}
+
+std::string TrimRight(std::string_view s, char c) {
+    s = Cut(s);
+    while (!s.empty() && s.back() == c) s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::string StripTildes(std::string_view s) {
+    std::string out;
+    for (char c : Cut(s))
+        if (c != '~') out += c;
+    return out;
+}
+
+std::string SubStr(std::string_view s, int start, int count) {
+    s = Cut(s);
+    if (start < 1) start = 1;
+    const auto from = static_cast<std::size_t>(start - 1);
+    if (count <= 0 || from >= s.size()) return {};
+    return std::string(s.substr(from, static_cast<std::size_t>(count)));
+}
+
+bool ContainsNoCase(std::string_view hay, std::string_view needleUpper) {
+    if (needleUpper.empty() || needleUpper.size() > hay.size()) return false;
+    const char first = needleUpper.front();
+    if (first >= 'a' && first <= 'z') return false;
+    // The first byte is matched in both cases without folding; the rest is folded byte by byte.
+    const char firstSmall = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+    const std::size_t m = needleUpper.size();
+    const char* p = hay.data();
+    const char* last = p + (hay.size() - m);
+    for (; p <= last; ++p) {
+        if (*p != first && *p != firstSmall) continue;
+        std::size_t i = 1;
+        while (i < m && FoldUp(p[i]) == needleUpper[i]) ++i;
+        if (i == m) return true;
+    }
+    return false;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,36 @@
+#pragma once
+// The small string functions the whole program shares. They fix three rules: case folding changes a to z
+// only (bytes above 127 never fold), only the space character is a blank, and "~" hot-key marks are removed
+// for display. Strings are at most 255 bytes: a longer argument is read as its first 255 bytes, so every
+// result fits a length-counted string. None of them fails.
+#include <string>
+#include <string_view>
+
+namespace lecterna {
+
+// Every a to z as its capital; every other byte unchanged.
+std::string UpperCase(std::string_view s);
+
+// Without its leading and trailing spaces (character 32 only; tabs and other control bytes stay).
+std::string Trim(std::string_view s);
+
+// Without the run of c at its start.
+std::string TrimLeft(std::string_view s, char c);
+
+// Without the run of c at its end.
+std::string TrimRight(std::string_view s, char c);
+
+// Without any "~", wherever it stands: "~I~ndex" gives "Index", "a~~b" gives "ab".
+std::string StripTildes(std::string_view s);
+
+// The count bytes from the 1-based position start. Out-of-range arguments are clamped rather than read
+// beyond the string: a start below 1 counts from 1, a count past the end stops at the end, a start past
+// the end or a count of 0 or less gives "".
+std::string SubStr(std::string_view s, int start, int count);
+
+// True when needleUpper occurs in hay with hay's a to z read as capitals. needleUpper must already be
+// upper-cased with UpperCase: a small letter in it never matches. An empty needle never matches (an empty
+// search text finds nothing). Allocates nothing, so the search can call it for every line.
+bool ContainsNoCase(std::string_view hay, std::string_view needleUpper);
+
+}  // namespace lecterna

@@ -1,0 +1,140 @@
+#include "book/text_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace lecterna {
+namespace {
+
+TEST(TextUtils, UpperCaseFoldsOnlyAToZ) {
+    EXPECT_EQ(UpperCase("abc-xyz 12"), "ABC-XYZ 12");
+    EXPECT_EQ(UpperCase(""), "");
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const char want = b >= 'a' && b <= 'z' ? static_cast<char>(b - 32) : c;
+        ASSERT_EQ(UpperCase(std::string(1, c)), std::string(1, want)) << "byte " << b;
+    }
+    EXPECT_EQ(UpperCase(std::string(300, 'q')), std::string(255, 'Q'));
+}
+
+TEST(TextUtils, TrimRemovesOnlySpaces) {
+    struct TCase {
+        const char* in;
+        const char* out;
+    };
+    const TCase cases[] = {
+        {"", ""},
+        {"     ", ""},
+        {"\tx", "\tx"},
+        {"  a b  ", "a b"},
+        {" \t ", "\t"},
+        {"x", "x"},
+        {"\x01 x \r", "\x01 x \r"},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.in);
+        EXPECT_EQ(Trim(row.in), row.out);
+    }
+    // A string longer than 255 bytes is read as its first 255.
+    EXPECT_EQ(Trim(std::string(250, ' ') + "abcdefgh"), "abcde");
+}
+
+TEST(TextUtils, TrimLeftAndRightWithAnyCharacter) {
+    EXPECT_EQ(TrimRight("abc,,", ','), "abc");
+    EXPECT_EQ(TrimRight(",a,", ','), ",a");
+    EXPECT_EQ(TrimRight(",,,", ','), "");
+    EXPECT_EQ(TrimLeft(",,abc,", ','), "abc,");
+    EXPECT_EQ(TrimLeft("abc", ','), "abc");
+    EXPECT_EQ(TrimLeft("", ' '), "");
+    EXPECT_EQ(TrimLeft(std::string(2, '\0') + "z", '\0'), "z");
+}
+
+TEST(TextUtils, StripTildesRemovesEveryMark) {
+    struct TCase {
+        const char* in;
+        const char* out;
+    };
+    const TCase cases[] = {
+        {"~I~ndex", "Index"},
+        {"a~~b", "ab"},
+        {"~", ""},
+        {"", ""},
+        {"~~~x~", "x"},
+        {"P~r~inter setup...", "Printer setup..."},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.in);
+        EXPECT_EQ(StripTildes(row.in), row.out);
+    }
+}
+
+TEST(TextUtils, SubStrClampsInsteadOfReadingBeyond) {
+    struct TCase {
+        int start, count;
+        const char* out;
+    };
+    const TCase cases[] = {
+        {1, 5, "Hello"},  {7, 5, "World"}, {1, 11, "Hello World"},
+        {11, 1, "d"},                                    // inside
+        {7, 99, "World"}, {12, 1, ""},     {99, 1, ""},  // past the end
+        {0, 3, "Hel"},    {-4, 2, "He"},   {3, 0, ""},
+        {3, -2, ""},  // below the start
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(std::to_string(row.start) + "," + std::to_string(row.count));
+        EXPECT_EQ(SubStr("Hello World", row.start, row.count), row.out);
+    }
+}
+
+TEST(TextUtils, ContainsNoCaseCases) {
+    using namespace std::string_view_literals;
+    struct TCase {
+        std::string_view hay;
+        std::string_view needle;
+        bool found;
+    };
+    const TCase cases[] = {
+        {"The Quick brown fox", "QUICK", true},
+        {"The Quick brown fox", "FOX", true},  // at the very end
+        {"The Quick brown fox", "THE", true},  // at the very start
+        {"The Quick brown fox", "FOXES", false},
+        {"fox", "FOX", true},
+        {"fo", "FOX", false},  // needle longer than the line
+        {"anything", "", false},
+        {"", "", false},
+        {"", "A", false},
+        {"aaab", "AAB", true},          // a false start just before the match
+        {"caf\xE9", "CAF\xC9", false},  // no national folding
+        {"caf\xE9", "CAF\xE9", true},
+        {"~Index~", "~INDEX~", true},
+        {"quick", "quick", false},  // the needle was not upper-cased
+        {"QUICK", "QuICK", false},
+        {"a\0b"sv, "A\0B"sv, true},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(std::string(row.hay) + " / " + std::string(row.needle));
+        EXPECT_EQ(ContainsNoCase(row.hay, row.needle), row.found);
+    }
+}
+
+// Against the plain model: upper-case the line, then look for the needle.
+TEST(TextUtils, ContainsNoCaseMatchesTheModel) {
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', 'A', 'b', 'B', ' ', '\xE1', '\xC1', 'z'};
+    auto random = [&](std::size_t maxLen) {
+        std::string s(rng() % (maxLen + 1), ' ');
+        for (char& c : s) c = alphabet[rng() % sizeof alphabet];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string hay = random(12);
+        const std::string needle = UpperCase(random(4));
+        const bool model = !needle.empty() && UpperCase(hay).find(needle) != std::string::npos;
+        ASSERT_EQ(ContainsNoCase(hay, needle), model) << '"' << hay << "\" / \"" << needle << '"';
+    }
+}
+
+}  // namespace
+}  // namespace lecterna
