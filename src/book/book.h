@@ -1,0 +1,53 @@
+#pragma once
+// TBook: an open book. It is a profile whose sections are all chapters: item 0 is the book section
+// ("BOOK", holding the print settings) and items 1 .. Count-1 are the chapters, whose names are their
+// titles and whose "FILE" keys name their text files. Init reads the book file and then every chapter's
+// text, so a book exists only fully read; it owns the chapters and their lines.
+//
+// Book section keys (looked up under "Book"): Title, LinesPerPage, Margins, MarginLeft, MarginRight,
+// MarginTop, MarginBottom, PageNumbers, Header, Footer, Port. Chapter keys: FILE, Show, PageNumbers,
+// StartPage, PageNumberStyle.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "book/chapter.h"
+#include "book/profile.h"
+
+namespace lecterna {
+
+inline constexpr std::string_view kBookSection = "Book";
+
+class TBook : public TProfile {
+public:
+    // Reads the book at path (kept as FileName, which Save writes back to) and loads every chapter.
+    // Empty when the file cannot be read, holds a hard error or has no "BOOK" section; *why says which.
+    // Chapters whose files cannot be read stay empty (each reports its message once).
+    static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why = nullptr);
+
+    // Every section is a chapter.
+    std::unique_ptr<TProfileSection> NewSection(std::string_view name) override;
+
+    // The chapter at index (0 .. Count-1; 0 is the book section), or nullptr.
+    PChapter Chapter(int index) const { return static_cast<PChapter>(Section(index)); }
+
+    // The wrap width: MarginRight - MarginLeft when "Margins" is on (0 when right is not above left),
+    // else 255.
+    std::uint8_t WrapWidth() const;
+    // Reloads the text of chapters 1 .. Count-1 at WrapWidth; a chapter that fails stays empty or partial.
+    void LoadChapters();
+
+    // Finds the next line holding text, from line `line` of chapter `chapter` on, then every later chapter
+    // from line 0; never wraps round. On a hit both name it. Without one, chapter becomes Count and line 0;
+    // a chapter below 1 returns false at once and changes nothing.
+    bool Search(std::string_view text, int& chapter, std::int32_t& line) const;
+
+protected:
+    explicit TBook(std::string_view path) : TProfile(path) {}
+};
+using PBook = TBook*;
+
+// The open book, or nullptr. Owned by the command that opens and closes books, which disposes it.
+extern PBook CurrentBook;
+
+}  // namespace lecterna

@@ -1,0 +1,311 @@
+// Books and chapters: opening a book file, loading chapter files into wrapped lines, the chapter message,
+// the wrap width from the margins, and the search.
+#include "book/book.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "book/temp_folder.h"
+#include "objects/heap.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TTempFolder;
+
+// Counts the chapter messages, remembering the last chapter named.
+struct TReports {
+    static inline int count = 0;
+    static inline std::string chapter;
+    static void Record(std::string_view message, const TChapter& c) {
+        EXPECT_EQ(message, "Error opening chapter file.");
+        ++count;
+        chapter = c.Name;
+    }
+};
+
+class BookTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TReports::count = 0;
+        TReports::chapter.clear();
+        SetChapterErrorReporter(TReports::Record);
+    }
+    void TearDown() override { SetChapterErrorReporter(nullptr); }
+
+    // A book whose chapters are given as (name, file line) pairs after the book section's text.
+    std::string WriteBook(std::string_view bookKeys, const std::vector<std::pair<std::string, std::string>>& chapters) {
+        std::string text = "[BOOK]\r\n" + std::string(bookKeys);
+        for (const auto& [name, file] : chapters) text += "[" + name + "]\r\n" + file + "\r\n";
+        return dir.Write("book.bk", text);
+    }
+
+    static std::vector<std::string> LinesOf(const TChapter& c) {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < c.Lines->Count; ++i) out.emplace_back(c.Line(i));
+        return out;
+    }
+
+    TTempFolder dir;
+};
+
+TEST_F(BookTest, BookSectionFoundInAnyCaseOrRefused) {
+    TLoadError why;
+    auto book = TBook::Init(dir.Write("a.bk", "[book]\r\nTitle=T\r\n[Chapter 1]\r\nFILE=" + dir.Write("c.txt", "x") + "\r\n"), &why);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Count(), 2);
+    EXPECT_EQ(book->GetString("Book", "Title"), "T");
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"x"});
+
+    EXPECT_EQ(TBook::Init(dir.Write("b.bk", "[Chapter 1]\r\nFILE=c.txt\r\n"), &why), nullptr);
+    EXPECT_EQ(why.Fault, TLoadFault::NoBookSection);
+    EXPECT_EQ(TBook::Init(dir / "missing.bk", &why), nullptr);
+    EXPECT_EQ(why.Fault, TLoadFault::Unreadable);
+    EXPECT_EQ(TBook::Init(dir.Write("c.bk", "[BOOK]\r\nbad line\r\n"), &why), nullptr);
+    EXPECT_EQ(why.Fault, TLoadFault::EntryWithoutEquals);
+    EXPECT_EQ(why.Line, 2);
+    EXPECT_EQ(TReports::count, 0);
+}
+
+TEST_F(BookTest, ChapterFilesThatCannotBeReadGiveOneMessageEach) {
+    std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ::mkdir((dir / "folder").c_str(), 0700);
+    struct TCase {
+        const char* name;
+        std::string fileLine;
+    } cases[] = {{"no FILE key", "Show=on"},
+                 {"empty FILE", "FILE="},
+                 {"missing file", "FILE=" + dir / "none.txt"},
+                 {"a folder", "FILE=" + dir / "folder"},
+                 {"a FIFO", "FILE=" + fifo},
+                 {"a device", "FILE=/dev/zero"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReports::count = 0;
+        auto book = TBook::Init(WriteBook("", {{"Broken", c.fileLine}, {"Good", "FILE=" + dir.Write("g.txt", "ok")}}));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(TReports::count, 1);
+        EXPECT_EQ(TReports::chapter, "Broken");
+        EXPECT_EQ(book->Chapter(1)->Lines->Count, 0);
+        EXPECT_FALSE(book->Chapter(1)->LoadText(255));
+        EXPECT_EQ(TReports::count, 2);
+        EXPECT_EQ(LinesOf(*book->Chapter(2)), std::vector<std::string>{"ok"});
+    }
+}
+
+TEST_F(BookTest, ChapterTexts) {
+    struct TCase {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty file", "", {}},
+        {"empty line between", "ab\r\n\r\ncd", {"ab", "", "cd"}},
+        {"final CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
+        {"LF alone in a CR file", "ab\r\ncd\nef", {"ab", "cdef"}},
+        {"LF-only file", "ab\ncd\n\nef\n", {"ab", "cd", "", "ef"}},
+        {"tab", "a\tb", {"a b"}},
+        {"longer than the stream buffer", std::string(70000, 'q') + "\r\nz",
+         [] {
+             std::vector<std::string> v(70000 / 255, std::string(255, 'q'));
+             v.push_back(std::string(70000 % 255, 'q'));
+             v.push_back("z");
+             return v;
+         }()},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = TBook::Init(WriteBook("", {{"C", "FILE=" + dir.Write("c.txt", c.text)}}));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(LinesOf(*book->Chapter(1)), c.lines);
+        EXPECT_TRUE(book->Chapter(1)->LoadText(255));
+        EXPECT_EQ(LinesOf(*book->Chapter(1)), c.lines);  // loading again replaces the lines
+        EXPECT_EQ(book->Chapter(1)->Line(-1), "");
+        EXPECT_EQ(book->Chapter(1)->Line(book->Chapter(1)->Lines->Count), "");
+    }
+    EXPECT_EQ(TReports::count, 0);
+}
+
+TEST_F(BookTest, EmptyLinesAreStoredAsNothing) {
+    auto book = TBook::Init(WriteBook("", {{"C", "FILE=" + dir.Write("c.txt", "a\r\n\r\nb")}}));
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->Chapter(1)->Lines->Count, 3);
+    EXPECT_EQ(book->Chapter(1)->Lines->At(1), nullptr);
+}
+
+TEST_F(BookTest, WrapWidthFromTheMargins) {
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i % 10) + " ";
+    std::string file = "FILE=" + dir.Write("c.txt", std::string(300, 'x') + "\r\n" + words);
+    struct TCase {
+        const char* name;
+        std::string keys;
+        int width;
+    } cases[] = {{"margins off", "Margins=off\r\nMarginLeft=10\r\nMarginRight=70\r\n", 255},
+                 {"margins missing", "", 255},
+                 {"margins 10 and 70", "Margins=on\r\nMarginLeft=10\r\nMarginRight=70\r\n", 60},
+                 {"equal margins", "Margins=on\r\nMarginLeft=20\r\nMarginRight=20\r\n", 0},
+                 {"right below left", "Margins=on\r\nMarginLeft=70\r\nMarginRight=10\r\n", 0},
+                 {"right only", "Margins=true\r\nMarginRight=$FF\r\n", 255}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = TBook::Init(WriteBook(c.keys, {{"C", file}}));
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->WrapWidth(), c.width);
+        const TChapter& ch = *book->Chapter(1);
+        if (c.width == 0) {
+            EXPECT_EQ(ch.Lines->Count, 0);
+            continue;
+        }
+        ASSERT_GT(ch.Lines->Count, 2);
+        std::size_t longest = 0;
+        for (std::int32_t i = 0; i < ch.Lines->Count; ++i) longest = std::max(longest, ch.Line(i).size());
+        EXPECT_EQ(longest, static_cast<std::size_t>(c.width));
+        EXPECT_EQ(ch.Line(0), std::string(c.width, 'x'));
+    }
+    EXPECT_EQ(TReports::count, 0);  // width 0 opens no file and says nothing
+}
+
+TEST_F(BookTest, LoadChaptersRewrapsAfterTheSettingsChange) {
+    auto book = TBook::Init(WriteBook("Margins=off\r\nMarginLeft=0\r\nMarginRight=5\r\n",
+                                      {{"C", "FILE=" + dir.Write("c.txt", "aaaa bbbb")}}));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Chapter(1)->Lines->Count, 1);
+    book->SetBoolean("Book", "Margins", true);
+    book->LoadChapters();
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), (std::vector<std::string>{"aaaa ", "bbbb"}));
+}
+
+TEST_F(BookTest, BookSectionThatIsNotFirst) {
+    auto book = TBook::Init(dir.Write("x.bk", "[Intro]\r\nFILE=" + dir.Write("i.txt", "intro") +
+                                                  "\r\n[BOOK]\r\nTitle=T\r\n[Ch]\r\nFILE=" + dir.Write("c.txt", "ch") + "\r\n"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->Chapter(0)->Lines->Count, 0);  // item 0 is taken as the book section: never loaded
+    EXPECT_EQ(TReports::count, 1);                 // the BOOK section is loaded as a chapter and has no FILE
+    EXPECT_EQ(TReports::chapter, "BOOK");
+    EXPECT_EQ(LinesOf(*book->Chapter(2)), std::vector<std::string>{"ch"});
+}
+
+TEST_F(BookTest, DosNamedChapterFile) {
+    dir.Write("dos/chap1.txt", "found");
+    WriteBook("", {{"C", "FILE=dos\\CHAP1.TXT"}});
+    // Chapter paths resolve against the current folder, which opening a book makes the book's own.
+    std::string here = std::filesystem::current_path();
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    auto book = TBook::Init("book.bk");
+    ASSERT_EQ(::chdir(here.c_str()), 0);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"found"});
+    EXPECT_EQ(TReports::count, 0);
+}
+
+TEST_F(BookTest, LinesRefusedForLackOfMemoryAreDropped) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\r\n";
+    auto book = TBook::Init(WriteBook("", {{"C", "FILE=" + dir.Write("c.txt", text)}}));
+    ASSERT_NE(book, nullptr);
+    TChapter& ch = *book->Chapter(1);
+    ASSERT_EQ(ch.Lines->Count, 2000);
+    ch.Lines->FreeAll();
+    {
+        THeapLimitScope cap(HeapUsed() + 8000);
+        EXPECT_TRUE(ch.LoadText(255));  // the whole file was read, though not every line was kept
+        EXPECT_GT(ch.Lines->Count, 0);
+        EXPECT_LT(ch.Lines->Count, 2000);
+        EXPECT_EQ(ch.Line(0), "line 0");
+    }
+    EXPECT_TRUE(ch.LoadText(255));
+    EXPECT_EQ(ch.Lines->Count, 2000);
+}
+
+TEST_F(BookTest, LowMemoryRefusesTheBook) {
+    std::string path = WriteBook("", {{"A", "FILE=a"}, {"B", "FILE=b"}});
+    THeapLimitScope cap(HeapUsed() + kSafetyPoolSize + 60);  // room for about one chapter's line store
+    TLoadError why;
+    EXPECT_EQ(TBook::Init(path, &why), nullptr);
+    EXPECT_EQ(why.Fault, TLoadFault::NoMemory);
+    EXPECT_GT(why.Line, 1);
+}
+
+class SearchTest : public BookTest {
+protected:
+    void SetUp() override {
+        BookTest::SetUp();
+        // Chapters 1 to 3; "Error" on chapter 2 line 5, chapter 3 lines 2 and 9.
+        auto lines = [](std::initializer_list<int> hits, int count) {
+            std::string t;
+            for (int i = 0; i < count; ++i) {
+                bool hit = std::find(hits.begin(), hits.end(), i) != hits.end();
+                t += hit ? "an Error here\r\n" : (i % 3 == 0 ? "\r\n" : "plain text\r\n");
+            }
+            return t;
+        };
+        book = TBook::Init(WriteBook("", {{"One", "FILE=" + dir.Write("1.txt", lines({}, 4))},
+                                          {"Two", "FILE=" + dir.Write("2.txt", lines({5}, 8))},
+                                          {"Three", "FILE=" + dir.Write("3.txt", lines({2, 9}, 12))}}));
+        ASSERT_NE(book, nullptr);
+    }
+    std::unique_ptr<TBook> book;
+};
+
+TEST_F(SearchTest, BookSearch) {
+    struct TCase {
+        const char* name;
+        const char* text;
+        int chapter, line;
+        bool found;
+        int chapterAfter, lineAfter;
+    } cases[] = {
+        {"upper case finds mixed case", "ERROR", 1, 0, true, 2, 5},
+        {"small letters", "error", 1, 0, true, 2, 5},
+        {"from the hit's line itself", "error", 2, 5, true, 2, 5},
+        {"after the hit goes on to the next chapter", "error", 2, 6, true, 3, 2},
+        {"start at chapter 3 line 7", "error", 3, 7, true, 3, 9},
+        {"nothing after the last hit", "error", 3, 10, false, 4, 0},
+        {"chapter index 0", "error", 0, 3, false, 0, 3},
+        {"negative chapter index", "error", -1, 0, false, -1, 0},
+        {"beyond the book", "error", 9, 0, false, 9, 0},
+        {"line beyond the chapter moves on", "error", 2, 50, true, 3, 2},
+        {"empty text never matches", "", 1, 0, false, 4, 0},
+        {"empty lines never match", " ", 1, 0, true, 1, 1},
+        {"text split across words is not found", "texthere", 1, 0, false, 4, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int chapter = c.chapter;
+        std::int32_t line = c.line;
+        EXPECT_EQ(book->Search(c.text, chapter, line), c.found);
+        EXPECT_EQ(chapter, c.chapterAfter);
+        EXPECT_EQ(line, c.lineAfter);
+    }
+}
+
+TEST_F(SearchTest, ChapterSearchBounds) {
+    const TChapter& two = *book->Chapter(2);
+    struct TCase {
+        const char* name;
+        std::int32_t first, last;
+        bool found;
+        std::int32_t lineAfter;
+    } cases[] = {{"whole chapter", 0, 7, true, 5},
+                 {"last below first", 3, 2, false, -7},
+                 {"first below 0", -1, 7, false, -7},
+                 {"last at the count", 0, 8, false, -7},
+                 {"the last line only bounds the check", 0, 0, true, 5},
+                 {"after the hit", 6, 7, false, 8}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int32_t line = -7;
+        EXPECT_EQ(two.Search("ERROR", c.first, c.last, line), c.found);
+        EXPECT_EQ(line, c.lineAfter);
+    }
+}
+
+}  // namespace
+}  // namespace lecterna
