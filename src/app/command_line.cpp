@@ -1,0 +1,165 @@
+#include "app/command_line.h"
+
+#include <initializer_list>
+
+#include "book/text_utils.h"
+#include "system/console.h"
+#include "system/files.h"
+
+namespace lecterna {
+namespace {
+
+enum class TOptionKind { None, Book, Print, Port };
+
+struct TOption {
+    TOptionKind kind = TOptionKind::None;
+    std::string_view value;
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The book, print and port options that take a value after "=". The classic book form is wider and is
+// read by BookOption below.
+TOption ValueOption(std::string_view arg) {
+    struct TForm {
+        std::string_view prefix;
+        TOptionKind kind;
+    };
+    static constexpr TForm forms[] = {
+        {"/b=", TOptionKind::Book},     {"/B=", TOptionKind::Book},       {"-b=", TOptionKind::Book},
+        {"--book=", TOptionKind::Book}, {"/p=", TOptionKind::Print},      {"/P=", TOptionKind::Print},
+        {"-p=", TOptionKind::Print},    {"--print=", TOptionKind::Print}, {"/l=", TOptionKind::Port},
+        {"/L=", TOptionKind::Port},     {"-l=", TOptionKind::Port},       {"--port=", TOptionKind::Port},
+    };
+    for (const TForm& form : forms)
+        if (StartsWith(arg, form.prefix)) return {form.kind, arg.substr(form.prefix.size())};
+    return {};
+}
+
+// The classic book option: "/" then "b" or "B"; the text after the first "=", or the whole argument.
+bool BookOption(std::string_view arg, std::string_view& path) {
+    if (arg.size() < 2 || arg[0] != '/' || (arg[1] != 'b' && arg[1] != 'B')) return false;
+    std::size_t eq = arg.find('=');
+    path = eq == std::string_view::npos ? arg : arg.substr(eq + 1);
+    return true;
+}
+
+// /?, -?, /h, -h, --h, help, /help, --help and the like, in either case.
+bool PlainHelpWord(std::string_view arg) {
+    std::size_t dashes = 0;
+    if (StartsWith(arg, "--"))
+        dashes = 2;
+    else if (StartsWith(arg, "/") || StartsWith(arg, "-"))
+        dashes = 1;
+    const std::string word = UpperCase(arg.substr(dashes));
+    return word == "?" || word == "H" || word == "HELP";
+}
+
+std::string CutPath(std::string_view s) {
+    return std::string(s.substr(0, kMaxCommandPath));
+}
+
+}  // namespace
+
+bool IsHelpSwitch(std::string_view arg) {
+    if (PlainHelpWord(arg)) return true;
+    if (arg.find_first_of("?hH") == std::string_view::npos) return false;
+    if (ValueOption(arg).kind != TOptionKind::None) return false;
+    return !IsRegularFile(std::string(arg));
+}
+
+TCommandLine ParseCommandLine(const TArguments& args) {
+    TCommandLine out;
+    for (const std::string& arg : args.Params()) {
+        if (IsHelpSwitch(arg)) {
+            out.ShowHelp = true;
+            continue;
+        }
+        if (arg == "--version") {
+            out.ShowVersion = true;
+            continue;
+        }
+        TOption option = ValueOption(arg);
+        std::string_view path;
+        if (option.kind == TOptionKind::None && BookOption(arg, path)) option = {TOptionKind::Book, path};
+        switch (option.kind) {
+            case TOptionKind::Book:
+            case TOptionKind::Print:
+                out.BookPath = CutPath(option.value);
+                out.PrintBook = option.kind == TOptionKind::Print;
+                break;
+            case TOptionKind::Port:
+                out.Port = CutPath(option.value);
+                break;
+            case TOptionKind::None:
+                if (IsRegularFile(arg)) {
+                    out.BookPath = CutPath(arg);
+                    out.PrintBook = false;
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+std::string UsageText() {
+    static constexpr std::string_view lines[] = {
+        "Lecterna 1.0",
+        "the Lecterna Project Documentation Viewer/Printer",
+        "the Lecterna Project",
+        "Free software; see the README for terms. 2026",
+        "Usage:  Lecterna </b=path> </l=port> </p=path> </h> </?>",
+        "",
+        "  /b=path      Path is the valid DOS path to a book file.",
+        "               Starts Lecterna with the specified book opened.",
+        "",
+        "  /l=port      Port is the port to which output is sent.",
+        "               Version 1.0 supports printing to LPT1, LPT2, and LPT3.",
+        "",
+        "  /p=path      Path is the valid DOS path to a book file to print.",
+        "               The /p parameter is the same as the /b parameter,",
+        "               except the book is also printed in its entirety.",
+        "",
+        "  /h or /?     Show this help screen.",
+    };
+    std::string out = "\r";
+    for (std::string_view line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string VersionText() {
+    return "Lecterna 1.0\n";
+}
+
+std::string InitErrorText() {
+    return "Error initializing critical program data.\r\n";
+}
+
+void WriteUsage() {
+    ConsoleWrite(UsageText());
+}
+void WriteVersion() {
+    ConsoleWrite(VersionText());
+}
+void WriteInitError() {
+    ConsoleWrite(InitErrorText());
+}
+
+int RunInfoOptions(const TCommandLine& commandLine) {
+    if (commandLine.ShowHelp) {
+        WriteUsage();
+        return 0;
+    }
+    if (commandLine.ShowVersion) {
+        WriteVersion();
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace lecterna

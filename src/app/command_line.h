@@ -1,0 +1,54 @@
+#pragma once
+// The command line, read before the screen is taken over: the help check, the options, and the texts
+// written to the plain console (the usage screen, the version, the start-up failure). Functions only; the
+// application calls them and ends the program with the exit code they give.
+//
+// Options: /b=path (any argument whose first byte is "/" and second "b" or "B": the text after the first
+// "=", or the whole argument when it holds none), -b=path, --book=path; /p=path, -p=path, --print=path
+// (open the book and print it whole); /l=port, -l=port, --port=port; /h, /?, -h, --help, help; --version.
+// A bare argument naming an existing file opens it as a book. Later options replace earlier ones; anything
+// else is ignored without a message.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "system/arguments.h"
+
+namespace lecterna {
+
+// Paths and ports from the command line are cut to this many bytes.
+inline constexpr std::size_t kMaxCommandPath = 79;
+
+struct TCommandLine {
+    bool ShowHelp = false;     // some argument is a help switch: write the usage screen and end with 0
+    bool ShowVersion = false;  // --version: write the version and end with 0
+    std::string BookPath;      // the book to open at start; "" for none
+    bool PrintBook = false;    // the book came from a print option: print it whole once it is open
+    std::string Port;          // the printer port given with /l=; "" when none
+};
+
+// True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a
+// book, print or port option nor the name of an existing file (paths on Linux are full of h's). The plain
+// spellings /?, /h, -h, --help and help always ask, whatever files exist.
+bool IsHelpSwitch(std::string_view arg);
+
+// Reads every argument, first to last. ShowHelp is set when any of them is a help switch.
+TCommandLine ParseCommandLine(const TArguments& args);
+
+// The usage screen: a lone CR, then 17 lines each ended by CR LF.
+std::string UsageText();
+// "Lecterna 1.0" and a line end.
+std::string VersionText();
+// "Error initializing critical program data." and CR LF, for when the application cannot be built.
+std::string InitErrorText();
+
+// Write the texts above through the raw console writer.
+void WriteUsage();
+void WriteVersion();
+void WriteInitError();
+
+// Writes the usage screen (ShowHelp, which wins) or the version (ShowVersion) and gives the exit code to
+// end the program with, 0; gives -1 when the program should go on and start.
+int RunInfoOptions(const TCommandLine& commandLine);
+
+}  // namespace lecterna

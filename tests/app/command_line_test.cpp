@@ -1,0 +1,172 @@
+#include "app/command_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "objects/temp_dir.h"
+#include "system/console.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TTempDir;
+
+// Runs fn with the console sent to a temporary file and gives back what it wrote.
+template <typename F>
+std::string CaptureConsole(F fn) {
+    TTempDir dir;
+    const std::string path = dir / "console";
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_GE(fd, 0);
+    {
+        TConsoleRedirect redirect(fd);
+        fn();
+    }
+    ::close(fd);
+    return TTempDir::Read(path);
+}
+
+TCommandLine Parse(std::vector<std::string> args) {
+    return ParseCommandLine(TArguments(std::move(args)));
+}
+
+const char kUsage[] =
+    "\r"
+    "Lecterna 1.0\r\n"
+    "the Lecterna Project Documentation Viewer/Printer\r\n"
+    "the Lecterna Project\r\n"
+    "Free software; see the README for terms. 2026\r\n"
+    "Usage:  Lecterna </b=path> </l=port> </p=path> </h> </?>\r\n"
+    "\r\n"
+    "  /b=path      Path is the valid DOS path to a book file.\r\n"
+    "               Starts Lecterna with the specified book opened.\r\n"
+    "\r\n"
+    "  /l=port      Port is the port to which output is sent.\r\n"
+    "               Version 1.0 supports printing to LPT1, LPT2, and LPT3.\r\n"
+    "\r\n"
+    "  /p=path      Path is the valid DOS path to a book file to print.\r\n"
+    "               The /p parameter is the same as the /b parameter,\r\n"
+    "               except the book is also printed in its entirety.\r\n"
+    "\r\n"
+    "  /h or /?     Show this help screen.\r\n";
+
+TEST(CommandLine, UsageScreenByteForByte) {
+    EXPECT_EQ(UsageText(), kUsage);
+    EXPECT_EQ(CaptureConsole([] { WriteUsage(); }), kUsage);
+}
+
+TEST(CommandLine, HelpSwitchesShowTheUsageScreenAndEndWithZero) {
+    for (const char* arg : {"/?", "-h", "/H", "help", "--help", "-?", "HELP", "/help", "x?y", "chapter"}) {
+        SCOPED_TRACE(arg);
+        TCommandLine cl = Parse({arg});
+        EXPECT_TRUE(cl.ShowHelp);
+        int code = -2;
+        EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), kUsage);
+        EXPECT_EQ(code, 0);
+    }
+}
+
+TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
+    TTempDir dir;
+    const std::string book = dir.Write("help/Chapter.bk", "[BOOK]\r\n");
+    struct TCase {
+        std::string arg;
+        bool help;
+    };
+    const TCase cases[] = {
+        {"/b=/home/x/chapter.bk", false},
+        {"/B=C:\\HELP\\GUIDE.BK", false},
+        {"-b=/home/x/guide.bk", false},
+        {"--book=/home/x/guide.bk", false},
+        {"/p=/home/x/guide.bk", false},
+        {"--print=/home/x/guide.bk", false},
+        {"/l=/dev/lp0?", false},
+        {"--port=lp:hp", false},
+        {book, false},                 // a bare path to a book, full of h's
+        {"/home/x/missing.bk", true},  // names no file: an H is an H
+        {"/bhelp", true},              // the wide classic book form is not spared
+        {"--version", false},
+        {"guide.bk", false},
+        {"", false},
+        {"-", false},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.arg);
+        EXPECT_EQ(IsHelpSwitch(row.arg), row.help);
+    }
+}
+
+TEST(CommandLine, PlainHelpWordsWinOverFilesOfTheSameName) {
+    TTempDir dir;
+    dir.Write("help", "");
+    const std::string saved = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.Path());
+    EXPECT_TRUE(IsHelpSwitch("help"));
+    EXPECT_TRUE(IsHelpSwitch("-h"));
+    std::filesystem::current_path(saved);
+}
+
+TEST(CommandLine, ReadsBookPrintAndPortOptions) {
+    TTempDir dir;
+    const std::string bare = dir.Write("guide.bk", "");
+    const std::string long100(100, 'x');
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        std::string book;
+        bool print;
+        std::string port;
+    };
+    const TCase cases[] = {
+        {"none", {}, "", false, ""},
+        {"classic", {"/b=C:\\BOOKS\\GUIDE.BK"}, "C:\\BOOKS\\GUIDE.BK", false, ""},
+        {"capital", {"/B=GUIDE.BK"}, "GUIDE.BK", false, ""},
+        {"later wins", {"/b=A.BK", "/b=B.BK"}, "B.BK", false, ""},
+        {"first = only", {"/b=a=b.bk"}, "a=b.bk", false, ""},
+        {"no =", {"/bguide.bk"}, "/bguide.bk", false, ""},
+        {"cut to 79", {"/b=" + long100}, std::string(79, 'x'), false, ""},
+        {"one character", {"/"}, "", false, ""},
+        {"unix short", {"-b=/srv/x.bk"}, "/srv/x.bk", false, ""},
+        {"unix long", {"--book=/srv/x.bk"}, "/srv/x.bk", false, ""},
+        {"print", {"/p=/srv/x.bk"}, "/srv/x.bk", true, ""},
+        {"print then book", {"--print=a.bk", "/b=b.bk"}, "b.bk", false, ""},
+        {"book then print", {"/b=b.bk", "/P=a.bk"}, "a.bk", true, ""},
+        {"port", {"/l=LPT2", "/b=x.bk"}, "x.bk", false, "LPT2"},
+        {"port unix", {"--port=lp:office"}, "", false, "lp:office"},
+        {"bare file", {bare}, bare, false, ""},
+        {"bare missing", {"missing.bk"}, "", false, ""},
+        {"unknown ignored", {"/x", "--fast", "/b=g.bk", "-q"}, "g.bk", false, ""},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        TCommandLine cl = Parse(row.args);
+        EXPECT_FALSE(cl.ShowHelp);
+        EXPECT_FALSE(cl.ShowVersion);
+        EXPECT_EQ(cl.BookPath, row.book);
+        EXPECT_EQ(cl.PrintBook, row.print);
+        EXPECT_EQ(cl.Port, row.port);
+        EXPECT_EQ(CaptureConsole([&] { EXPECT_EQ(RunInfoOptions(cl), -1); }), "");
+    }
+}
+
+TEST(CommandLine, VersionAndStartFailureTexts) {
+    TCommandLine cl = Parse({"--version"});
+    EXPECT_TRUE(cl.ShowVersion);
+    int code = -2;
+    EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), "Lecterna 1.0\n");
+    EXPECT_EQ(code, 0);
+
+    // Help wins over the version, wherever it stands.
+    cl = Parse({"--version", "/b=x.bk", "/?"});
+    EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), kUsage);
+    EXPECT_EQ(code, 0);
+
+    EXPECT_EQ(CaptureConsole([] { WriteInitError(); }), "Error initializing critical program data.\r\n");
+}
+
+}  // namespace
+}  // namespace lecterna
