@@ -33,7 +33,7 @@ bool TRecordCollection::Construct(std::uint16_t aLimit) {
         return false;
     }
     // A record size of 0 would make the capacity bound a division by zero.
-    if (itemSize_ == 0 || std::int32_t{aLimit} * itemSize_ > kMaxRecordBlock) {
+    if (itemSize_ == 0 || std::int64_t{aLimit} * itemSize_ > kMaxRecordBlock) {
         Error(hcInitError, hcReasonTooLarge);
         return false;
     }
