@@ -12,10 +12,10 @@ std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg>
             out += c;
             continue;
         }
-        char spec = format[++i];
-        if (spec == '%') {
+        char field = format[++i];
+        if (field == '%') {
             out += '%';
-        } else if (spec == 's' || spec == 'd') {
+        } else if (field == 's' || field == 'd') {
             if (next != args.end()) {
                 if (auto* s = std::get_if<std::string_view>(&*next))
                     out += *s;
@@ -25,7 +25,7 @@ std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg>
             }
         } else {
             out += '%';
-            out += spec;
+            out += field;
         }
     }
     return out;
