@@ -1,0 +1,31 @@
+#pragma once
+// TBookPrintJob: prints every chapter of a book in file order, each as a TChapterPrintJob on this job's
+// device, so each chapter starts on a new page, at its own first line, and numbers its pages afresh from
+// its own "StartPage". The "Book" section's "Margins", "Header", "Footer" and "PageNumbers" decide the
+// options of every chapter; a chapter carries numbers only when its own "PageNumbers" is on as well. A
+// book without a "Book" section prints nothing. The job borrows the book, which must outlive it.
+#include <memory>
+
+#include "book/book.h"
+#include "print/collection_print_job.h"
+
+namespace lecterna {
+
+class TBookPrintJob : public TCollectionPrintJob {
+public:
+    // Empty when book is nullptr.
+    static std::unique_ptr<TBookPrintJob> Init(PBook book);
+
+    PBook Book() const { return static_cast<PBook>(List); }
+
+    void Run() override;
+
+protected:
+    TBookPrintJob() = default;
+
+private:
+    void PrintChapter(PChapter chapter);
+};
+using PBookPrintJob = TBookPrintJob*;
+
+}  // namespace lecterna
