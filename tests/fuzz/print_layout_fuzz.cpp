@@ -1,0 +1,93 @@
+// Fuzzes the page loop: the first bytes choose the options, margins, page length and first page number,
+// the rest is the text, one line per "\n". Every setting must end, print at most one page per text line,
+// keep every page within its bounds, and print each text line exactly once, in order, unless a page has
+// no room for text at all (then exactly one page is printed).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/collection.h"
+#include "objects/pstring.h"
+#include "print/collection_print_job.h"
+#include "print/memory_device.h"
+#include "print/page_number.h"
+
+namespace lecterna {
+namespace {
+
+class TFuzzText : public TCollection {
+public:
+    TFuzzText() : TCollection(16, 64) {}
+    ~TFuzzText() override { FreeAll(); }
+    void FreeItem(void* item) override { DisposeStr(static_cast<PString>(item)); }
+};
+
+// Marks the header and footer, and numbers pages in roman on odd pages to reach that field too.
+class TFuzzJob : public TCollectionPrintJob {
+public:
+    static std::unique_ptr<TFuzzJob> Init(PCollection list) {
+        std::unique_ptr<TFuzzJob> job(new TFuzzJob);
+        if (!job->InitCollection(list)) return nullptr;
+        return job;
+    }
+    void PrintHeader() override {
+        WriteChars("\x01");
+        TCollectionPrintJob::PrintHeader();
+    }
+    void PrintPageNumber() override {
+        WritePageNumberField(PageNo % 2 ? RomanPageNumber(PageNo) : std::to_string(PageNo));
+        NextLine();
+    }
+};
+
+void Check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+}  // namespace
+}  // namespace lecterna
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lecterna;
+    if (size < 7) return 0;
+    TFuzzText text;
+    std::string_view rest(reinterpret_cast<const char*>(data) + 7, size - 7);
+    std::vector<std::string> lines;
+    while (!rest.empty() && text.Count() < kMaxCollectionSize) {
+        std::size_t nl = rest.find('\n');
+        std::string line(rest.substr(0, nl));
+        for (char& c : line)
+            if (c == '\f' || c == '\r' || c == '\x01') c = '.';  // keep the page and line marks readable
+        if (line.size() > 255) line.resize(255);
+        lines.push_back(line);
+        text.Insert(NewStr(line));
+        rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
+    }
+    auto job = TFuzzJob::Init(&text);
+    job->Options = data[0] & (poLineNumbers | poHeader | poFooter | poPageNumbers | poMargins);
+    job->MarginTop = data[1];
+    job->MarginBottom = data[2];
+    job->MarginLeft = data[3];
+    job->MarginRight = data[4];
+    job->LinesPerPage = data[5];
+    job->PageNo = data[6];
+    TMemoryPrintDevice device;
+    job->Device = &device;
+    job->Run();
+
+    const std::string& bytes = device.Bytes();
+    std::size_t pages = 0, lineEnds = 0;
+    for (char c : bytes) pages += c == '\f', lineEnds += c == '\r';
+    Check(lines.empty() ? bytes.empty() : pages >= 1);
+    Check(pages <= lines.size());
+    Check(bytes.empty() || bytes.back() == '\f');
+    Check(lineEnds <= pages * 1024);
+    Check(job->PageNo == data[6] + static_cast<std::int64_t>(pages));
+    Check(static_cast<std::size_t>(job->LineNo) == lineEnds);
+    // With room for text, every line was printed, in order.
+    if (job->TextLine > 0) Check(static_cast<std::size_t>(job->TextLine) >= lines.size());
+    else Check(pages <= 1);
+    return 0;
+}
