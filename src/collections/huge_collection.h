@@ -20,12 +20,13 @@ namespace lecterna {
 class TStream;
 
 // Codes recorded in Status.
-inline constexpr std::int16_t hcPrevAtFirst = 1;   // Prev was asked to move before the first item
-inline constexpr std::int16_t hcNextAtLast = 2;    // Next was asked to move past the last item
-inline constexpr std::int16_t hcIndexError = -1;   // index out of range, or an item asked of an empty collection
-inline constexpr std::int16_t hcFull = -2;         // full and unable to grow
-inline constexpr std::int16_t hcInitError = -3;    // construction failed
-inline constexpr std::int16_t hcNoMemory = -5;     // not enough memory
+inline constexpr std::int16_t hcPrevAtFirst = 1;  // Prev was asked to move before the first item
+inline constexpr std::int16_t hcNextAtLast = 2;   // Next was asked to move past the last item
+inline constexpr std::int16_t hcIndexError =
+    -1;                                     // index out of range, or an item asked of an empty collection
+inline constexpr std::int16_t hcFull = -2;  // full and unable to grow
+inline constexpr std::int16_t hcInitError = -3;  // construction failed
+inline constexpr std::int16_t hcNoMemory = -5;   // not enough memory
 
 // Reason codes that go with hcInitError.
 inline constexpr std::int32_t hcReasonNoMemory = -5;
@@ -36,7 +37,8 @@ using THugeAction = TFunctionRef<void(void*)>;
 
 class THugeCollection : public TObject {
 public:
-    // Each kind's destructor frees every item with FreeItem and releases its storage, also in the error state.
+    // Each kind's destructor frees every item with FreeItem and releases its storage, also in the error
+    // state.
     ~THugeCollection() override = default;
 
     std::int16_t Status = 0;

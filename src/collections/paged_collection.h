@@ -5,8 +5,8 @@
 // block pointers; up to kMaxPagedBlocks blocks.
 //
 // Storage invariant: with Limit L > 0 there are D = (L - 1) / N + 1 blocks and a directory of exactly D
-// pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots. With L = 0
-// there is neither directory nor block. All of it comes from the heap budget.
+// pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots. With L =
+// 0 there is neither directory nor block. All of it comes from the heap budget.
 //
 // Capacity changes are all-or-nothing: when the heap budget refuses any allocation of a SetLimit (asked with
 // MaxAvail before each one), everything the call allocated is given back, Status becomes -5 and Limit, Count
@@ -39,13 +39,13 @@ public:
                                                                 std::int16_t* failStatus = nullptr);
     ~TPagedCollection() override;
 
-    std::int32_t Limit() const { return limit_; }   // number of slots allocated
+    std::int32_t Limit() const { return limit_; }  // number of slots allocated
     std::int32_t BlockSlots() const { return blockSlots_; }
     std::int32_t MaxItems() const { return blockSlots_ * kMaxPagedBlocks; }
     std::uint16_t Delta = 0;  // slots added when an insertion finds the collection full; 0 forbids growth
 
     // Virtual operations of the interface that this kind supplies.
-    bool DeleteAll() override;          // Count becomes 0; items are not freed, the capacity stays
+    bool DeleteAll() override;  // Count becomes 0; items are not freed, the capacity stays
     bool FreeAll() override;
     void FreeItem(void* item) override;  // DisposeStr
     void* GetItem(TStream& s) override;  // a new PString read with ReadStr
@@ -69,11 +69,18 @@ protected:
     bool Construct(std::int32_t aLimit);
 
 private:
-    std::int32_t BlocksFor(std::int32_t limit) const { return limit == 0 ? 0 : (limit - 1) / blockSlots_ + 1; }
+    std::int32_t BlocksFor(std::int32_t limit) const {
+        return limit == 0 ? 0 : (limit - 1) / blockSlots_ + 1;
+    }
     std::int32_t LastBlockSlots(std::int32_t limit) const {
         return limit - (BlocksFor(limit) - 1) * blockSlots_;
     }
-    void*& Slot(std::int32_t offset) const { return blocks_[offset / blockSlots_][offset % blockSlots_]; }
+    // The product's block size divides by a constant, which the compiler turns into a multiplication.
+    void*& Slot(std::int32_t offset) const {
+        if (blockSlots_ == kPagedBlockSlots)
+            return blocks_[offset / kPagedBlockSlots][offset % kPagedBlockSlots];
+        return blocks_[offset / blockSlots_][offset % blockSlots_];
+    }
     void ShiftUp(std::int32_t from);
     void ShiftDown(std::int32_t to);
     bool Grow(std::int32_t newLimit);

@@ -19,7 +19,9 @@ struct TUndoRecord {
 };
 constexpr std::int32_t kMaxUndoRecords = kMaxRecordBlock / static_cast<std::int32_t>(sizeof(TUndoRecord));
 
-std::size_t SlotBytes(std::int32_t slots) { return static_cast<std::size_t>(slots) * kSlotBytes; }
+std::size_t SlotBytes(std::int32_t slots) {
+    return static_cast<std::size_t>(slots) * kSlotBytes;
+}
 
 // Allocates bytes and records it in the undo list; nullptr when the heap budget refuses.
 void* TakeRecorded(TRecordCollection& undo, std::size_t bytes) {

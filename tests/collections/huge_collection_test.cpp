@@ -19,7 +19,8 @@ TEST_F(HugeCollection, NewCollectionsAreEmptyAndClean) {
     auto paged = TPagedCollection::Init(10, 10);
     auto records = TRecordCollection::Init(4, 10, 10);
     ASSERT_TRUE(paged && records);
-    for (THugeCollection* c : {static_cast<THugeCollection*>(paged.get()), static_cast<THugeCollection*>(records.get())}) {
+    for (THugeCollection* c :
+         {static_cast<THugeCollection*>(paged.get()), static_cast<THugeCollection*>(records.get())}) {
         EXPECT_EQ(c->Status, 0);
         EXPECT_EQ(c->Count, 0);
         EXPECT_EQ(c->Low, 0);
@@ -56,10 +57,18 @@ TEST_F(HugeCollection, CursorMovesAndStopsAtTheEnds) {
         std::int32_t index = row.start;
         void* item = nullptr;
         switch (row.op) {
-            case kFirst: item = c->First(index); break;
-            case kLast: item = c->Last(index); break;
-            case kNext: item = c->Next(index); break;
-            case kPrev: item = c->Prev(index); break;
+            case kFirst:
+                item = c->First(index);
+                break;
+            case kLast:
+                item = c->Last(index);
+                break;
+            case kNext:
+                item = c->Next(index);
+                break;
+            case kPrev:
+                item = c->Prev(index);
+                break;
         }
         if (row.item)
             EXPECT_EQ(Text(item), row.item);
@@ -76,12 +85,12 @@ TEST_F(HugeCollection, SearchesFindReleaseAndReportTheEnd) {
         const char* name;
         std::vector<std::string> items;
         Op op;
-        std::int32_t start;   // for NextThat and PrevThat
-        const char* wanted;   // the test is true for items with this text
-        const char* found;    // nullptr: nothing found
+        std::int32_t start;  // for NextThat and PrevThat
+        const char* wanted;  // the test is true for items with this text
+        const char* found;   // nullptr: nothing found
         std::int32_t index;
         std::int16_t status;
-        int released;         // candidates rejected by the test
+        int released;  // candidates rejected by the test
     };
     const std::vector<std::string> abcde = {"a", "b", "c", "d", "e"};
     const std::vector<std::string> twice = {"x", "c", "y", "c", "z"};
@@ -105,10 +114,18 @@ TEST_F(HugeCollection, SearchesFindReleaseAndReportTheEnd) {
         std::int32_t index = row.start;
         void* found = nullptr;
         switch (row.op) {
-            case kFirstThat: found = c->FirstThat(test, index); break;
-            case kLastThat: found = c->LastThat(test, index); break;
-            case kNextThat: found = c->NextThat(test, index); break;
-            case kPrevThat: found = c->PrevThat(test, index); break;
+            case kFirstThat:
+                found = c->FirstThat(test, index);
+                break;
+            case kLastThat:
+                found = c->LastThat(test, index);
+                break;
+            case kNextThat:
+                found = c->NextThat(test, index);
+                break;
+            case kPrevThat:
+                found = c->PrevThat(test, index);
+                break;
         }
         if (row.found)
             EXPECT_EQ(Text(found), row.found);
@@ -167,15 +184,17 @@ TEST_F(HugeCollection, ForEachVisitsTheRangeFixedAtTheStart) {
     EXPECT_EQ(c->released, 3);
 
     seen.clear();
-    EXPECT_TRUE(c->ForEachThat([](void* item) { return Text(item) != "n"; }, [&](void* item) { seen += Text(item); }));
+    EXPECT_TRUE(c->ForEachThat([](void* item) { return Text(item) != "n"; },
+                               [&](void* item) { seen += Text(item); }));
     EXPECT_EQ(seen, "abc");
 
     // Removing items under the walk makes the fixed range run past the end: the fetch fails.
     seen.clear();
-    EXPECT_FALSE(c->ForEachThat([](void*) { return true; }, [&](void* item) {
-        seen += Text(item);
-        c->AtFree(c->High());
-    }));
+    EXPECT_FALSE(c->ForEachThat([](void*) { return true; },
+                                [&](void* item) {
+                                    seen += Text(item);
+                                    c->AtFree(c->High());
+                                }));
     EXPECT_EQ(c->Status, hcIndexError);
 }
 
@@ -183,7 +202,12 @@ TEST_F(HugeCollection, ForEachOnAnEmptyCollectionCallsNothing) {
     auto c = TLoggingCollection::Of({});
     int calls = 0;
     EXPECT_TRUE(c->ForEach([&](void*) { ++calls; }));
-    EXPECT_TRUE(c->ForEachThat([&](void*) { ++calls; return true; }, [&](void*) { ++calls; }));
+    EXPECT_TRUE(c->ForEachThat(
+        [&](void*) {
+            ++calls;
+            return true;
+        },
+        [&](void*) { ++calls; }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(c->Status, 0);
 }
@@ -214,7 +238,8 @@ TEST_F(HugeCollection, AnErrorIsStickyUntilReset) {
 }
 
 TEST_F(HugeCollection, DeleteAndFreeOfAMissingItem) {
-    for (const std::vector<std::string>& items : {std::vector<std::string>{"a", "b"}, std::vector<std::string>{}}) {
+    for (const std::vector<std::string>& items :
+         {std::vector<std::string>{"a", "b"}, std::vector<std::string>{}}) {
         SCOPED_TRACE(items.empty() ? "empty collection" : "two items");
         auto c = TLoggingCollection::Of(items);
         PString stranger = NewStr("a");  // same text, another string

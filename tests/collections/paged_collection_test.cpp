@@ -14,7 +14,9 @@ using testing::HeapBalanced;
 using testing::Text;
 using testing::TStringStream;
 
-PString Line(std::int32_t i) { return NewStr("line " + std::to_string(i)); }
+PString Line(std::int32_t i) {
+    return NewStr("line " + std::to_string(i));
+}
 
 // Every item reads back as "line <index + shift>".
 void ExpectLines(TPagedCollection& c, std::int32_t shift = 0) {
@@ -105,10 +107,13 @@ TEST_F(PagedCollection, BadIndexesReportAndChangeNothing) {
         std::int32_t index;
     };
     const Row rows[] = {
-        {"At of Count", kAt, 3},          {"At below Low", kAt, -1},
-        {"AtPut of Count", kAtPut, 3},    {"AtDelete of Count", kAtDelete, 3},
+        {"At of Count", kAt, 3},
+        {"At below Low", kAt, -1},
+        {"AtPut of Count", kAtPut, 3},
+        {"AtDelete of Count", kAtDelete, 3},
         {"AtDelete below Low", kAtDelete, -1},
-        {"AtInsert at High + 2", kAtInsert, 4}, {"AtInsert below Low", kAtInsert, -1},
+        {"AtInsert at High + 2", kAtInsert, 4},
+        {"AtInsert below Low", kAtInsert, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -117,10 +122,18 @@ TEST_F(PagedCollection, BadIndexesReportAndChangeNothing) {
         PString extra = Line(9);
         bool done = true;
         switch (row.op) {
-            case kAt: done = c->At(row.index) != nullptr; break;
-            case kAtPut: done = c->AtPut(row.index, extra); break;
-            case kAtDelete: done = c->AtDelete(row.index); break;
-            case kAtInsert: done = c->AtInsert(row.index, extra); break;
+            case kAt:
+                done = c->At(row.index) != nullptr;
+                break;
+            case kAtPut:
+                done = c->AtPut(row.index, extra);
+                break;
+            case kAtDelete:
+                done = c->AtDelete(row.index);
+                break;
+            case kAtInsert:
+                done = c->AtInsert(row.index, extra);
+                break;
         }
         EXPECT_FALSE(done);
         EXPECT_EQ(c->Status, hcIndexError);
@@ -245,7 +258,16 @@ TEST_F(PagedCollection, StoreWritesTheHeaderAndEveryString) {
     c->Insert(NewStr("c"));
     TStringStream s;
     c->Store(s);
-    const std::string expected("\x00\x00\x00\x00" "\x04\x00\x00\x00" "\x0B\x0A" "\x02" "ab" "\x00" "\x01" "c", 16);
+    const std::string expected(
+        "\x00\x00\x00\x00"
+        "\x04\x00\x00\x00"
+        "\x0B\x0A"
+        "\x02"
+        "ab"
+        "\x00"
+        "\x01"
+        "c",
+        16);
     EXPECT_EQ(s.bytes, expected);
 
     s.Seek(10);

@@ -64,7 +64,10 @@ private:
     void Step() {
         const std::int32_t count = static_cast<std::int32_t>(model_.size());
         switch (Uniform(0, 9)) {
-            case 0: case 1: case 2: case 3: {  // insert, the most frequent so that the collection grows
+            case 0:
+            case 1:
+            case 2:
+            case 3: {  // insert, the most frequent so that the collection grows
                 const std::int32_t i = PickIndex(count);
                 PString item = NewItem();
                 const bool full = c_->Count == c_->Limit() && row_.delta == 0;
@@ -79,7 +82,8 @@ private:
                 }
                 break;
             }
-            case 4: case 5: {  // delete
+            case 4:
+            case 5: {  // delete
                 if (count == 0) break;
                 const std::int32_t i = PickIndex(count - 1);
                 ASSERT_TRUE(c_->AtDelete(i));
@@ -87,7 +91,8 @@ private:
                 model_.erase(model_.begin() + i);
                 break;
             }
-            case 6: case 7: {  // put
+            case 6:
+            case 7: {  // put
                 if (count == 0) break;
                 const std::int32_t i = PickIndex(count - 1);
                 PString item = NewItem();
@@ -132,12 +137,9 @@ private:
 
 TEST(PagedCollectionModel, MatchesAVectorUnderRandomOperations) {
     const TModelCase rows[] = {
-        {"one slot a block", 1, 1, 11},
-        {"blocks of 3, delta 2", 3, 2, 12},
-        {"blocks of 5, delta 10", 5, 10, 13},
-        {"blocks of 7, delta 7", 7, 7, 14},
-        {"blocks of 6, delta 0", 6, 0, 15},
-        {"blocks of 16, delta 3", 16, 3, 16},
+        {"one slot a block", 1, 1, 11},       {"blocks of 3, delta 2", 3, 2, 12},
+        {"blocks of 5, delta 10", 5, 10, 13}, {"blocks of 7, delta 7", 7, 7, 14},
+        {"blocks of 6, delta 0", 6, 0, 15},   {"blocks of 16, delta 3", 16, 3, 16},
     };
     for (const TModelCase& row : rows) {
         SCOPED_TRACE(row.name);

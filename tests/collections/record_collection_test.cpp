@@ -21,7 +21,9 @@ Record R(const char* text) {
     return r;
 }
 
-std::string Text(void* record) { return record ? std::string(static_cast<const char*>(record), 10).c_str() : "<nil>"; }
+std::string Text(void* record) {
+    return record ? std::string(static_cast<const char*>(record), 10).c_str() : "<nil>";
+}
 
 bool IsZero(const void* p, std::size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -50,9 +52,9 @@ TEST_F(RecordCollection, ConstructionLimits) {
     struct Row {
         const char* name;
         std::uint16_t limit, delta, size;
-        std::size_t budget;    // bytes the heap may grant
-        std::int16_t status;   // 0: constructed
-        std::size_t bytes;     // of the block when constructed
+        std::size_t budget;   // bytes the heap may grant
+        std::int16_t status;  // 0: constructed
+        std::size_t bytes;    // of the block when constructed
     };
     const Row rows[] = {
         {"four records of 10", 4, 10, 10, SIZE_MAX, 0, 40},
@@ -169,8 +171,10 @@ TEST_F(RecordCollection, BadIndexesChangeNothing) {
         bool insert;
     };
     const Row rows[] = {
-        {"insert at High + 2", 4, true}, {"insert below Low", -1, true},
-        {"delete at Count", 3, false},   {"delete below Low", -1, false},
+        {"insert at High + 2", 4, true},
+        {"insert below Low", -1, true},
+        {"delete at Count", 3, false},
+        {"delete below Low", -1, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -202,14 +206,14 @@ TEST_F(RecordCollection, NilZeroFillsAndClearsAreInPlace) {
 TEST_F(RecordCollection, IndexOfComparesContents) {
     auto c = Of({"a", "b", "a"});
     Record a = R("a"), q = R("q");
-    EXPECT_EQ(c->IndexOf(&a), 0);     // the first equal record, at another address
+    EXPECT_EQ(c->IndexOf(&a), 0);  // the first equal record, at another address
     EXPECT_EQ(c->IndexOf(c->At(2)), 0);
     EXPECT_EQ(c->IndexOf(&q), -1);
     EXPECT_EQ(c->IndexOf(nullptr), -1);
-    EXPECT_TRUE(c->Free(&a));          // removes the first equal record
+    EXPECT_TRUE(c->Free(&a));  // removes the first equal record
     EXPECT_EQ(Texts(*c), (std::vector<std::string>{"b", "a"}));
     EXPECT_TRUE(c->Delete(&a));
-    EXPECT_TRUE(c->Free(&q));          // not there: nothing happens, no error
+    EXPECT_TRUE(c->Free(&q));  // not there: nothing happens, no error
     EXPECT_EQ(Texts(*c), (std::vector<std::string>{"b"}));
 
     auto empty = Of({});

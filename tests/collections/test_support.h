@@ -14,7 +14,9 @@
 
 namespace lecterna::testing {
 
-inline std::string Text(const void* item) { return std::string(StrView(static_cast<const char*>(item))); }
+inline std::string Text(const void* item) {
+    return std::string(StrView(static_cast<const char*>(item)));
+}
 
 // A stream over a string; reading past the end sets stReadError and zero-fills.
 class TStringStream : public TStream {
@@ -47,7 +49,7 @@ public:
         if (!c->Construct(aLimit)) return nullptr;
         return c;
     }
-    // Made of NewStr("a"), NewStr("b"), ... in order.
+    // A collection of NewStr of each text, in order.
     static std::unique_ptr<TLoggingCollection> Of(const std::vector<std::string>& texts) {
         auto c = Make(10, 10);
         for (const std::string& t : texts) c->Insert(NewStr(t));
