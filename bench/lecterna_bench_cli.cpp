@@ -1,0 +1,106 @@
+// The program that bench/compare.sh times against the peer tools on the same files:
+//   lecterna_bench_cli corpus FILE MB          writes the deterministic corpus (MB million bytes)
+//   lecterna_bench_cli load BOOK               opens the book; prints its lines and the peak resident size
+//   lecterna_bench_cli print BOOK OUT          opens the book and prints every chapter to the file OUT
+//   lecterna_bench_cli search BOOK TEXT RUNS   opens the book, then searches every chapter RUNS times;
+//                                              prints the median search time in seconds
+// Exit code 0 on success, 1 on a failure (message on standard error), 2 on a usage error.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench_corpus.h"
+#include "book/book.h"
+#include "print/book_print_job.h"
+#include "print/file_device.h"
+
+namespace lecterna {
+namespace {
+
+int Fail(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "lecterna_bench_cli: %s: %.*s\n", what, static_cast<int>(detail.size()), detail.data());
+    return 1;
+}
+
+// The peak resident size of this process in kB (VmHWM), or -1.
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+std::int64_t LineCount(const TBook& book) {
+    std::int64_t lines = 0;
+    for (int i = 1; i < book.Count(); ++i) lines += book.Chapter(i)->Lines->Count;
+    return lines;
+}
+
+int Load(const char* path) {
+    auto book = TBook::Init(path);
+    if (!book) return Fail("the book did not open", path);
+    std::printf("chapters %d lines %lld peak_rss_kb %ld\n", book->Count() - 1,
+                static_cast<long long>(LineCount(*book)), PeakResidentKb());
+    return 0;
+}
+
+int Print(const char* path, const char* out) {
+    auto book = TBook::Init(path);
+    if (!book) return Fail("the book did not open", path);
+    auto job = TBookPrintJob::Init(book.get());
+    if (!job) return Fail("no print job", path);
+    TFilePrintDevice device(out, false);
+    job->Device = &device;
+    job->Run();
+    if (!device.Finish()) return Fail("the print file could not be written", out);
+    std::printf("line_ends %lld\n", static_cast<long long>(job->LineNo));
+    return 0;
+}
+
+int Search(const char* path, std::string_view text, int runs) {
+    auto book = TBook::Init(path);
+    if (!book) return Fail("the book did not open", path);
+    std::vector<double> seconds;
+    for (int r = 0; r < std::max(runs, 1); ++r) {
+        int chapter = 1;
+        std::int32_t line = 0;
+        auto start = std::chrono::steady_clock::now();
+        bool found = book->Search(text, chapter, line);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (found) return Fail("found a text that is not there", text);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("%.6f\n", seconds[seconds.size() / 2]);
+    return 0;
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: lecterna_bench_cli corpus FILE MB | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
+    return 2;
+}
+
+}  // namespace
+}  // namespace lecterna
+
+int main(int argc, char** argv) {
+    using namespace lecterna;
+    if (argc < 3) return Usage();
+    const std::string_view command = argv[1];
+    if (command == "corpus" && argc == 4) {
+        const long long mb = std::atoll(argv[3]);
+        if (mb <= 0) return Usage();
+        return bench::WriteCorpus(argv[2], mb * 1000 * 1000) ? 0 : Fail("cannot write", argv[2]);
+    }
+    if (command == "load" && argc == 3) return Load(argv[2]);
+    if (command == "print" && argc == 4) return Print(argv[2], argv[3]);
+    if (command == "search" && argc == 5) return Search(argv[2], argv[3], std::atoi(argv[4]));
+    return Usage();
+}
