@@ -10,7 +10,10 @@ TPrintDevice::~TPrintDevice() { Stream->Close(); }
 
 void TPrintDevice::BeginPage() {}
 
-void TPrintDevice::EndPage() { Stream->Write("\f", 1); }
+void TPrintDevice::EndPage() {
+    Stream->Write("\f", 1);
+    ++pages_;
+}
 
 void TPrintDevice::NextLine() { Stream->Write("\r\n", 2); }
 

@@ -4,6 +4,7 @@
 // at every line end, a form feed (0x0C) at every page end, and each text line's characters without any
 // length byte. A device that cannot be written records the first failure in Status and drops the rest, so
 // a job always runs to its end and the failure is reported once, by whoever runs the job.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -19,8 +20,12 @@ public:
     ~TPrintDevice() override;  // closes the stream
 
     virtual void BeginPage();
+    // A kind that overrides EndPage calls this one, which counts the page.
     virtual void EndPage();
     virtual void NextLine();
+
+    // Pages ended on this device so far.
+    std::int64_t Pages() const { return pages_; }
 
     // The stream that takes the characters of a line. Owned by the device.
     TPrintStream* GetStream() const { return Stream.get(); }
@@ -37,6 +42,9 @@ public:
 
 protected:
     std::unique_ptr<TPrintStream> Stream;
+
+private:
+    std::int64_t pages_ = 0;
 };
 using PPrintDevice = TPrintDevice*;
 

@@ -8,7 +8,7 @@ namespace lecterna {
 
 TPrintQueue::TPrintQueue(std::string destination) : destination_(std::move(destination)), opener_(OpenPrintDevice) {}
 
-TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job) {
+TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange range) {
     TPrintOutcome outcome;
     if (!job) return outcome;
     std::unique_ptr<TPrintDevice> device = opener_(destination_, started_.count(destination_) != 0);
@@ -18,10 +18,14 @@ TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job) {
         return outcome;
     }
     started_.insert(destination_);
-    job->Device = device.get();
-    job->Run();
-    job.reset();  // the job borrows the device, so it goes first
+    {
+        TPageRangeDevice pages(*device, *job, range);
+        job->Device = &pages;
+        job->Run();
+    }
+    job.reset();
     outcome.Failed = !device->Finish();
+    outcome.Pages = device->Pages();
     outcome.Printed = !outcome.Failed;
     if (outcome.Failed) outcome.Message = device->FailureMessage();
     return outcome;

@@ -3,6 +3,7 @@
 // runs the job at once, disposes of it, and says how it went; the caller shows Message in one box when
 // the destination could not be written. A print file is emptied by the run's first job that reaches it
 // and appended to by later jobs. Nothing here shows anything or stops the program.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -10,12 +11,14 @@
 #include <string_view>
 
 #include "print/print_device.h"
+#include "print/page_range_device.h"
 #include "print/print_job.h"
 
 namespace lecterna {
 
 struct TPrintOutcome {
     bool Printed = false;  // a job ran and every byte reached the destination
+    std::int64_t Pages = 0; // pages sent
     bool Failed = false;   // the destination could not be opened or written
     std::string Message;   // for Failed: "Printer not ready (LPT1).", "Error writing print file."
 };
@@ -31,8 +34,11 @@ public:
     void SetDestination(std::string destination) { destination_ = std::move(destination); }
     const std::string& Destination() const { return destination_; }
 
-    // Runs job on the current destination and disposes of it. An empty job prints nothing and fails nothing.
-    TPrintOutcome Print(std::unique_ptr<TPrintJob> job);
+    // Runs job on the current destination and disposes of it; only the pages whose numbers (PageNo as the
+    // job lays them out) lie in range are sent. A range is for a job that numbers its own pages, such as
+    // a chapter job; a book job's chapters number theirs, so it takes the whole range. An empty job prints
+    // nothing and fails nothing.
+    TPrintOutcome Print(std::unique_ptr<TPrintJob> job, TPageRange range = {});
 
     // Replaces how devices are opened (OpenPrintDevice by default); for tests.
     void SetDeviceOpener(TDeviceOpener opener) { opener_ = std::move(opener); }

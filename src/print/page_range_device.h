@@ -1,0 +1,36 @@
+#pragma once
+// TPageRangeDevice: passes on only the pages of a job whose numbers lie in a range, so that a range of a
+// chapter's pages is printed exactly as those pages look in the whole printout. Pages are told apart by
+// the job's PageNo at each page begin; bytes of other pages are dropped. A failure of the target is the
+// range device's failure too.
+#include <cstdint>
+#include <limits>
+
+#include "print/print_device.h"
+#include "print/print_job.h"
+
+namespace lecterna {
+
+struct TPageRange {
+    std::int64_t First = std::numeric_limits<std::int64_t>::min();  // every page by default
+    std::int64_t Last = std::numeric_limits<std::int64_t>::max();
+    bool Holds(std::int64_t page) const { return page >= First && page <= Last; }
+};
+
+class TPageRangeDevice : public TPrintDevice {
+public:
+    // Both target and job are borrowed and must outlive the device.
+    TPageRangeDevice(TPrintDevice& target, const TPrintJob& job, TPageRange range);
+
+    void BeginPage() override;
+    void EndPage() override;
+    void NextLine() override;
+
+private:
+    bool Active() const;
+    TPrintDevice& target_;
+    const TPrintJob& job_;
+    TPageRange range_;
+};
+
+}  // namespace lecterna
