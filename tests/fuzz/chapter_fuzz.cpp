@@ -1,0 +1,69 @@
+// Chapter loading over any bytes and widths: the first byte is the width, the rest the chapter file. Every
+// line must fit the width and hold no CR, LF or tab, and feeding the same text in pieces must give the
+// same lines.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "book/chapter.h"
+#include "book/line_wrapper.h"
+
+using namespace lecterna;
+
+namespace {
+
+const std::string& ChapterPath() {
+    static const std::string path = "/tmp/lecterna-chapter-fuzz-" + std::to_string(::getpid()) + ".txt";
+    return path;
+}
+
+void WriteChapter(std::string_view text) {
+    std::FILE* f = std::fopen(ChapterPath().c_str(), "wb");
+    if (!f) std::abort();
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) std::abort();
+    std::fclose(f);
+}
+
+struct TCleanup {
+    ~TCleanup() { std::remove(ChapterPath().c_str()); }
+} cleanup;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::uint8_t width = data[0];
+    std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    WriteChapter(text);
+
+    auto chapter = TChapter::Init("Fuzz");
+    chapter->Insert(TProfileEntry::Init("FILE=" + ChapterPath()).release());
+    bool loaded = chapter->LoadText(width);
+    if (width == 0) {
+        if (loaded || chapter->Lines->Count != 0) std::abort();
+        return 0;
+    }
+    if (!loaded) std::abort();
+    std::vector<std::string> lines;
+    for (std::int32_t i = 0; i < chapter->Lines->Count; ++i) {
+        std::string_view line = chapter->Line(i);
+        if (line.size() > width || line.find_first_of("\r\n\t") != std::string_view::npos) std::abort();
+        lines.emplace_back(line);
+    }
+    // The same text fed in pieces whose sizes come from the text itself.
+    std::vector<std::string> pieces;
+    TLineWrapper wrapper(width);
+    auto sink = [&](std::string_view line) { pieces.emplace_back(line); };
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1 + static_cast<unsigned char>(text[i]) % 7;
+        wrapper.Feed(text.substr(i, n), sink);
+        i += n;
+    }
+    wrapper.Finish(sink);
+    if (pieces != lines) std::abort();
+    return 0;
+}
