@@ -6,7 +6,9 @@
 // Errors never stop the program and are never thrown: an operation reports its error through the virtual
 // Error, which records the negative code in Status, and returns false, nullptr or Low - 1. A negative Status
 // is sticky: the kind-specific operations refuse all work (At gives nullptr, changes return false) until
-// Reset. A positive Status (1, 2) only says that Prev or Next ran off an end.
+// Reset. A positive Status (1, 2) only says that Prev or Next ran off an end. On an empty collection First,
+// Last and the searches record -1 (no item to give); IndexOf, Delete, Free, DeleteThat and FreeThat have
+// nothing to do there and record nothing, so a query never locks a collection.
 //
 // Callbacks receive only the item; the position of a found item comes back through an index argument.
 // Operations that take an index argument by reference use it as the cursor of the iteration.

@@ -5,8 +5,8 @@
 // block pointers; up to kMaxPagedBlocks blocks.
 //
 // Storage invariant: with Limit L > 0 there are D = (L - 1) / N + 1 blocks and a directory of exactly D
-// pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots. With L =
-// 0 there is neither directory nor block. All of it comes from the heap budget.
+// pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots.
+// With L = 0 there is neither directory nor block. All of it comes from the heap budget.
 //
 // Capacity changes are all-or-nothing: when the heap budget refuses any allocation of a SetLimit (asked with
 // MaxAvail before each one), everything the call allocated is given back, Status becomes -5 and Limit, Count
@@ -14,6 +14,8 @@
 // can, so appending costs no copy of the block.
 //
 // Usage of a chapter: Init(10, 10), Insert each line, read with At(i) for 0 <= i < Count.
+// A descendant that overrides FreeItem calls FreeAll in its own destructor: this destructor reaches only
+// this kind's FreeItem.
 #include <cstdint>
 #include <memory>
 

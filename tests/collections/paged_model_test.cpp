@@ -26,15 +26,21 @@ public:
 
     void Run(int steps) {
         const std::size_t start = HeapUsed();
-        {
-            c_ = TPagedCollection::InitWithBlockSlots(row_.blockSlots, row_.delta, row_.blockSlots);
-            ASSERT_TRUE(c_);
-            for (int step = 0; step < steps; ++step) {
-                Step();
-                ASSERT_NO_FATAL_FAILURE(Check(start)) << "after step " << step;
-            }
-            c_.reset();
+        c_ = TPagedCollection::InitWithBlockSlots(row_.blockSlots, row_.delta, row_.blockSlots);
+        ASSERT_TRUE(c_);
+        for (int step = 0; step < steps && !::testing::Test::HasFatalFailure(); ++step) {
+            Step();
+            if (!::testing::Test::HasFatalFailure()) Check(start);
+            if (::testing::Test::HasFatalFailure()) ADD_FAILURE() << "after step " << step;
         }
+        if (::testing::Test::HasFatalFailure()) {
+            // The model owns the strings once the two differ: no double free on the way out.
+            c_->Reset();
+            c_->DeleteAll();
+            for (PString p : model_) DisposeStr(p);
+            return;
+        }
+        c_.reset();
         EXPECT_EQ(HeapUsed(), start);
     }
 
