@@ -9,6 +9,11 @@ namespace lecterna {
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // An ASCII stand-in: line drawing becomes + - |, blocks #, and other non-ASCII bytes '?' or a near letter.
 char Cp437ToAscii(std::uint8_t byte);
+// The letter of the terminal's line-drawing set (the VT100 alternate characters: q is a horizontal line,
+// x a vertical one, l k m j the corners, t u w v n the tees and cross, a a shade, 0 a block, ` ~ f g y z
+// { } and , + . - the other symbols) that stands for a byte, or 0 when none does. Double lines map to
+// single ones.
+char Cp437LineDrawing(std::uint8_t byte);
 // The byte of a Unicode code point, or 0 (and false) when code page 437 has none.
 bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
 // Appends the UTF-8 form of a code point.

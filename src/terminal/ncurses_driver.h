@@ -1,0 +1,25 @@
+#pragma once
+// The driver of the real terminal, through ncurses (wide characters) on standard input and output.
+//
+// Output: each cell's code page 437 byte as its Unicode glyph on a UTF-8 locale, else as the terminal's
+// line-drawing characters or an ASCII stand-in; the attribute byte in 16 or 8 colours, or as reverse
+// video and bold on terminals without colour. Only cells that changed since the last write are passed on.
+// Input: the raw bytes of the terminal (curses' own key translation is off) through TInputDecoder, with
+// the ESC delay of ESCDELAY when set; mouse reports are switched on while the driver owns the terminal.
+// A window-size change becomes a Resize event (the screen is blank afterwards, to be drawn again).
+// The terminal is given back as it was on destruction, on Suspend, at exit and on a fatal signal.
+#include <memory>
+
+#include "terminal/driver.h"
+
+namespace lecterna {
+
+class TNcursesDriver {
+public:
+    // Opens the terminal: an empty pointer when standard input or output is no terminal, the terminal
+    // type is unknown or cannot address the cursor, or a driver is open already. Never exits the process.
+    // Sets the locale from the environment (numbers keep the C form).
+    static std::unique_ptr<TScreenDriver> Init();
+};
+
+}  // namespace lecterna

@@ -1,0 +1,59 @@
+#!/bin/sh
+# The ncurses driver in a real terminal: driver_probe under tmux draws code page 437 glyphs, decodes
+# keys and a mouse click, follows a resize, and gives the terminal back after q and after SIGTERM.
+# Usage: driver_probe_test.sh PATH-TO-driver_probe
+probe=$1
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_require || exit 77
+
+# The shell is dash-like sh on purpose: it has no line editor that would mend the terminal modes itself.
+tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_wait_for '$'
+
+start_probe() {
+    tmux_send_line "'$probe' --pid-file '$TMUX_LIB_DIR/pid'"
+    tmux_wait_for READY
+    tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
+}
+
+# The terminal modes as the shell has them, and the typed line echoed back.
+check_restored() {
+    tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
+    tmux_send_line "echo MODES$1 \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
+    tmux_wait_for "MODES$1 echo icanon"
+    # The terminal echoes the typed command line itself only in the shell's modes.
+    tmux_capture | grep -F -q "echo MODES$1 \$(stty" || tmux_fail "typed text is not echoed after $2"
+}
+
+start_probe
+for glyph in '☺' '═' '░' '╔'; do
+    tmux_capture | grep -F -q "$glyph" || tmux_fail "glyph $glyph missing"
+done
+
+tmux_send F3
+tmux_wait_for 'KEY 3D00'
+tmux_send C-F3
+tmux_wait_for 'KEY 6000 S04'
+tmux_send M-F3
+tmux_wait_for 'KEY 6A00 S08'
+tmux_send M-x
+tmux_wait_for 'KEY 2D00 S08'
+tmux_send Escape
+tmux_wait_for 'KEY 011B'
+tmux_send BTab
+tmux_wait_for 'KEY 0F00 S03'
+tmux_send_text "$(printf '\033[<0;11;6M\033[<0;11;6m')"
+tmux_wait_for 'MOUSE DOWN 10 5 B1'
+tmux_wait_for 'MOUSE UP 10 5 B0'
+tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 100 -y 30
+tmux_wait_for 'RESIZE 100 30'
+tmux_wait_for 'SIZE 100x30'
+
+tmux_send q
+check_restored 1 "q"
+
+start_probe
+kill -TERM "$(cat "$TMUX_LIB_DIR/pid")"
+check_restored 2 "SIGTERM"
+
+echo "driver_probe e2e: passed"
