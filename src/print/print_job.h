@@ -5,8 +5,8 @@
 // and page-number content. A job is used once: construct, set Device, Run, dispose. It borrows Device and
 // whatever text it prints, which must outlive it.
 //
-// Two counters keep apart what the loop once mixed up: LineNo counts every line end sent, while TextLine,
-// the position in the text, moves only with body lines, so margins, header and footer never skip text.
+// Two counters: LineNo counts every line end sent, while TextLine, the position in the text, moves only
+// with body lines, so the line ends of margins, header and footer never skip a text line.
 // Every setting is safe: counters are wide, so no page loops forever, and a page with room for no body
 // line ends the job after it.
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
     std::int64_t LineNo = 0;        // line ends sent by this job
     std::int32_t PageLine = 0;      // line ends on the current page
     std::uint8_t LinesPerPage = 66; // the page is filled to this many lines (with margins)
-    std::uint8_t MarginBottom = 66; // the body ends before this page line
+    std::uint8_t MarginBottom = 66; // page line of the footer; without one the body runs to it
     std::uint8_t MarginLeft = 0;    // lines start in this column (with margins)
     std::uint8_t MarginRight = 80;  // bounds the header, the footer and the page number
     std::uint8_t MarginTop = 0;     // blank lines at the top of a page (with margins)
