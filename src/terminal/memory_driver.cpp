@@ -9,8 +9,14 @@ TMemoryDriver::TMemoryDriver(int width, int height)
       height_(height < 1 ? 1 : height),
       cells_(static_cast<std::size_t>(width_) * height_) {}
 
+const TCell& TMemoryDriver::Cell(int x, int y) const {
+    static const TCell kOff{};
+    if (x < 0 || x >= width_ || y < 0 || y >= height_) return kOff;
+    return cells_[static_cast<std::size_t>(y) * width_ + x];
+}
+
 void TMemoryDriver::WriteRow(int x, int y, const TCell* cells, int count) {
-    if (y < 0 || y >= height_) return;
+    if (y < 0 || y >= height_ || cells == nullptr) return;
     for (int i = 0; i < count; ++i) {
         int cx = x + i;
         if (cx < 0 || cx >= width_) continue;
@@ -29,8 +35,10 @@ bool TMemoryDriver::GetEvent(TInputEvent& event, int /*timeoutMs*/) {
     input_.pop_front();
     if (event.kind == TInputKind::Resize) {
         // A queued resize takes effect when it is read, as a terminal's would.
-        width_ = event.x;
-        height_ = event.y;
+        width_ = event.x < 1 ? 1 : event.x;
+        height_ = event.y < 1 ? 1 : event.y;
+        event.x = width_;
+        event.y = height_;
         cells_.assign(static_cast<std::size_t>(width_) * height_, TCell{});
     }
     return true;
@@ -99,11 +107,9 @@ void TMemoryDriver::PushWheel(int x, int y, int wheel) {
 
 std::string TMemoryDriver::Text(int x, int y, int count) const {
     std::string out;
-    if (y < 0 || y >= height_) return out;
-    for (int i = x; i < x + count && i < width_; ++i) {
-        if (i < 0) continue;
-        AppendUtf8(out, Cp437ToUnicode(Cell(i, y).ch));
-    }
+    if (y < 0 || y >= height_ || count <= 0) return out;
+    long long end = static_cast<long long>(x) + count;  // no overflow for a count up to INT_MAX
+    for (int i = x < 0 ? 0 : x; i < width_ && i < end; ++i) AppendUtf8(out, Cp437ToUnicode(Cell(i, y).ch));
     return out;
 }
 
@@ -132,10 +138,15 @@ bool TMemoryDriver::Contains(const std::string& text) const {
 
 bool TMemoryDriver::Find(const std::string& text, int& x, int& y) const {
     for (int row = 0; row < height_; ++row) {
-        // Walk the row cell by cell so x is a column, not a byte offset of the UTF-8 text.
+        // Match at the byte offset where each cell's glyph starts, so x is a column, not an offset.
+        std::string line;
+        std::vector<std::size_t> starts;
         for (int col = 0; col < width_; ++col) {
-            std::string rest = Text(col, row, width_ - col);
-            if (rest.compare(0, text.size(), text) == 0) {
+            starts.push_back(line.size());
+            AppendUtf8(line, Cp437ToUnicode(Cell(col, row).ch));
+        }
+        for (int col = 0; col < width_; ++col) {
+            if (line.compare(starts[col], text.size(), text) == 0) {
                 x = col;
                 y = row;
                 return true;

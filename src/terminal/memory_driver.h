@@ -24,7 +24,8 @@ public:
     void Resume() override { suspended_ = false; }
     void Beep() override { ++beeps_; }
 
-    // Changes the size (clearing the screen) and queues a Resize event.
+    // Queues a Resize event (sizes below 1 count as 1). As on a terminal, the size changes, and the
+    // screen is cleared, when GetEvent reads it.
     void Resize(int width, int height);
 
     // Input for tests.
@@ -40,12 +41,12 @@ public:
     bool InputEmpty() const { return input_.empty(); }
     std::size_t InputSize() const { return input_.size(); }
 
-    // What is on screen.
-    const TCell& Cell(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
+    // What is on screen; a blank cell for places off the screen.
+    const TCell& Cell(int x, int y) const;
     std::uint8_t Attr(int x, int y) const { return Cell(x, y).attr; }
     // Row y as UTF-8, each byte shown as its code page 437 glyph; trailing spaces kept.
     std::string RowText(int y) const;
-    // count cells of row y from x as UTF-8.
+    // count cells of row y from x as UTF-8 (the part on the screen).
     std::string Text(int x, int y, int count) const;
     // All rows joined with '\n', trailing spaces of each row removed.
     std::string ScreenText() const;
