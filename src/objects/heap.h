@@ -1,7 +1,8 @@
 #pragma once
 // The heap budget: every allocation of the line store and of NewStr goes through here, so that tests can cap
 // the memory the program may use and make allocation fail at a chosen point. By default the budget is
-// unlimited and LowMemory is false.
+// unlimited and LowMemory is false. Blocks of at most 256 bytes come from a pool of 8-byte aligned slots
+// (objects/small_pool.h), larger ones from malloc.
 #include <cstddef>
 
 namespace lecterna {
