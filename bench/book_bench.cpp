@@ -1,7 +1,6 @@
-// Book loading and search speed on a generated 100 MB chapter (CR LF lines of English-like words with
-// commas, 20 to 200 bytes, about 5 % empty): loading in MB/s at widths 60 and 255, and a search over every
-// line for a text that is not there. The corpus is made once at start-up into /tmp, the same every run;
-// LECTERNA_BENCH_MB sets another size.
+// Book loading and search speed on the benchmark corpus (100 MB, CR LF) as one chapter: loading in MB/s at
+// widths 60 and 255, and a search over every line for a text that is not there. The corpus is made once at
+// start-up into /tmp, the same every run; LECTERNA_BENCH_MB sets another size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_corpus.h"
 #include "book/book.h"
 
 namespace lecterna {
@@ -23,39 +23,9 @@ std::int64_t CorpusBytes() {
     return (n > 0 ? n : 100) * 1000 * 1000;
 }
 
-// A fixed-seed generator, so every run reads the same text.
-struct TLcg {
-    std::uint64_t state = 0x5DEECE66DULL;
-    std::uint32_t Next() {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<std::uint32_t>(state >> 33);
-    }
-};
-
 std::string MakeCorpus(const std::string& folder) {
-    static const char* const kWords[] = {"the", "book", "chapter", "reader", "of", "and", "a", "window",
-                                         "printer", "margin", "page", "line", "text", "search", "menu", "to",
-                                         "is", "with", "documentation", "viewer", "in", "file", "setting"};
     std::string path = folder + "/chapter.txt";
-    std::ofstream out(path, std::ios::binary);
-    TLcg rng;
-    const std::int64_t target = CorpusBytes();
-    std::int64_t written = 0;
-    std::string line;
-    while (written < target) {
-        line.clear();
-        if (rng.Next() % 20 != 0) {
-            std::size_t length = 20 + rng.Next() % 181;
-            while (line.size() < length) {
-                if (!line.empty()) line += rng.Next() % 8 == 0 ? ", " : " ";
-                line += kWords[rng.Next() % (sizeof kWords / sizeof kWords[0])];
-            }
-            line.resize(length);
-        }
-        line += "\r\n";
-        out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        written += static_cast<std::int64_t>(line.size());
-    }
+    if (!bench::WriteCorpus(path, CorpusBytes())) return {};
     return path;
 }
 
