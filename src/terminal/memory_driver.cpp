@@ -18,9 +18,10 @@ const TCell& TMemoryDriver::Cell(int x, int y) const {
 void TMemoryDriver::WriteRow(int x, int y, const TCell* cells, int count) {
     if (y < 0 || y >= height_ || cells == nullptr) return;
     for (int i = 0; i < count; ++i) {
-        int cx = x + i;
-        if (cx < 0 || cx >= width_) continue;
-        cells_[static_cast<std::size_t>(y) * width_ + cx] = cells[i];
+        long long cx = static_cast<long long>(x) + i;
+        if (cx < 0) continue;
+        if (cx >= width_) break;
+        cells_[static_cast<std::size_t>(y) * width_ + static_cast<std::size_t>(cx)] = cells[i];
     }
 }
 

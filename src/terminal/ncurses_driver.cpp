@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -208,10 +209,13 @@ void TCursesScreen::Blank() {
 }
 
 void TCursesScreen::WriteRow(int x, int y, const TCell* cells, int count) {
-    if (suspended_ || y < 0 || y >= height_ || cells == nullptr) return;
-    int first = x < 0 ? -x : 0;
-    int last = count;
-    if (x + last > width_) last = width_ - x;
+    if (suspended_ || y < 0 || y >= height_ || cells == nullptr || count <= 0) return;
+    // The part of [x, x + count) on the screen, as indexes into cells; wide arithmetic for any x.
+    long long from = x < 0 ? -static_cast<long long>(x) : 0;
+    long long to = std::min<long long>(count, static_cast<long long>(width_) - x);
+    if (from >= to) return;
+    int first = static_cast<int>(from);
+    int last = static_cast<int>(to);
     TCell* shadow = shadow_.data() + static_cast<std::size_t>(y) * width_;
     cchar_t run[512];
     int i = first;

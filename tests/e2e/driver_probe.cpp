@@ -1,10 +1,12 @@
 // driver_probe: opens the ncurses driver, draws code page 437 cells in a few colours and shows every
 // decoded event as a line of text ("KEY 3D00", "MOUSE DOWN 10 5 B1"), newest at the bottom. The key q
-// quits with exit code 0; 2 means the terminal went away. With --pid-file PATH it writes its process id there first, so a test can
-// signal it. Exit code 1 when the terminal cannot be opened.
+// quits with exit code 0 (2 when the terminal went away, 1 when it cannot be opened). The key s lends
+// the terminal out: Suspend, run the shell command in $DRIVER_PROBE_SHELL, Resume, and log "RESUMED".
+// With --pid-file PATH it writes its process id there first, so a test can signal it.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -76,8 +78,19 @@ int main(int argc, char** argv) {
     lecterna::TInputEvent event;
     for (;;) {
         if (!screen->GetEvent(event, -1)) return 2;  // the terminal is gone
-        if (event.kind == lecterna::TInputKind::Key && event.keyCode == 'q') break;
-        log.push_back(lecterna::EventText(event));
+        bool key = event.kind == lecterna::TInputKind::Key;
+        if (key && event.keyCode == 'q') break;
+        if (key && event.keyCode == 's') {
+            screen->Suspend();
+            if (const char* command = std::getenv("DRIVER_PROBE_SHELL")) {
+                int status = std::system(command);
+                (void)status;  // the test reads what the command wrote
+            }
+            screen->Resume();
+            log.push_back("RESUMED");
+        } else {
+            log.push_back(lecterna::EventText(event));
+        }
         while (!log.empty() && static_cast<int>(log.size()) > screen->Height() - kLogTop) log.pop_front();
         Draw(*screen, log);
     }

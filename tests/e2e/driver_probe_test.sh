@@ -1,6 +1,7 @@
 #!/bin/sh
 # The ncurses driver in a real terminal: driver_probe under tmux draws code page 437 glyphs, decodes
-# keys and a mouse click, follows a resize, and gives the terminal back after q and after SIGTERM.
+# keys and a mouse click, follows a resize, lends the terminal to a shell command and takes it back, and
+# gives the terminal back after q and after SIGTERM, SIGINT, SIGHUP and SIGSEGV.
 # Usage: driver_probe_test.sh PATH-TO-driver_probe
 probe=$1
 . "$(dirname "$0")/tmux_lib.sh"
@@ -10,8 +11,15 @@ tmux_require || exit 77
 tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
 tmux_wait_for '$'
 
+# What the terminal looks like while the probe has lent it out (key s): the shell's modes, and neither
+# the alternate screen nor mouse reports.
+cat >"$TMUX_LIB_DIR/lent.sh" <<LENT
+stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ' >'$TMUX_LIB_DIR/lent'
+tmux -S '$TMUX_LIB_SOCKET' display-message -p -t $TMUX_LIB_TARGET '#{alternate_on}#{mouse_sgr_flag}' >>'$TMUX_LIB_DIR/lent'
+LENT
+
 start_probe() {
-    tmux_send_line "'$probe' --pid-file '$TMUX_LIB_DIR/pid'"
+    tmux_send_line "DRIVER_PROBE_SHELL='sh $TMUX_LIB_DIR/lent.sh' '$probe' --pid-file '$TMUX_LIB_DIR/pid'"
     tmux_wait_for READY
     tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
 }
@@ -49,11 +57,26 @@ tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 100 -y 30
 tmux_wait_for 'RESIZE 100 30'
 tmux_wait_for 'SIZE 100x30'
 
+tmux_send s
+tmux_wait_for RESUMED
+[ "$(cat "$TMUX_LIB_DIR/lent")" = "echo icanon 00" ] ||
+    tmux_fail "the shell did not get the terminal back: $(cat "$TMUX_LIB_DIR/lent")"
+tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
+tmux_capture | grep -F -q '☺ ════════ ░░░░░░░░ ╔' || tmux_fail "not redrawn after Resume"
+tmux_send F5
+tmux_wait_for 'KEY 3F00'
+
 tmux_send q
 check_restored 1 "q"
+tmux_send_line 'echo QUIT=$?'
+tmux_wait_for 'QUIT=0'
 
-start_probe
-kill -TERM "$(cat "$TMUX_LIB_DIR/pid")"
-check_restored 2 "SIGTERM"
+n=2
+for signal in TERM INT HUP SEGV; do
+    start_probe
+    kill -"$signal" "$(cat "$TMUX_LIB_DIR/pid")"
+    check_restored "$n" "SIG$signal"
+    n=$((n + 1))
+done
 
 echo "driver_probe e2e: passed"
