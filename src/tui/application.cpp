@@ -1,0 +1,52 @@
+#include "tui/application.h"
+
+#include "system/console.h"
+#include "system/shell.h"
+#include "tui/desktop.h"
+
+namespace lecterna {
+
+TApplication::TApplication(TScreenDriver& driver) : TProgram(driver) {}
+
+std::unique_ptr<TApplication> TApplication::Init(TScreenDriver& driver) {
+    std::unique_ptr<TApplication> app(new TApplication(driver));
+    if (!app->InitProgram()) return nullptr;
+    return app;
+}
+
+void TApplication::HandleEvent(TEvent& event) {
+    TProgram::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+        case cmDosShell: DosShell(); break;
+        case cmTile: Tile(); break;
+        case cmCascade: Cascade(); break;
+        default: return;
+    }
+    ClearEvent(event);
+}
+
+void TApplication::WriteShellMsg() { ConsoleWrite(kShellNotice); }
+
+void TApplication::DosShell() {
+    Driver().Suspend();
+    WriteShellMsg();
+    if (RunShellHook)
+        RunShellHook();
+    else
+        RunShell();
+    Driver().Resume();
+    RedrawScreen();
+}
+
+TRect TApplication::GetTileRect() { return Desktop ? Desktop->GetExtent() : TRect(); }
+
+void TApplication::Tile() {
+    if (Desktop) Desktop->Tile(GetTileRect());
+}
+
+void TApplication::Cascade() {
+    if (Desktop) Desktop->Cascade(GetTileRect());
+}
+
+}  // namespace lecterna

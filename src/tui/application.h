@@ -1,0 +1,34 @@
+#pragma once
+// TApplication: the program with the standard desktop commands: cmTile, cmCascade and cmDosShell.
+#include <memory>
+#include <string_view>
+
+#include "tui/program.h"
+
+namespace lecterna {
+
+class TApplication : public TProgram {
+public:
+    static std::unique_ptr<TApplication> Init(TScreenDriver& driver);
+
+    void HandleEvent(TEvent& event) override;
+    // Gives the terminal to the user's shell until it exits, then takes it back and redraws.
+    virtual void DosShell();
+    // Writes the notice shown before the shell starts.
+    virtual void WriteShellMsg();
+    void Tile();
+    void Cascade();
+    // The part of the desktop that Tile and Cascade arrange.
+    virtual TRect GetTileRect();
+
+    // How the shell is run; replaced in tests. Returns the shell's exit status.
+    int (*RunShellHook)() = nullptr;
+
+protected:
+    explicit TApplication(TScreenDriver& driver);
+};
+using PApplication = TApplication*;
+
+inline constexpr std::string_view kShellNotice = "Type EXIT to return...\r\n";
+
+}  // namespace lecterna

@@ -1,0 +1,108 @@
+#include "tui/desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace lecterna {
+
+namespace {
+
+bool Tileable(const TView* p) { return (p->Options & ofTileable) && (p->State & sfVisible); }
+
+int Range(int v, int lo, int hi) { return std::max(lo, std::min(v, hi)); }
+
+}  // namespace
+
+TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    Background = new TBackground(GetExtent(), kDesktopPattern);
+    Insert(Background);
+}
+
+void TDesktop::TileError() {}
+
+void TDesktop::Tile(const TRect& r) {
+    std::vector<TView*> views;
+    ForEach([&](TView* p) {
+        if (Tileable(p)) views.push_back(p);
+    });
+    int n = static_cast<int>(views.size());
+    if (n == 0) return;
+    int major = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    int base = n / major, extra = n % major;
+    // major lines (columns, or rows with TileColumnsFirst) of base or base + 1 cells; the last take more.
+    int along = TileColumnsFirst ? r.Height() : r.Width();
+    int across = TileColumnsFirst ? r.Width() : r.Height();
+    if (along / major < 1 || across / (base + (extra ? 1 : 0)) < 1) {
+        TileError();
+        return;
+    }
+    Lock();
+    int k = 0;
+    for (int line = 0; line < major; ++line) {
+        int cells = base + (line >= major - extra ? 1 : 0);
+        int a0 = line * along / major, a1 = (line + 1) * along / major;
+        for (int c = 0; c < cells && k < n; ++c, ++k) {
+            int c0 = c * across / cells, c1 = (c + 1) * across / cells;
+            TRect b = TileColumnsFirst ? TRect(r.A.X + c0, r.A.Y + a0, r.A.X + c1, r.A.Y + a1)
+                                       : TRect(r.A.X + a0, r.A.Y + c0, r.A.X + a1, r.A.Y + c1);
+            views[k]->Locate(b);
+        }
+    }
+    Unlock();
+}
+
+void TDesktop::Cascade(const TRect& r) {
+    std::vector<TView*> views;
+    ForEach([&](TView* p) {
+        if (Tileable(p)) views.push_back(p);
+    });
+    int n = static_cast<int>(views.size());
+    if (n == 0) return;
+    TPoint min, max;
+    views.front()->SizeLimits(min, max);
+    if (r.Width() - (n - 1) < min.X || r.Height() - (n - 1) < min.Y) {
+        TileError();
+        return;
+    }
+    Lock();
+    for (int i = 0; i < n; ++i) {
+        int offset = n - 1 - i;  // views run front to back; the front one is furthest in
+        TRect b(r.A.X + offset, r.A.Y + offset, r.B.X, r.B.Y);
+        views[i]->Locate(b);
+    }
+    Unlock();
+}
+
+void TDesktop::HandleEvent(TEvent& event) {
+    TGroup::HandleEvent(event);
+    if (event.What != evCommand) return;
+    switch (event.Command) {
+        case cmNext:
+            if (Valid(cmReleasedFocus)) SelectNext(false);
+            break;
+        case cmPrev:
+            if (Valid(cmReleasedFocus) && Current) Current->PutInFrontOf(Background);
+            break;
+        default:
+            return;
+    }
+    ClearEvent(event);
+}
+
+void TDesktop::ChangeBounds(const TRect& bounds) {
+    Lock();
+    TGroup::ChangeBounds(bounds);
+    ForEach([&](TView* p) {
+        if (p == Background) return;
+        TRect b = p->GetBounds();
+        int w = std::min(b.Width(), Size.X), h = std::min(b.Height(), Size.Y);
+        int x = Range(b.A.X, 0, Size.X - w), y = Range(b.A.Y, 0, Size.Y - h);
+        TRect keep(x, y, x + w, y + h);
+        if (!(keep == b)) p->Locate(keep);
+    });
+    Unlock();
+}
+
+}  // namespace lecterna

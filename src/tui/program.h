@@ -1,0 +1,112 @@
+#pragma once
+// TProgram: the top group, owning the screen. It is built on a borrowed TScreenDriver (the ncurses driver
+// in main, the memory driver in tests), holds the menu bar, desktop and status line, reads events (the
+// PutEvent queue first, then the driver, then Idle) and runs the event loop until cmQuit.
+//
+// Make one with the static Init; a descendant constructs itself and then calls the protected InitProgram,
+// which fails (false) when the screen cannot be set up. One program exists at a time: it is the global
+// Application while it lives.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "terminal/driver.h"
+#include "tui/group.h"
+#include "tui/screen_buffer.h"
+
+namespace lecterna {
+
+class TDesktop;
+class TWindow;
+
+class TProgram : public TGroup {
+public:
+    ~TProgram() override;
+
+    // A program with the default desktop; an empty pointer when the screen cannot be set up.
+    static std::unique_ptr<TProgram> Init(TScreenDriver& driver);
+
+    // The parts, made by InitProgram in this order; each sets its global (StatusLine, MenuBar, Desktop).
+    // The defaults make no status line and no menu bar, and a desktop between the top and bottom rows.
+    virtual void InitStatusLine();
+    virtual void InitMenuBar();
+    virtual void InitDesktop();
+
+    // Runs the event loop until cmQuit (or an EndModal of the program).
+    void Run();
+    void GetEvent(TEvent& event) override;
+    void PutEvent(TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    // Called whenever no input is waiting: lets the status line update and broadcasts cmCommandSetChanged
+    // when the enabled commands changed.
+    virtual void Idle();
+    virtual void OutOfMemory();  // default: nothing
+    void Draw() override;
+    TPalette GetPalette() const override;
+
+    // Runs dialog modally on the desktop and deletes it. A non-null data record is given to SetData first
+    // and filled by GetData afterwards unless the result is cmCancel. Takes ownership of dialog; returns
+    // cmCancel when it was refused (ValidView).
+    std::uint16_t ExecuteDialog(TView* dialog, void* data);
+    // Inserts window into the desktop when it is valid and the focus may move; deletes it and returns
+    // nullptr otherwise. Takes ownership.
+    TWindow* InsertWindow(TWindow* window);
+    // view when it may be used; otherwise deletes it (calling OutOfMemory when memory is low) and returns
+    // nullptr.
+    TView* ValidView(TView* view);
+    bool CanMoveFocus();
+
+    TScreenDriver& Driver() { return driver_; }
+    TScreenBuffer& Screen() { return screen_buffer_; }
+    // Re-lays the program for the driver's current size and redraws (done on a Resize input event).
+    void ScreenResized();
+    // Sends every cell again (after the terminal was given away).
+    void RedrawScreen();
+
+    // For tests: handles every event waiting, without blocking, until the input runs dry. While it runs,
+    // a modal loop that runs dry first calls the drain hook (which may push more input, returning true)
+    // and then ends with cmCancel; a mouse drag ends as if released. True when the program was asked to
+    // end (cmQuit).
+    bool RunUntilIdle();
+    void SetDrainHook(std::function<bool()> hook) { drainHook_ = std::move(hook); }
+    // The clock for mouse auto-repeat, in milliseconds.
+    void SetClock(std::function<std::uint64_t()> nowMs) { clock_ = std::move(nowMs); }
+    // True while draining and no input is left: loops that wait for input must give up.
+    static bool InputExhausted();
+
+    // Mouse auto-repeat: the first evMouseAuto after this long with a button held, then at this interval.
+    static constexpr std::uint64_t kAutoDelayMs = 400;
+    static constexpr std::uint64_t kAutoRepeatMs = 60;
+    // How long GetEvent waits for the driver before calling Idle.
+    static constexpr int kIdleTimeoutMs = 100;
+
+protected:
+    explicit TProgram(TScreenDriver& driver);  // borrows driver
+    bool InitProgram();
+
+private:
+    void Translate(const TInputEvent& in, TEvent& event);
+    bool ReadInput(TEvent& event);
+
+    TScreenDriver& driver_;
+    TScreenBuffer screen_buffer_;
+    std::deque<TEvent> pending_;
+    std::function<bool()> drainHook_;
+    std::function<std::uint64_t()> clock_;
+    int draining_ = 0;
+    bool exhausted_ = false;
+    std::uint8_t mouseButtons_ = 0;
+    TPoint mouseWhere_;
+    std::uint64_t mouseTime_ = 0;
+    int autoCount_ = 0;
+};
+using PProgram = TProgram*;
+
+// The running program and its parts; nullptr when absent. Borrowed: the program owns them.
+extern TProgram* Application;
+extern TDesktop* Desktop;
+extern TView* MenuBar;
+extern TView* StatusLine;
+
+}  // namespace lecterna
