@@ -1,7 +1,7 @@
 #!/bin/sh
 # The ncurses driver in a real terminal: driver_probe under tmux draws code page 437 glyphs, decodes
 # keys and a mouse click, follows a resize, lends the terminal to a shell command and takes it back, and
-# gives the terminal back after q and after SIGTERM, SIGINT, SIGHUP and SIGSEGV.
+# gives the terminal back after q and after SIGTERM, SIGINT, SIGHUP, SIGSEGV and SIGABRT.
 # Usage: driver_probe_test.sh PATH-TO-driver_probe
 probe=$1
 . "$(dirname "$0")/tmux_lib.sh"
@@ -72,7 +72,7 @@ tmux_send_line 'echo QUIT=$?'
 tmux_wait_for 'QUIT=0'
 
 n=2
-for signal in TERM INT HUP SEGV; do
+for signal in TERM INT HUP SEGV ABRT; do
     start_probe
     kill -"$signal" "$(cat "$TMUX_LIB_DIR/pid")"
     check_restored "$n" "SIG$signal"

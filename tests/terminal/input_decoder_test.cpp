@@ -202,6 +202,35 @@ TEST(InputDecoder, SameEventsWhenBytesComeOneByOne) {
     }
 }
 
+// Every F-key in the xterm form with no modifier, Shift, Ctrl and Alt.
+TEST(InputDecoder, FunctionKeyMatrix) {
+    const TKeyCode plain[] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10, kbF11, kbF12};
+    const TKeyCode shift[] = {kbShiftF1, kbShiftF2, kbShiftF3, kbShiftF4, kbShiftF5,  kbShiftF6,
+                              kbShiftF7, kbShiftF8, kbShiftF9, kbShiftF10, kbShiftF11, kbShiftF12};
+    const TKeyCode ctrl[] = {kbCtrlF1, kbCtrlF2, kbCtrlF3, kbCtrlF4, kbCtrlF5,  kbCtrlF6,
+                             kbCtrlF7, kbCtrlF8, kbCtrlF9, kbCtrlF10, kbCtrlF11, kbCtrlF12};
+    const TKeyCode alt[] = {kbAltF1, kbAltF2, kbAltF3, kbAltF4, kbAltF5,  kbAltF6,
+                            kbAltF7, kbAltF8, kbAltF9, kbAltF10, kbAltF11, kbAltF12};
+    const int tilde[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+    struct TMod {
+        const char* param;
+        const TKeyCode* codes;
+        std::uint8_t shiftState;
+    } mods[] = {{"1", plain, 0}, {"2", shift, kbShift}, {"5", ctrl, kbCtrlShift}, {"3", alt, kbAltShift}};
+    for (int f = 0; f < 12; ++f) {
+        for (const TMod& mod : mods) {
+            std::string bytes = f < 4 ? ESC "[1;" + std::string(mod.param) + static_cast<char>('P' + f)
+                                      : ESC "[" + std::to_string(tilde[f]) + ";" + mod.param + "~";
+            SCOPED_TRACE("F" + std::to_string(f + 1) + " modifier " + mod.param);
+            TInputEvent want;
+            want.kind = TInputKind::Key;
+            want.keyCode = mod.codes[f];
+            want.shiftState = mod.shiftState;
+            EXPECT_EQ(DecodeAll(bytes), EventText(want));
+        }
+    }
+}
+
 TEST(InputDecoder, LinuxConsoleShiftedFunctionKeys) {
     TDecoderOptions linux;
     linux.linuxConsole = true;

@@ -30,6 +30,8 @@ TEST(MemoryDriver, WriteRowClipsToTheScreen) {
         {"wholly right", 6, 1, "      "},
         {"row above", 0, -1, "      "},
         {"row below", 0, 3, "      "},
+        {"far left", INT_MIN, 1, "      "},
+        {"far right", INT_MAX, 1, "      "},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
