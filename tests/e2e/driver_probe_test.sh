@@ -38,21 +38,28 @@ for glyph in '☺' '═' '░' '╔'; do
     tmux_capture | grep -F -q "$glyph" || tmux_fail "glyph $glyph missing"
 done
 
-tmux_send F3
-tmux_wait_for 'KEY 3D00'
-tmux_send C-F3
-tmux_wait_for 'KEY 6000 S04'
-tmux_send M-F3
-tmux_wait_for 'KEY 6A00 S08'
-tmux_send M-x
-tmux_wait_for 'KEY 2D00 S08'
-tmux_send Escape
-tmux_wait_for 'KEY 011B'
-tmux_send BTab
-tmux_wait_for 'KEY 0F00 S03'
+# tmux key name, then what the probe shows for it.
+while read -r key expected; do
+    tmux_send "$key"
+    tmux_wait_for "$expected"
+done <<'KEYS'
+F3 KEY 3D00
+C-F3 KEY 6000 S04
+M-F3 KEY 6A00 S08
+M-x KEY 2D00 S08
+Escape KEY 011B
+BTab KEY 0F00 S03
+C-a KEY 0001 S04
+Enter KEY 1C0D
+C-Up KEY 8D00 S04
+KEYS
+tmux_send_text 'é'
+tmux_wait_for 'KEY 0082'
 tmux_send_text "$(printf '\033[<0;11;6M\033[<0;11;6m')"
 tmux_wait_for 'MOUSE DOWN 10 5 B1'
 tmux_wait_for 'MOUSE UP 10 5 B0'
+tmux_send_text "$(printf '\033[<0;21;8M\033[<0;21;8m\033[<0;21;8M\033[<0;21;8m')"
+tmux_wait_for 'MOUSE DOWN 20 7 B1 DOUBLE'
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 100 -y 30
 tmux_wait_for 'RESIZE 100 30'
 tmux_wait_for 'SIZE 100x30'
