@@ -31,6 +31,9 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	./bench/compare.sh
 
+fuzz:
+	LECTERNA_FUZZ_SEED=0 sh tests/fuzz/run.sh $(CURDIR) $(CURDIR)/build-fuzz 300
+
 install: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTERNA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
