@@ -30,7 +30,7 @@ enum class TInputKind : std::uint8_t {
     MouseUp,    // x, y, buttons (those still held)
     MouseMove,  // x, y, buttons (held while moving: a drag)
     MouseWheel, // x, y, wheel (-1 up, +1 down)
-    Resize,     // the driver's Width and Height are the new size
+    Resize,     // the driver's Width and Height are the new size (x and y hold it too)
 };
 
 struct TInputEvent {
@@ -59,7 +59,7 @@ public:
     virtual void Flush() = 0;
 
     // The next input event, waiting at most timeoutMs (0: do not wait, negative: wait for ever).
-    // False when none came in that time.
+    // False when none came in that time, and at once while the terminal is lent out or gone.
     virtual bool GetEvent(TInputEvent& event, int timeoutMs) = 0;
 
     // Gives the terminal back to the shell (Suspend) and takes it again, redrawing everything (Resume).
