@@ -8,8 +8,8 @@
 The checks: each file has the one kind of line end listed below; only cp437.txt holds bytes above 127;
 no file holds control bytes other than its line ends; no line reaches 255 characters; a line that
 starts with a space (a table row, a list item, an example) fits the book's width with one column
-to spare; and the StartPage of every numbered chapter continues the page count of the chapter
-before it, as Print all numbers the pages.
+to spare; the StartPage of every numbered chapter continues the page count of the chapter before
+it, as Print all numbers the pages; and the excerpt of guide.bk that writing.txt quotes matches it.
 
 Chapters are wrapped and paginated here the way Lecterna does it: a line is broken after the last
 space or comma that fits the width, a break character stays at the end of its line, the broken-off
@@ -203,6 +203,32 @@ def fix_start_pages(expected):
         print("StartPage lines brought up to date in guide.bk")
 
 
+def check_listing(sections, problems):
+    """The excerpt of guide.bk quoted in writing.txt must say what guide.bk says."""
+    with open(os.path.join(HERE, "writing.txt"), "rb") as f:
+        lines, _ = split_lines(f.read())
+    text = [raw.decode("ascii") for raw in lines]
+    start = next(i for i, line in enumerate(text) if line.startswith("Here is the book file of this guide"))
+    end = next(i for i, line in enumerate(text) if line.startswith("Open guide.bk in a text editor"))
+    quoted = [line[4:] for line in text[start:end] if line.startswith("    ")]
+    with open(os.path.join(HERE, "guide.bk"), "rb") as f:
+        book_lines = {raw.decode("ascii") for raw in split_lines(f.read())[0]}
+    actual = dict(sections)
+    section = None
+    for line in quoted:
+        if line.startswith(";"):
+            if line not in book_lines:
+                problems.append("writing.txt quotes a comment that guide.bk lacks: " + line)
+        elif line.startswith("["):
+            section = line.strip("[]")
+            if section not in actual:
+                problems.append("writing.txt quotes a section that guide.bk lacks: " + line)
+        elif section in actual:
+            key, _, value = line.partition("=")
+            if actual[section].get(key.upper()) != value:
+                problems.append("writing.txt quotes [%s] %s, guide.bk differs" % (section, line))
+
+
 def main(argv):
     fix = "--fix" in argv[1:]
     if fix:
@@ -221,6 +247,8 @@ def main(argv):
     expected = page_plan(sections, width, problems, fix)
     if fix:
         fix_start_pages(expected)
+        sections = read_book(os.path.join(HERE, "guide.bk"))
+    check_listing(sections, problems)
     for problem in problems:
         print("problem: " + problem)
     print("%d problem(s)" % len(problems))
