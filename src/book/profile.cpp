@@ -32,6 +32,7 @@ private:
     TProfile& profile_;
     std::unique_ptr<TProfileSection> current_;
     int lineNo_ = 0;
+    int headerLine_ = 0;  // where current_ began: a section refused as one too many is reported there
 };
 
 bool TProfileParser::Line(std::string_view raw, int lineNo) {
@@ -47,7 +48,8 @@ bool TProfileParser::AppendCurrent() {
     profile_.Insert(current_.get());
     if (profile_.Count() == before) {
         current_.reset();
-        return Fail(TLoadFault::TooManyItems);
+        Error = {TLoadFault::TooManyItems, headerLine_};
+        return false;
     }
     current_.release();
     return true;
@@ -61,6 +63,7 @@ bool TProfileParser::Header(std::string_view line) {
     std::string_view trimmed = TrimSpaces(name);
     if (trimmed.empty()) return Fail(TLoadFault::EmptySectionName);
     current_ = profile_.NewSection(trimmed);
+    headerLine_ = lineNo_;
     return current_ ? true : Fail(TLoadFault::NoMemory);
 }
 
