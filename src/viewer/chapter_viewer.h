@@ -1,0 +1,66 @@
+#pragma once
+// TChapterViewer: the interior of a chapter window, a scroller that shows a line collection one line per
+// row, each line from its first byte, cut at the right edge, in the scroller's normal colour. A nullptr
+// line, or a row past the last line, is blank. It does no wrapping and interprets no byte.
+//
+// Scroll positions are 32-bit: Limit.Y is the line count, so any chapter scrolls to its last line. The
+// count is read again whenever it may have changed (before each draw and each event, and on exposure),
+// so a chapter re-wrapped into more or fewer lines can be scrolled over exactly its new text. Drawing
+// reads only the visible lines. Limit.X stays 0: the viewer never scrolls sideways.
+//
+// Ownership: a collection handed over with SetLines is owned and freed by the viewer; a chapter's lines,
+// shown through SetChapter, are borrowed and never freed here. The chapter and the scroll bars (siblings
+// in the window) are borrowed.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "book/chapter.h"
+#include "collections/huge_collection.h"
+#include "tui/scroller.h"
+
+namespace lecterna {
+
+class TStream;
+
+class TChapterViewer : public TScroller {
+public:
+    // A viewer over bounds driven by the two bars (either may be nullptr), owning lines (may be empty).
+    static std::unique_ptr<TChapterViewer> InitLines(const TRect& bounds, TScrollBar* hScrollBar,
+                                                     TScrollBar* vScrollBar,
+                                                     std::unique_ptr<THugeCollection> lines);
+    // A viewer over bounds showing chapter (borrowed, may be nullptr).
+    static std::unique_ptr<TChapterViewer> Init(const TRect& bounds, PChapter chapter, TScrollBar* hScrollBar,
+                                                TScrollBar* vScrollBar);
+
+    // Shows the chapter's lines (borrowed) and takes its line count as the limit; nullptr shows nothing
+    // and keeps the limit. Neither redraws nor touches the bars; exposure brings them in line.
+    void SetChapter(PChapter chapter);
+
+    // Up to width bytes of line index, from the 1-based start (0 counts as 1); "" for an empty line or an
+    // index outside the collection (which is never asked for it, so its Status stays clean).
+    virtual std::string GetLine(std::int32_t index, std::uint8_t start, std::uint16_t width);
+    // Frees an owned collection, takes lines (may be empty) as its own and shows it; Chapter stays.
+    virtual void SetLines(std::unique_ptr<THugeCollection> lines);
+    // Writes the viewer's place and scroll state; with all of Options' high four bits set, the lines too.
+    virtual void Store(TStream& s);
+
+    void Draw() override;
+    void HandleEvent(TEvent& event) override;
+    void SetState(std::uint16_t state, bool enable) override;
+
+    // Takes the limit from the collection's current count when it differs, and moves the bars with it.
+    void SyncLimit();
+
+    THugeCollection* Lines = nullptr;  // the lines shown; owned only when they came through SetLines
+    PChapter Chapter = nullptr;        // borrowed; nullptr when no chapter is shown
+
+protected:
+    TChapterViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
+
+private:
+    std::unique_ptr<THugeCollection> ownedLines_;
+};
+using PChapterViewer = TChapterViewer*;
+
+}  // namespace lecterna

@@ -1,0 +1,58 @@
+#include "viewer/chapter_window.h"
+
+#include "book/text_utils.h"
+#include "objects/stream.h"
+#include "tui/scroll_bar.h"
+#include "viewer/view_record.h"
+
+namespace lecterna {
+
+TChapterWindow::TChapterWindow(const TRect& bounds, std::string_view title)
+    : TWindow(bounds, title.substr(0, kMaxChapterTitle), wnNoNumber) {
+    Options |= ofTileable;
+}
+
+bool TChapterWindow::InitInterior() {
+    TRect r = GetExtent();
+    r.Grow(-1, -1);
+    TScrollBar* h = StandardScrollBar(sbHorizontal | sbHandleKeyboard);
+    TScrollBar* v = StandardScrollBar(sbVertical | sbHandleKeyboard);
+    std::unique_ptr<TChapterViewer> viewer = NewViewer(r, h, v);
+    if (!viewer) return false;
+    Viewer = viewer.release();
+    Insert(Viewer);
+    return true;
+}
+
+std::unique_ptr<TChapterWindow> TChapterWindow::InitTitle(const TRect& bounds, std::string_view title) {
+    std::unique_ptr<TChapterWindow> w(new TChapterWindow(bounds, title));
+    if (!w->InitInterior()) return nullptr;
+    return w;
+}
+
+std::unique_ptr<TChapterWindow> TChapterWindow::Init(const TRect& bounds, PChapter chapter) {
+    if (!chapter || chapter->Name.empty()) return nullptr;
+    auto w = InitTitle(bounds, StripTildes(chapter->Name));
+    if (!w) return nullptr;
+    w->Viewer->SetChapter(chapter);
+    return w;
+}
+
+std::unique_ptr<TChapterViewer> TChapterWindow::NewViewer(const TRect& bounds, TScrollBar* hScrollBar,
+                                                          TScrollBar* vScrollBar) {
+    return TChapterViewer::Init(bounds, nullptr, hScrollBar, vScrollBar);
+}
+
+void TChapterWindow::SetLines(std::unique_ptr<THugeCollection> lines) {
+    if (Viewer) Viewer->SetLines(std::move(lines));
+}
+
+void TChapterWindow::Store(TStream& s) {
+    WriteViewRecord(s, *this);
+    WriteInt32(s, Flags);
+    WriteInt32(s, Number);
+    s.WriteStr(Title);
+    if (Viewer) Viewer->Store(s);
+}
+
+}  // namespace lecterna
