@@ -1,7 +1,7 @@
 # Lecterna: the two everyday commands are `make run` and `make test`.
 BUILD      ?= build
 BUILD_TEST ?= build-test
-BOOK       ?= samples/guide/guide.bk
+BOOK       ?= $(BUILD)/guide/guide.bk
 PREFIX     ?= /usr/local
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -16,7 +16,9 @@ build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTERNA_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# The sample book is copied into the build folder once, so Printer setup rewrites the copy, not the repo.
 run: build
+	@[ -f $(BUILD)/guide/guide.bk ] || { mkdir -p $(BUILD)/guide && cp samples/guide/*.bk samples/guide/*.txt $(BUILD)/guide/; }
 	./$(BUILD)/lecterna /b=$(BOOK)
 
 build-test: deps
