@@ -1,0 +1,63 @@
+// Scrolling a chapter window by a page on the memory driver: PgDn through the vertical bar, the redraw of
+// the viewer and the flush to the driver. The cost must not depend on the chapter's length: a chapter of
+// 10,000,000 lines scrolls at the speed of one of 1,000, because the viewer reads only the visible lines.
+// Both page through their last 1,000 lines, so the caches hold the same amount of text in both runs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "objects/pstring.h"
+#include "terminal/memory_driver.h"
+#include "tui/application.h"
+#include "tui/desktop.h"
+#include "tui/scroll_bar.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+namespace {
+
+// One chapter of lines like those of a manual, made once per size and kept for the program's run.
+TChapter& ChapterOf(std::int64_t lines) {
+    static std::map<std::int64_t, std::unique_ptr<TChapter>> made;
+    auto& c = made[lines];
+    if (!c) {
+        c = TChapter::Init("Bench");
+        std::string text = "The quick brown fox jumps over the lazy dog, line ";
+        for (std::int64_t i = 0; i < lines; ++i) c->Lines->Insert(NewStr(text + std::to_string(i)));
+    }
+    return *c;
+}
+
+void BM_ScrollPage(benchmark::State& state) {
+    TChapter& chapter = ChapterOf(state.range(0));
+    TMemoryDriver driver(80, 25);
+    auto app = TApplication::Init(driver);
+    TChapterWindow* w = TChapterWindow::Init(Desktop->GetExtent(), &chapter).release();
+    Desktop->Insert(w);
+    TScrollBar* bar = w->Viewer->VScrollBar;
+    const std::int32_t first = std::max<std::int32_t>(0, chapter.Lines->Count - 1'000);
+    w->Viewer->ScrollTo(0, first);
+    TEvent pgDn;
+    pgDn.SetKey(kbPgDn);
+    for (auto _ : state) {
+        if (bar->Value == bar->Max) {
+            w->Viewer->ScrollTo(0, first);
+        } else {
+            TEvent e = pgDn;
+            w->HandleEvent(e);
+        }
+        app->Screen().Flush();
+        benchmark::DoNotOptimize(w->Viewer->Delta.Y);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["lines"] = static_cast<double>(chapter.Lines->Count);
+    TView::Destroy(w);
+}
+BENCHMARK(BM_ScrollPage)->Arg(1'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace lecterna
