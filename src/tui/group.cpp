@@ -184,7 +184,12 @@ void TGroup::SetCurrent(TView* view, TSelectMode mode) {
     Unlock();
 }
 
-void TGroup::ResetCurrent() { SetCurrent(FirstMatch(sfVisible, ofSelectable), TSelectMode::Normal); }
+void TGroup::ResetCurrent() {
+    SetCurrent(FirstThat([](TView* p) {
+                   return (p->State & (sfVisible | sfDisabled)) == sfVisible && (p->Options & ofSelectable);
+               }),
+               TSelectMode::Normal);
+}
 
 TView* TGroup::FindNext(bool forwards) {
     std::vector<TView*> views = Snapshot(*this);

@@ -56,7 +56,7 @@ public:
 
     // Focus.
     void SetCurrent(TView* view, TSelectMode mode);
-    void ResetCurrent();  // the front-most visible selectable view becomes current
+    void ResetCurrent();  // the front-most visible, enabled, selectable view becomes current
     // The next (forwards: behind, else in front, wrapping) visible, enabled, selectable subview after the
     // current one; nullptr when there is none.
     TView* FindNext(bool forwards);

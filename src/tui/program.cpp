@@ -131,7 +131,7 @@ void TProgram::Translate(const TInputEvent& in, TEvent& e) {
 
 bool TProgram::ReadInput(TEvent& e) {
     TInputEvent in;
-    int timeout = draining_ ? 0 : (mouseButtons_ ? static_cast<int>(kAutoRepeatMs) : kIdleTimeoutMs);
+    int timeout = Draining() ? 0 : (mouseButtons_ ? static_cast<int>(kAutoRepeatMs) : kIdleTimeoutMs);
     if (driver_.GetEvent(in, timeout)) {
         Translate(in, e);
         return true;
@@ -161,7 +161,7 @@ void TProgram::GetEvent(TEvent& event) {
         if (!ReadInput(event)) {
             event = TEvent{};
             Idle();
-            if (draining_ && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
+            if (Draining() && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
         }
     }
     if (StatusLine && (event.What == evKeyDown ||

@@ -64,10 +64,13 @@ public:
     // Sends every cell again (after the terminal was given away).
     void RedrawScreen();
 
-    // For tests: handles every event waiting, without blocking, until the input runs dry. While it runs,
-    // a modal loop that runs dry first calls the drain hook (which may push more input, returning true)
-    // and then ends with cmCancel; a mouse drag ends as if released. True when the program was asked to
-    // end (cmQuit).
+    // For tests: handles every event waiting, without blocking, until the input runs dry. True when the
+    // program was asked to end (cmQuit).
+    //
+    // While it runs, and always once a drain hook is set, the program never waits for input: a loop that
+    // runs dry (a modal view, a drag, a menu) first calls the drain hook, which may push more input and
+    // return true; when it returns false (or there is none) the loop gives up: a modal loop ends with
+    // cmCancel, a mouse drag ends as if released, a keyboard drag as if Esc was pressed.
     bool RunUntilIdle();
     void SetDrainHook(std::function<bool()> hook) { drainHook_ = std::move(hook); }
     // The clock for mouse auto-repeat, in milliseconds.
@@ -86,6 +89,7 @@ protected:
     bool InitProgram();
 
 private:
+    bool Draining() const { return draining_ > 0 || drainHook_ != nullptr; }
     void Translate(const TInputEvent& in, TEvent& event);
     bool ReadInput(TEvent& event);
 
