@@ -74,7 +74,8 @@ public:
     void Release(int x, int y) { driver_.PushMouseUp(x, y); }
     void Wheel(int x, int y, int wheel) { driver_.PushWheel(x, y, wheel); }
     void Resize(int width, int height) { driver_.Resize(width, height); }
-    // A command event, as a menu item or a status key would put it.
+    // A command event, as a menu item or a status key would put it. It goes into the program's event
+    // queue, which is read before the driver's input: push keys that should come first in an earlier Run.
     void Command(TCommand command) {
         TEvent e;
         e.SetCommand(evCommand, command);
