@@ -1,0 +1,22 @@
+#pragma once
+// Code page 437, the character set of book files, as Unicode. One table for every layer that turns book
+// text into UTF-8 for the world outside (the print spooler) and back (messages from other programs).
+// Every byte has a glyph: the control bytes 0x01 to 0x1F and 0x7F are the symbols the screen shows for
+// them (0x01 is U+263A), and 0x00 is a space.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lecterna {
+
+// The glyph of a byte.
+char32_t Cp437Glyph(std::uint8_t byte);
+
+// Appends the UTF-8 form of every byte of text, each byte as its glyph.
+void AppendCp437AsUtf8(std::string& out, std::string_view text);
+
+// UTF-8 text as code page 437. ASCII passes unchanged (controls too); any other code point that has a
+// byte becomes that byte, and one that has none, or a malformed sequence, becomes '?'.
+std::string Utf8ToCp437(std::string_view text);
+
+}  // namespace lecterna

@@ -1,0 +1,91 @@
+#pragma once
+// TSpoolerPrintDevice: prints to a queue of the system's print spooler ("lp" or "lp:NAME"). The pages are
+// the usual plain bytes, with each character of code page 437 turned into UTF-8, which the spooler's text
+// filter reads; the device's own CR LF and form feed stay control characters. The job is gathered in an
+// unnamed temporary file while it runs and measured, and Finish hands it to "lp" (started directly,
+// without a shell) with options made from the longest page and the widest line (see spooler_request.h).
+//
+// Failures, each told once by FailureMessage: a queue name that is not valid, or no "lp" program, leave
+// Status stInitError at once; "lp" that cannot start, ends with an error or outlasts its time limit makes
+// Finish fail, and the message carries what "lp" wrote on its standard error. A job that sent nothing is
+// not handed over at all.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "book/book.h"
+#include "print/print_device.h"
+#include "print/spooler_process.h"
+#include "print/spooler_request.h"
+
+namespace lecterna {
+
+class TSpoolerPrintStream : public TPrintStream {
+public:
+    // See TSpoolerPrintDevice.
+    TSpoolerPrintStream(std::string_view destination, std::string_view title, std::string_view program,
+                        int timeoutMs);
+    ~TSpoolerPrintStream() override;
+    TSpoolerPrintStream(const TSpoolerPrintStream&) = delete;
+    TSpoolerPrintStream& operator=(const TSpoolerPrintStream&) = delete;
+
+    // While on, the bytes written are the device's line and page ends: sent as they are, and counted.
+    void SetControl(bool on) { control_ = on; }
+
+    // The longest page and widest line so far, the page still open included.
+    TPageExtent Extent() const;
+    // The message for a failure; empty while there is none.
+    const std::string& Failure() const { return failure_; }
+    // The spooler's name for the job once it took it ("q-12"); empty before or when it did not say.
+    const std::string& RequestId() const { return requestId_; }
+
+protected:
+    int Put(const char* bytes, std::size_t count) override;
+    int Send() override;
+    int Release() override;
+
+private:
+    void Refuse(int err, std::string message);
+    int HandOver();
+
+    std::string destination_;
+    std::string queue_;
+    std::string title_;  // UTF-8
+    std::string program_;
+    int timeoutMs_;
+    int fd_ = -1;
+    bool control_ = false;
+    std::string buffer_;
+    std::int64_t spooled_ = 0;  // bytes in the file or the buffer
+    std::int64_t column_ = 0;
+    std::int64_t pageLines_ = 0;
+    TPageExtent extent_;
+    std::string failure_;
+    std::string requestId_;
+};
+
+class TSpoolerPrintDevice : public TPrintDevice {
+public:
+    // destination is "lp" or "lp:NAME" (IsSpoolerDestination); title is the job's title in code page 437,
+    // of which the first 80 characters are used; program is the spooler command, found on PATH unless it
+    // holds a '/'.
+    TSpoolerPrintDevice(std::string_view destination, std::string_view title, std::string_view program = "lp",
+                        int timeoutMs = kSpoolerTimeoutMs);
+
+    void EndPage() override;
+    void NextLine() override;
+
+    // The reason of the first failure, with what "lp" said.
+    std::string FailureMessage() const override;
+    const std::string& RequestId() const { return Spool().RequestId(); }
+    TPageExtent Extent() const { return Spool().Extent(); }
+
+private:
+    TSpoolerPrintStream& Spool() const { return static_cast<TSpoolerPrintStream&>(*Stream); }
+};
+
+// The title a job of book goes to the spooler with: its "Title" key, else the name of its file without
+// folders, else empty (nullptr included).
+std::string BookJobTitle(PBook book);
+
+}  // namespace lecterna
