@@ -1,6 +1,7 @@
 #include "print/print_destination.h"
 
 #include "print/file_device.h"
+#include "print/spooler_device.h"
 
 namespace lecterna {
 
@@ -15,6 +16,10 @@ int PrinterPortNumber(std::string_view destination) {
 std::string PortDevicePath(int port) { return "/dev/lp" + std::to_string(port - 1); }
 
 std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append) {
+    // Every print command prints the open book, so its title names the spooler's job.
+    if (IsSpoolerDestination(destination)) {
+        return std::make_unique<TSpoolerPrintDevice>(destination, BookJobTitle(CurrentBook));
+    }
     if (int port = PrinterPortNumber(destination)) {
         return std::make_unique<TPortPrintDevice>("LPT" + std::to_string(port), PortDevicePath(port));
     }

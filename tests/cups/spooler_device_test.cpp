@@ -176,6 +176,34 @@ TEST(SpoolerDevice, QueueRunsAChapterJobOnTheSpooler) {
     EXPECT_EQ(Lines(ReadFile(dir / "args")), SpoolerArguments("office", "Guide", {lines, columns}));
 }
 
+TEST(SpoolerDevice, DestinationNamesOpenTheSpooler) {
+    TTempDir dir;
+    WriteFakeSpooler(dir, kTookIt);
+    TEnvScope path("PATH", dir.Path());
+    TBookOnDisk book("Title=Guide\r\n", {{"One", "", {"a", "b"}}});
+    struct Row {
+        std::string destination;
+        std::vector<std::string> head;  // the first arguments lp gets
+    } rows[] = {
+        {"lp:office", {"-d", "office", "-t", "Guide"}},
+        {"LP:Office", {"-d", "Office", "-t", "Guide"}},
+        {"lp", {"-t", "Guide", "-o"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.destination);
+        TPrintQueue queue(row.destination);
+        EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1))).Printed);
+        std::vector<std::string> args = Lines(ReadFile(dir / "args"));
+        args.resize(row.head.size());
+        EXPECT_EQ(args, row.head);
+    }
+    // A print file whose name only starts like the spooler's stays a print file.
+    std::string file = dir / "lp.prn";
+    TPrintQueue queue(file);
+    EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1))).Printed);
+    EXPECT_EQ(ReadFile(file).substr(0, 6), "a\r\nb\r\n");
+}
+
 TEST(SpoolerDevice, QueueTellsTheSpoolersFailure) {
     TTempDir dir;
     std::string lp = WriteFakeSpooler(dir, "echo 'lp: The printer or class does not exist.' >&2; exit 1");
