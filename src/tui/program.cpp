@@ -88,7 +88,7 @@ void TProgram::Draw() {
     TGroup::Draw();
 }
 
-TPalette TProgram::GetPalette() const { return AppColorPalette(); }
+TPalette TProgram::GetPalette() const { return Monochrome ? AppMonoPalette() : AppColorPalette(); }
 
 // ---- events ----
 

@@ -57,6 +57,9 @@ public:
     TView* ValidView(TView* view);
     bool CanMoveFocus();
 
+    // The black and white palette instead of the colour one (for terminals without colour).
+    bool Monochrome = false;
+
     TScreenDriver& Driver() { return driver_; }
     TScreenBuffer& Screen() { return screen_buffer_; }
     // Re-lays the program for the driver's current size and redraws (done on a Resize input event).
