@@ -1,7 +1,38 @@
+// The main block: the command line first (so the usage screen goes to the plain console), then the
+// terminal, the application and its event loop, and the farewell once the terminal is given back.
 #include "app/main_block.h"
+
+#include "app/book_viewer_app.h"
+#include "app/command_line.h"
+#include "app/maker_texts.h"
+#include "system/arguments.h"
+#include "system/console.h"
+#include "terminal/ncurses_driver.h"
 
 namespace lecterna {
 
-int RunMain(int /*argc*/, char** /*argv*/) { return 0; }
+int RunMain(int argc, char** argv) {
+    SetArguments(TArguments(argc, argv));
+    int early = RunInfoOptions(ParseCommandLine(Arguments()));
+    if (early >= 0) return early;
+
+    std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init();
+    if (!driver) {
+        WriteInitError();
+        return 1;
+    }
+    {
+        std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(*driver, Arguments());
+        if (!app) {
+            driver.reset();
+            WriteInitError();
+            return 1;
+        }
+        app->Run();
+    }  // the application, its desktop, windows, menus and status line go first
+    driver.reset();  // then the terminal is given back
+    ConsoleWrite(FarewellText());
+    return 0;
+}
 
 }  // namespace lecterna

@@ -1,0 +1,25 @@
+#pragma once
+// The application's own command numbers. The framework's commands (cmQuit, cmClose, cmCloseAll, cmOpen,
+// cmDosShell, cmOK, ...) keep their framework numbers and come from tui/commands.h.
+#include <cstdint>
+
+namespace lecterna {
+
+inline constexpr std::uint16_t cmCloseBook = 100;
+inline constexpr std::uint16_t cmPrint = 101;
+inline constexpr std::uint16_t cmPrintRange = 102;
+inline constexpr std::uint16_t cmPrintAll = 103;
+inline constexpr std::uint16_t cmSearch = 104;
+inline constexpr std::uint16_t cmSearchNext = 105;
+inline constexpr std::uint16_t cmPrinterSetup = 106;
+
+// Chapter commands: the chapter at book item index i has cmChapterBase + i; only up to cmChapterMax act.
+inline constexpr std::uint16_t cmChapterBase = 1100;
+inline constexpr std::uint16_t cmChapterMax = 1200;
+
+inline constexpr std::uint16_t cmAbout = 1301;
+
+// Help context of the File submenu.
+inline constexpr std::uint16_t hcFileMenu = 1000;
+
+}  // namespace lecterna

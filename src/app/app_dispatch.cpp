@@ -1,0 +1,63 @@
+// TBookViewerApp: the command dispatch and closing the chapter windows.
+#include "app/app_commands.h"
+#include "app/book_viewer_app.h"
+#include "tui/desktop.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+
+void TBookViewerApp::HandleEvent(TEvent& event) {
+    if (event.What != evCommand) {
+        TApplication::HandleEvent(event);
+        return;
+    }
+    const std::uint16_t command = event.Command;
+    if (command >= cmChapterBase && command <= cmChapterMax) {
+        ShowChapter(command);
+    } else {
+        switch (command) {
+            case cmOpen: OpenBook(); break;
+            case cmCloseBook: CloseBook(); break;
+            case cmPrint: PrintChapter(); break;
+            case cmPrintAll: PrintBook(); break;
+            case cmPrintRange: PrintRange(); break;
+            case cmPrinterSetup: PrinterSetup(); break;
+            case cmClose: CloseWindow(event); break;
+            case cmCloseAll: CloseAllChapters(); break;
+            case cmSearch: FindText(); break;
+            case cmSearchNext: FindNext(); break;
+            case cmChangeDir: ChangeDir(); break;
+            case cmAbout: ShowAbout(); break;
+            default: TApplication::HandleEvent(event); return;
+        }
+    }
+    ClearEvent(event);
+}
+
+void TBookViewerApp::CloseWindow(TEvent& event) {
+    int before = Desktop ? Desktop->Count() : 0;
+    TApplication::HandleEvent(event);
+    // Only a window that really went is counted down, so a refused close keeps the count true.
+    if (Desktop && Desktop->Count() < before && WindowCount > 0) --WindowCount;
+    if (WindowCount == 0) DisableCommands({cmClose, cmCloseAll});
+}
+
+bool TBookViewerApp::IsChapterWindow(const TView* view) const {
+    return dynamic_cast<const TChapterWindow*>(view) != nullptr;
+}
+
+void TBookViewerApp::CloseAllChapters() {
+    if (Desktop) {
+        Desktop->Lock();
+        while (TView* front = Desktop->First()) {
+            if (!IsChapterWindow(front)) break;
+            Message(front, evCommand, cmClose, nullptr);
+            if (Desktop->First() == front) break;  // it refused to close: stop rather than loop
+        }
+        Desktop->Unlock();
+    }
+    WindowCount = 0;
+    DisableCommands({cmClose, cmCloseAll});
+}
+
+}  // namespace lecterna

@@ -1,0 +1,85 @@
+#pragma once
+// TBookViewerApp: the application object. It builds the menu bar and the status line, disables at start
+// the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
+// the state those handlers share: the menu items the chapter index is linked to, the count of open
+// chapter windows, the receiver of print jobs and the search position.
+//
+// Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
+// in tests) and the command line; the help and version switches are answered by the main block before
+// any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
+// book_commands.cpp (opening, closing, the index, chapter windows), search_commands.cpp,
+// print_commands.cpp; app_dispatch.cpp holds the dispatch, Close all and the About box.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "print/print_queue.h"
+#include "system/arguments.h"
+#include "tui/application.h"
+#include "tui/menu.h"
+
+namespace lecterna {
+
+class TBookViewerApp : public TApplication {
+public:
+    // The application with its menus and status line, then the book named on the command line opened.
+    // An empty pointer when the screen cannot be set up (or another program runs).
+    static std::unique_ptr<TBookViewerApp> Init(TScreenDriver& driver, const TArguments& args);
+
+    void HandleEvent(TEvent& event) override;
+    void InitMenuBar() override;
+    void InitStatusLine() override;
+    // The out-of-memory box.
+    void OutOfMemory() override;
+
+    // The About box, run modally.
+    void ShowAbout();
+    // Closes the chapter windows at the front of the desktop, redrawing it once.
+    void CloseAllChapters();
+    // Whether view is a chapter window; Close all stops at the first view that is not.
+    virtual bool IsChapterWindow(const TView* view) const;
+
+    // Books (book_commands.cpp).
+    void OpenBook();
+    // Lets the user choose a book file; path in and out. True when one was chosen.
+    bool AskBookFileName(std::string& path);
+    void LoadBook(std::string_view path);
+    void CloseBook();
+    void BuildIndexMenu();
+    void RemoveIndexMenu();
+    // Brings the window of the chapter of a chapter command to the front, or opens one.
+    void ShowChapter(std::uint16_t command);
+    // The change-directory dialog.
+    void ChangeDir();
+
+    // Search (search_commands.cpp).
+    void FindText();
+    void FindNext();
+
+    // Printing (print_commands.cpp).
+    void PrintChapter();
+    void PrintBook();
+    void PrintRange();
+    void PrinterSetup();
+
+    PMenuItem FileMenuItem = nullptr;   // borrowed from the menu bar's tree: the "~F~ile" submenu item
+    PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
+    std::int16_t WindowCount = 0;       // chapter windows opened and not yet closed
+    std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs; nothing creates it yet
+    std::string SearchText;             // the last search text, at most 255 characters
+    std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
+    std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none
+
+protected:
+    explicit TBookViewerApp(TScreenDriver& driver);
+    // The fallible steps of Init.
+    bool InitBookViewer(const TArguments& args);
+
+private:
+    // Passes cmClose on, then counts a closed window down.
+    void CloseWindow(TEvent& event);
+};
+using PBookViewerApp = TBookViewerApp*;
+
+}  // namespace lecterna
