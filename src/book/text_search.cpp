@@ -1,5 +1,6 @@
 #include "book/text_search.h"
 
+#include <bit>
 #include <cstdint>
 
 #include "book/ascii_fold.h"
@@ -15,29 +16,44 @@ bool RestMatches(const char* at, std::string_view upperNeedle) {
     return true;
 }
 
+// One byte of the needle as a word test: a capital letter matches itself and its small letter, which
+// differ only in bit 5, so setting that bit in every byte makes exactly those two equal to the small letter.
+struct TByteTest {
+    explicit TByteTest(char upper) {
+        const bool letter = upper >= 'A' && upper <= 'Z';
+        fold = letter ? kEveryByte * 0x20 : 0;
+        want = letter ? static_cast<char>(upper | 0x20) : upper;
+        pattern = kEveryByte * static_cast<unsigned char>(want);
+    }
+    // The high bit of each byte of the word at p that may match (every match is flagged).
+    std::uint64_t Flags(const char* p) const { return AnyZeroByte((LoadWord(p) | fold) ^ pattern); }
+    bool Matches(char c) const { return static_cast<char>(fold ? (c | 0x20) : c) == want; }
+
+    std::uint64_t fold;
+    std::uint64_t pattern;
+    char want;
+};
+
 }  // namespace
 
 bool ContainsUpper(std::string_view line, std::string_view upperNeedle) {
     if (upperNeedle.empty() || upperNeedle.size() > line.size()) return false;
-    const char first = upperNeedle[0];
-    // A capital letter matches itself and its small letter, which differ only in bit 5: setting that bit in
-    // every byte makes exactly those two equal to the small letter.
-    const bool letter = first >= 'A' && first <= 'Z';
-    const std::uint64_t fold = letter ? kEveryByte * 0x20 : 0;
-    const char want = letter ? static_cast<char>(first | 0x20) : first;
-    const std::uint64_t pattern = kEveryByte * static_cast<unsigned char>(want);
+    const std::size_t tail = upperNeedle.size() - 1;
+    const TByteTest first(upperNeedle[0]), last(upperNeedle[tail]);
     const char* p = line.data();
-    const char* last = p + (line.size() - upperNeedle.size());  // last possible start
-    auto candidate = [&](const char* at) { return static_cast<char>(letter ? (*at | 0x20) : *at) == want; };
-    while (last - p >= 8) {
-        if (AnyZeroByte((LoadWord(p) | fold) ^ pattern)) {
-            for (int i = 0; i < 8; ++i)
-                if (candidate(p + i) && RestMatches(p + i, upperNeedle)) return true;
+    const char* end = p + (line.size() - tail);  // one past the last possible start
+    // Eight starts at a time: only where both the first and the last byte of the needle fit is the rest
+    // compared. The flag order follows the byte order of a little-endian word.
+    for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
+        std::uint64_t flags = first.Flags(p) & last.Flags(p + tail);
+        while (flags) {
+            const char* at = p + std::countr_zero(flags) / 8;
+            if (first.Matches(*at) && RestMatches(at, upperNeedle)) return true;
+            flags &= flags - 1;
         }
-        p += 8;
     }
-    for (; p <= last; ++p)
-        if (candidate(p) && RestMatches(p, upperNeedle)) return true;
+    for (; p < end; ++p)
+        if (first.Matches(*p) && RestMatches(p, upperNeedle)) return true;
     return false;
 }
 
