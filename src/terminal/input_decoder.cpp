@@ -84,6 +84,9 @@ enum class TScan { Final, Incomplete, Broken, Overlong };
 TScan ScanParams(std::string_view s, std::size_t& i, TParams& p) {
     bool sub = false;  // digits after ':' are sub-parameters, which no key of ours needs
     for (; i < s.size(); ++i) {
+        // The limit counts from the sequence's start whatever the reads brought, so bytes that come at
+        // once and bytes that come one by one end the same way.
+        if (i > kMaxSequence) return TScan::Overlong;
         char c = s[i];
         if (IsDigit(c)) {
             if (sub) continue;
@@ -227,6 +230,10 @@ std::size_t TInputDecoder::DecodeOne(std::string_view s, bool timedOut) {
     if (skipping_) {
         // The rest of an overlong sequence, up to and with its final byte.
         auto c = static_cast<std::uint8_t>(s[0]);
+        if (c == '$') {  // a final byte, as in ScanParams
+            skipping_ = false;
+            return 1;
+        }
         if (c >= 0x20 && c <= 0x3F) return 1;
         skipping_ = false;
         if (c >= 0x40 && c <= 0x7E) return 1;
