@@ -1,6 +1,7 @@
 // TView: state, focus, events, modal execution and commands.
 #include "tui/view.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tui/drawing.h"
@@ -55,6 +56,9 @@ TView::TView(const TRect& bounds) { SetBounds(bounds); }
 
 TView::~TView() {
     if (Owner) Owner->Delete(this);
+    // Deleted by hand after Destroy: it must not be deleted twice.
+    auto& doomed = Doomed();
+    doomed.erase(std::remove(doomed.begin(), doomed.end(), this), doomed.end());
 }
 
 void TView::Destroy(TView* view) {

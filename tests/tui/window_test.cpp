@@ -3,6 +3,7 @@
 
 #include "support/ui_harness.h"
 #include "tui/desktop.h"
+#include "tui/drawing.h"
 #include "tui/frame.h"
 #include "tui/window.h"
 
@@ -288,6 +289,41 @@ TEST(Desktop, CascadeRefusesWhenTheWindowsWouldBeTooSmall) {
     Desktop->ForEach([&](TView* p) {
         if (p != Desktop->Background) EXPECT_EQ(p->GetBounds(), TRect(0, 0, 16, 6));
     });
+}
+
+}  // namespace lecterna
+
+namespace lecterna {
+
+TEST(Desktop, ClosingSeveralWindowsUnderLockRedrawsOnce) {
+    TUiHarness ui(60, 20);
+    std::vector<TWindow*> ws;
+    for (int i = 0; i < 3; ++i) {
+        ws.push_back(new TWindow(TRect(i * 3, i, 30 + i * 3, 10 + i), "W", wnNoNumber));
+        Desktop->Insert(ws.back());
+    }
+    ui.Run();
+    int flushes = ui.Driver().Flushes();
+    Desktop->Lock();
+    while (Desktop->First() != Desktop->Background) Message(Desktop->First(), evCommand, cmClose, nullptr);
+    EXPECT_EQ(ui.Driver().Flushes(), flushes);
+    Desktop->Unlock();
+    EXPECT_EQ(ui.Driver().Flushes(), flushes + 1);
+    EXPECT_EQ(ui.Screen().find("W"), std::string::npos);
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+}
+
+TEST(Window, DestroyThenDeleteByHandIsSafe) {
+    TUiHarness ui(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 20, 8), "W", 1);
+    Desktop->Insert(w);
+    {
+        TDispatchScope dispatching;  // as inside an event handler: the delete waits
+        TView::Destroy(w);
+        EXPECT_EQ(Desktop->First(), Desktop->Background);
+        delete w;
+    }
+    ui.Run();
 }
 
 }  // namespace lecterna
