@@ -1,0 +1,45 @@
+#!/bin/sh
+# The application in a real terminal: it starts with its menu bar and status line, F10 opens the menu
+# bar and Esc leaves it, Alt+H opens the Help menu, Alt+X quits with exit code 0, the farewell text is
+# printed after the screen is given back, and the terminal is as the shell had it.
+# Usage: app_shell_test.sh PATH-TO-lecterna
+app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # the test runs it from a folder of its own
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_require || exit 77
+
+tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_wait_for '$'
+tmux_send_line "cd '$TMUX_LIB_DIR' && '$app'; echo EXIT=\$?"
+tmux_wait_for 'F10 Menu'
+tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
+tmux_capture | grep -F -q 'File  Edit  Window  Help' || tmux_fail "no menu bar"
+tmux_capture | grep -F -q '░░░░' || tmux_fail "no desktop pattern"
+
+# F10 highlights the bar; Down drops the File menu; Esc twice leaves the menus.
+tmux_send F10
+tmux_send Down
+tmux_wait_for 'Printer setup...'
+tmux_send Escape
+tmux_send Escape
+tmux_lib_poll 10 sh -c "! tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | grep -F -q 'Printer setup'" ||
+    tmux_fail "the File menu did not close"
+
+# Alt+H opens Help, Enter shows the About box, Esc closes it.
+tmux_send M-h
+tmux_wait_for 'About...'
+tmux_send Enter
+tmux_wait_for 'About Lecterna'
+tmux_wait_for 'https://lecterna.example.org'
+tmux_send Escape
+tmux_lib_poll 10 sh -c "! tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | grep -F -q 'About Lecterna'" ||
+    tmux_fail "the About box did not close"
+
+tmux_send M-x
+tmux_wait_for 'EXIT=0'
+tmux_wait_for 'Thank you for using Lecterna'
+tmux_wait_for 'lecterna@example.org'
+tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
+tmux_send_line "echo MODES \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
+tmux_wait_for 'MODES echo icanon'
+
+echo "app shell e2e: passed"
