@@ -296,3 +296,35 @@ TEST(MakerTexts, FarewellAndAboutHaveTenLines) {
 }
 
 }  // namespace lecterna
+
+namespace lecterna {
+
+TEST(AppShell, WindowItemsStayEnabledWhileTheMenuIsOpen) {
+    TAppHarness ui;
+    ASSERT_NE(ui.App().OpenChapterWindow("One"), nullptr);
+    ui.Run();
+    WithMenu(ui, kbAltW, [&] {
+        int x, y;
+        ASSERT_TRUE(ui.Driver().Find("Close all", x, y));
+        EXPECT_EQ(ui.Attr(x + 1, y), 0x70);
+        ASSERT_TRUE(ui.Driver().Find("Alt+F3", x, y));
+        EXPECT_EQ(ui.Attr(x, y), 0x70);
+        ui.Key(kbEnd);  // Close
+        ui.Key(kbEnter);
+    });
+    EXPECT_EQ(ui.App().WindowCount, 0);
+    EXPECT_EQ(Desktop->Count(), 1);
+}
+
+TEST(AppShell, ResizeKeepsTheBarsAtTheEdges) {
+    TAppHarness ui;
+    ui.Resize(100, 30);
+    ui.Run();
+    EXPECT_EQ(ui.Row(0).substr(0, 27), "  File  Edit  Window  Help ");
+    EXPECT_EQ(ui.Row(29).substr(0, 8), "  Exit  ");
+    EXPECT_EQ(ui.Attr(99, 0), 0x70);
+    EXPECT_EQ(ui.Attr(99, 29), 0x70);
+    EXPECT_EQ(ui.Char(99, 28), 0xB0);
+}
+
+}  // namespace lecterna

@@ -3,6 +3,7 @@
 
 #include "menu_test_app.h"
 #include "tui/desktop.h"
+#include "tui/window.h"
 
 namespace lecterna {
 
@@ -38,7 +39,8 @@ TEST(MenuBar, KeyboardChoosesItems) {
         {"Esc twice leaves the menus", {kbAltF, kbEsc, kbEsc, kbEnter}, {}},
         {"a disabled item is not chosen", {kbAltF, kbDown, kbEnter, kbEsc, kbEsc}, {}},
         {"a disabled item's hot letter", {kbAltF, 'c', kbEsc, kbEsc}, {}},
-        {"a shortcut inside a box", {kbAltE, kbF3}, {cmTestOpen}},
+        {"a status key inside a box", {kbAltE, kbF3}, {cmTestOpen}},
+        {"an item's shortcut inside another box", {kbAltF, kbAltS}, {cmTestSearch}},
         {"shortcut with no menu open", {kbAltS}, {cmTestSearch}},
         {"a disabled item's shortcut", {kbCtrlF3}, {}},
         {"menus left open at the end", {kbAltF, kbDown}, {}},
@@ -51,6 +53,17 @@ TEST(MenuBar, KeyboardChoosesItems) {
         EXPECT_EQ(ui.Issued(), r.issued);
         EXPECT_EQ(ui.Row(1).find("┌"), std::string::npos);  // every box is gone
     }
+}
+
+TEST(MenuBar, ShortcutsAndAltLettersWorkWhileAWindowHasTheFocus) {
+    TMenuHarness ui;
+    Desktop->Insert(new TWindow(TRect(5, 2, 40, 12), "Focused", 1));
+    ui.Key(kbAltS);
+    ui.Key(kbAltH);
+    ui.Key(kbEnter);
+    ui.Run();
+    EXPECT_EQ(ui.Issued(), (std::vector<TCommand>{cmTestSearch, cmTestAbout}));
+    EXPECT_TRUE(ui.Contains("Focused"));
 }
 
 TEST(MenuBar, ExitQuits) {
