@@ -71,11 +71,13 @@ ROWS+=("$(awk -v p="$PEAK_BYTES" -v t="$TEXT_BYTES" 'BEGIN { r = p / t;
 if [[ -x $VIEWER_BENCH ]]; then
     # The cost of scrolling by a page must not grow with the chapter: 10,000,000 lines against 1,000.
     "$VIEWER_BENCH" --benchmark_filter='BM_ScrollPage' --benchmark_format=csv 2>/dev/null >"$WORK/viewer.csv" || true
-    SMALL=$(awk -F, '$1 ~ /BM_ScrollPage\/1000"?$/ { print $4 }' "$WORK/viewer.csv")
-    LARGE=$(awk -F, '$1 ~ /BM_ScrollPage\/10000000"?$/ { print $4 }' "$WORK/viewer.csv")
+    # CSV columns: name, iterations, real_time, cpu_time, time_unit.
+    SMALL=$(awk -F, '$1 ~ /BM_ScrollPage\/1000"?$/ { print $3 }' "$WORK/viewer.csv")
+    LARGE=$(awk -F, '$1 ~ /BM_ScrollPage\/10000000"?$/ { print $3 }' "$WORK/viewer.csv")
+    UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000"?$/ { print $5 }' "$WORK/viewer.csv")
     if [[ -n $SMALL && -n $LARGE ]]; then
-        ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" 'BEGIN { r = a / b;
-            printf "| %-28s | %10.0f | %10.0f | %6.2f | <= %-4s | %-6s |", "scroll ns (10M vs 1k lines)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
+        ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" -v u="$UNIT" 'BEGIN { r = a / b;
+            printf "| %-28s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
     fi
 else
     echo "(no viewer benchmark in $BUILD/bench: the scroll row is left out)"
