@@ -1,5 +1,6 @@
 #include "tui/program.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "objects/heap.h"
@@ -60,6 +61,12 @@ bool TProgram::InitProgram() {
     InitStatusLine();
     InitMenuBar();
     InitDesktop();
+    if (MenuBar) menuRows_ = MenuBar->Size.Y;
+    if (StatusLine) statusRows_ = StatusLine->Size.Y;
+    if (Desktop) {
+        deskTop_ = Desktop->Origin.Y;
+        deskBottomGap_ = Size.Y - (Desktop->Origin.Y + Desktop->Size.Y);
+    }
     Lock();
     if (Desktop) Insert(Desktop);
     if (StatusLine) Insert(StatusLine);
@@ -267,9 +274,13 @@ void TProgram::OutOfMemory() {}
 
 void TProgram::ScreenResized() {
     screen_buffer_.Resize();
-    TRect r(0, 0, driver_.Width(), driver_.Height());
+    int w = driver_.Width(), h = driver_.Height();
     Lock();
-    ChangeBounds(r);
+    ChangeBounds(TRect(0, 0, w, h));
+    // The three parts are laid out afresh rather than grown, so nothing is lost on a tiny screen.
+    if (MenuBar) MenuBar->ChangeBounds(TRect(0, 0, w, menuRows_));
+    if (StatusLine) StatusLine->ChangeBounds(TRect(0, std::max(h - statusRows_, 0), w, h));
+    if (Desktop) Desktop->ChangeBounds(TRect(0, deskTop_, w, std::max(h - deskBottomGap_, deskTop_)));
     DrawAtUnlock();
     Unlock();
 }

@@ -62,7 +62,9 @@ public:
 
     TScreenDriver& Driver() { return driver_; }
     TScreenBuffer& Screen() { return screen_buffer_; }
-    // Re-lays the program for the driver's current size and redraws (done on a Resize input event).
+    // Re-lays the program for the driver's current size and redraws (done on a Resize input event): the
+    // menu bar keeps the top rows, the status line the bottom ones, the desktop what lies between, and the
+    // windows stay on the desktop.
     void ScreenResized();
     // Sends every cell again (after the terminal was given away).
     void RedrawScreen();
@@ -107,6 +109,9 @@ private:
     TPoint mouseWhere_;
     std::uint64_t mouseTime_ = 0;
     int autoCount_ = 0;
+    // The rows the menu bar, desktop and status line take, kept from start-up so that a screen shrunk to
+    // nothing and grown again gets the same layout back.
+    int menuRows_ = 0, statusRows_ = 0, deskTop_ = 0, deskBottomGap_ = 0;
 };
 using PProgram = TProgram*;
 

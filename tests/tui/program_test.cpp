@@ -249,6 +249,22 @@ TEST(Program, ScreenResizeReLaysTheDesktopAndKeepsWindowsOnScreen) {
     EXPECT_EQ(ui.Text(99, 28, 1), "┘");
 }
 
+TEST(Program, AScreenShrunkToNothingGetsItsLayoutBack) {
+    TUiHarness ui(80, 25);
+    auto* w = new TWindow(TRect(10, 5, 50, 15), "W", 1);
+    Desktop->Insert(w);
+    ui.Resize(1, 1);
+    ui.Run();
+    ui.Resize(80, 25);
+    ui.Run();
+    EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, 80, 24));
+    EXPECT_EQ(Desktop->Background->GetBounds(), TRect(0, 0, 80, 23));
+    TRect b = w->GetBounds();
+    EXPECT_GE(b.A.X, 0);
+    EXPECT_LE(b.B.Y, 23);
+    EXPECT_EQ(ui.Char(0, 24), ' ');
+}
+
 TEST(Program, TinyScreensDoNotBreak) {
     for (auto [w, h] : {std::pair{20, 6}, std::pair{1, 1}, std::pair{3, 2}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
