@@ -161,7 +161,8 @@ std::string FindProgram(std::string_view name) {
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd,
                        int timeoutMs) {
     TProgramRun run;
-    std::vector<std::string> words{program};
+    // Named as a user would type it, so that its messages read "lp: ...".
+    std::vector<std::string> words{program.substr(program.rfind('/') + 1)};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& w : words) argv.push_back(w.data());

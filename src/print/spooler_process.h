@@ -28,11 +28,11 @@ struct TProgramRun {
 // PATH folders (an empty entry is the current folder). Empty when there is none.
 std::string FindProgram(std::string_view name);
 
-// Runs program (a path, as FindProgram gives) with args as argv[1..], standard input read from inputFd
-// (which stays the caller's; -1 for an empty input), and waits at most timeoutMs for it to end. The child
-// inherits the environment and no descriptor but its three standard ones, and runs in a session of its
-// own, without the controlling terminal. A signal that interrupts the
-// wait does not end it; SIGPIPE cannot reach the caller.
+// Runs program (a path, as FindProgram gives) with its file name as argv[0] and args as argv[1..], its
+// standard input read from inputFd (which stays the caller's; -1 for an empty input), and waits at most
+// timeoutMs for it to end. The child inherits the environment and no descriptor but its three standard
+// ones, and runs in a session of its own, without the controlling terminal. A signal that interrupts the
+// wait does not end it.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd,
                        int timeoutMs = kSpoolerTimeoutMs);
 
