@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "book/text_utils.h"
+#include "print/spooler_request.h"
 #include "system/console.h"
 #include "system/files.h"
 
@@ -61,6 +62,13 @@ std::string CutPath(std::string_view s) {
     return std::string(s.substr(0, kMaxCommandPath));
 }
 
+// A spooler queue name may be longer than a path is kept; cut one byte past the longest valid name, so a
+// name that is too long is refused when printing rather than silently turned into another.
+std::string PortOption(std::string_view s) {
+    if (!IsSpoolerDestination(s)) return CutPath(s);
+    return std::string(s.substr(0, std::string_view("lp:").size() + kMaxQueueName + 1));
+}
+
 }  // namespace
 
 bool IsHelpSwitch(std::string_view arg) {
@@ -91,7 +99,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                 out.PrintBook = option.kind == TOptionKind::Print;
                 break;
             case TOptionKind::Port:
-                out.Port = CutPath(option.value);
+                out.Port = PortOption(option.value);
                 break;
             case TOptionKind::None:
                 if (IsRegularFile(arg)) {

@@ -16,7 +16,8 @@
 
 namespace lecterna {
 
-// Paths and ports from the command line are cut to this many bytes.
+// Paths and ports from the command line are cut to this many bytes; a print spooler destination ("lp:NAME")
+// keeps room for the longest queue name.
 inline constexpr std::size_t kMaxCommandPath = 79;
 
 struct TCommandLine {
@@ -24,7 +25,7 @@ struct TCommandLine {
     bool ShowVersion = false;  // --version: write the version and end with 0
     std::string BookPath;      // the book to open at start; "" for none
     bool PrintBook = false;    // the book came from a print option: print it whole once it is open
-    std::string Port;          // the printer port given with /l=; "" when none
+    std::string Port;          // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
 };
 
 // True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a
