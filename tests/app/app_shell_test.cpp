@@ -328,3 +328,25 @@ TEST(AppShell, ResizeKeepsTheBarsAtTheEdges) {
 }
 
 }  // namespace lecterna
+
+namespace lecterna {
+
+TEST(AppShell, TinyScreensDoNotBreakTheMenusOrTheAboutBox) {
+    struct Row {
+        int w, h;
+    } rows[] = {{20, 6}, {12, 3}, {8, 2}, {1, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        TAppHarness ui({}, r.w, r.h);
+        ASSERT_TRUE(ui.Ok());
+        for (TKeyCode k : {kbAltF, kbDown, kbEnd, kbUp, kbRight, kbEsc, kbEsc, kbAltH, kbEnter, kbEsc})
+            ui.Key(k);
+        ui.Command(cmAbout);
+        ui.Then([&] { ui.Key(kbEnter); });
+        EXPECT_FALSE(ui.Run());
+        ui.Key(kbAltX);
+        EXPECT_TRUE(ui.Run());
+    }
+}
+
+}  // namespace lecterna

@@ -206,6 +206,24 @@ TEST(MenuBar, RedrawsWhenAnItemIsLinkedInAndOut) {
     EXPECT_EQ(ui.Row(0).substr(0, 19), "  File  Edit  Help ");
 }
 
+TEST(MenuBox, EmptySubmenuOpensAndCloses) {
+    TMenuHarness ui;
+    TMenuBar* bar = ui.App().Bar();
+    PMenuItem help = bar->Menu->Items->Next->Next;
+    help->Next = NewSubMenu("~I~ndex", 0, NewMenu(nullptr));
+    bar->MenuChanged();
+    for (TKeyCode k : {kbAltI, kbDown, kbUp, kbHome, kbEnd, kbEnter, TKeyCode('a')}) ui.Key(k);
+    ui.Then([&] {
+        EXPECT_EQ(ui.Text(19, 1, 12), "┌──────────┐");
+        EXPECT_EQ(ui.Text(19, 2, 12), "└──────────┘");
+        ui.Click(20, 1);  // on its frame
+        ui.Key(kbEsc);
+        ui.Key(kbEsc);
+    });
+    EXPECT_FALSE(ui.Run());
+    EXPECT_TRUE(ui.Issued().empty());
+}
+
 TEST(MenuBox, LongMenuScrollsAndFitsTheScreen) {
     TMenuHarness ui(30, 10);
     TMenuBar* bar = ui.App().Bar();
