@@ -9,9 +9,7 @@ namespace lecterna {
 
 namespace {
 
-struct TLineChars {
-    char tl, h, tr, v, bl, br;
-};
+using TLineChars = TFrame::TLineChars;
 constexpr TLineChars kDouble{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
 constexpr TLineChars kSingle{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
 
@@ -39,40 +37,41 @@ TPalette TFrame::GetPalette() const {
     return TPalette(kPalette, sizeof kPalette);
 }
 
+void TFrame::DrawTop(TDrawBuffer& b, const TLineChars& c, std::uint8_t frame, bool active) {
+    b.MoveChar(0, c.h, frame, Size.X);
+    b.PutChar(0, c.tl);
+    b.PutChar(Size.X - 1, c.tr);
+    TWindow* w = dynamic_cast<TWindow*>(Owner);
+    if (!w) return;
+    std::uint8_t title = LowAttr(GetColor(active ? 4 : 2));
+    std::uint8_t icons = LowAttr(GetColor(5));
+    bool closeIcon = active && (w->Flags & wfClose) && Size.X >= 6;
+    bool zoomIcon = active && (w->Flags & wfZoom) && Size.X >= 10;
+    int numberAt = zoomIcon ? Size.X - 7 : Size.X - 3;
+    bool number = w->Number > 0 && w->Number < 10 && numberAt > 0;
+    if (number) b.MoveChar(numberAt, static_cast<char>('0' + w->Number), frame, 1);
+    // The title is centred, but kept clear of the icons and the number.
+    int lo = closeIcon ? kCloseAt + 3 : 1;
+    int hi = number ? numberAt : zoomIcon ? Size.X - 5 : Size.X - 1;
+    std::string t = w->GetTitle(hi - lo - 2);
+    if (!t.empty()) {
+        int len = static_cast<int>(t.size()) + 2;
+        int at = std::max(lo, std::min((Size.X - len) / 2, hi - len));
+        b.MoveChar(at, ' ', title, len);
+        b.MoveStr(at + 1, t, title);
+    }
+    if (closeIcon) b.MoveStr(kCloseAt, kCloseIcon, icons);
+    if (zoomIcon) b.MoveStr(Size.X - 5, IsZoomed(w) ? kUnzoomIcon : kZoomIcon, icons);
+}
+
 void TFrame::Draw() {
     if (Size.X <= 0 || Size.Y <= 0) return;
-    TWindow* w = dynamic_cast<TWindow*>(Owner);
     bool active = (State & sfActive) && !(State & sfDragging);
     const TLineChars& c = active ? kDouble : kSingle;
     std::uint8_t frame = LowAttr(GetColor((State & sfDragging) ? 5 : active ? 3 : 1));
-    std::uint8_t title = LowAttr(GetColor(active ? 4 : 2));
-    std::uint8_t icons = LowAttr(GetColor(5));
     int right = Size.X - 1;
     TDrawBuffer b;
-
-    // Top line: corners, title, number and icons.
-    b.MoveChar(0, c.h, frame, Size.X);
-    b.PutChar(0, c.tl);
-    b.PutChar(right, c.tr);
-    if (w) {
-        bool closeIcon = active && (w->Flags & wfClose) && Size.X >= 6;
-        bool zoomIcon = active && (w->Flags & wfZoom) && Size.X >= 10;
-        int numberAt = zoomIcon ? Size.X - 7 : Size.X - 3;
-        bool number = w->Number > 0 && w->Number < 10 && numberAt > 0;
-        if (number) b.MoveChar(numberAt, static_cast<char>('0' + w->Number), frame, 1);
-        // The title is centred, but kept clear of the icons and the number.
-        int lo = closeIcon ? kCloseAt + 3 : 1;
-        int hi = number ? numberAt : zoomIcon ? Size.X - 5 : Size.X - 1;
-        std::string t = w->GetTitle(hi - lo - 2);
-        if (!t.empty()) {
-            int len = static_cast<int>(t.size()) + 2;
-            int at = std::max(lo, std::min((Size.X - len) / 2, hi - len));
-            b.MoveChar(at, ' ', title, len);
-            b.MoveStr(at + 1, t, title);
-        }
-        if (closeIcon) b.MoveStr(kCloseAt, kCloseIcon, icons);
-        if (zoomIcon) b.MoveStr(Size.X - 5, IsZoomed(w) ? kUnzoomIcon : kZoomIcon, icons);
-    }
+    DrawTop(b, c, frame, active);
     WriteLine(0, 0, Size.X, 1, b);
 
     // Sides and the blank inside.
@@ -88,7 +87,9 @@ void TFrame::Draw() {
         b.MoveChar(0, c.h, frame, Size.X);
         b.PutChar(0, c.bl);
         b.PutChar(right, c.br);
+        TWindow* w = dynamic_cast<TWindow*>(Owner);
         if (w && active && (w->Flags & wfGrow) && Size.X >= 3) {
+            std::uint8_t icons = LowAttr(GetColor(5));
             b.MoveChar(right - 1, '\xC4', icons, 1);
             b.MoveChar(right, '\xD9', icons, 1);
         }

@@ -17,6 +17,13 @@ public:
     void SetState(std::uint16_t state, bool enable) override;
     TPalette GetPalette() const override;  // 1 passive frame, 2 passive title, 3 active frame, 4 active
                                            // title, 5 icons, in the owner's window layout
+
+    struct TLineChars {
+        char tl, h, tr, v, bl, br;
+    };
+
+private:
+    void DrawTop(TDrawBuffer& b, const TLineChars& c, std::uint8_t frame, bool active);
 };
 using PFrame = TFrame*;
 

@@ -1,6 +1,7 @@
 #include "tui/scroll_bar.h"
 
 #include <algorithm>
+#include <span>
 
 #include "tui/drawing.h"
 #include "tui/group.h"
@@ -112,65 +113,61 @@ void TScrollBar::SetRange(std::int32_t min, std::int32_t max) { SetParams(Value,
 void TScrollBar::SetStep(std::int32_t pgStep, std::int32_t arStep) { SetParams(Value, Min, Max, pgStep, arStep); }
 void TScrollBar::SetValue(std::int32_t value) { SetParams(value, Min, Max, PgStep, ArStep); }
 
+void TScrollBar::TrackMouse(TEvent& event) {
+    Message(Owner, evBroadcast, cmScrollBarClicked, this);
+    int part = PartAt(MakeLocal(event.Where));
+    if (part < 0) return;
+    if (part != sbIndicator) {
+        // Steps while the button is held over the part it was pressed on.
+        do {
+            if (PartAt(MakeLocal(event.Where)) == part) MoveBy(ScrollStep(part));
+        } while (MouseEvent(event, evMouseAuto));
+    } else {
+        int s = Length();
+        do {
+            TPoint p = MakeLocal(event.Where);
+            SetValue(ValueAt(std::max(1, std::min(Vertical() ? p.Y : p.X, s - 2))));
+        } while (MouseEvent(event, evMouseMove));
+    }
+    ClearEvent(event);
+}
+
+bool TScrollBar::HandleKey(TKeyCode key) {
+    struct TKey {
+        TKeyCode code;
+        int part;  // -1: to Min, -2: to Max
+    };
+    static constexpr TKey kVertical[] = {{kbUp, sbUpArrow},     {kbDown, sbDownArrow}, {kbPgUp, sbPageUp},
+                                         {kbPgDn, sbPageDown},  {kbCtrlPgUp, -1},      {kbCtrlPgDn, -2}};
+    static constexpr TKey kHorizontal[] = {{kbLeft, sbLeftArrow}, {kbRight, sbRightArrow},
+                                           {kbCtrlLeft, sbPageLeft}, {kbCtrlRight, sbPageRight},
+                                           {kbHome, -1},            {kbEnd, -2}};
+    for (const TKey& k : Vertical() ? std::span<const TKey>(kVertical) : std::span<const TKey>(kHorizontal)) {
+        if (k.code != key) continue;
+        if (k.part == -1)
+            SetValue(Min);
+        else if (k.part == -2)
+            SetValue(Max);
+        else
+            MoveBy(ScrollStep(k.part));
+        return true;
+    }
+    return false;
+}
+
 void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.What) {
-        case evMouseDown: {
-            Message(Owner, evBroadcast, cmScrollBarClicked, this);
-            int part = PartAt(MakeLocal(event.Where));
-            if (part < 0) return;
-            if (part != sbIndicator) {
-                do {
-                    if (PartAt(MakeLocal(event.Where)) == part) MoveBy(ScrollStep(part));
-                } while (MouseEvent(event, evMouseAuto));
-            } else {
-                int s = Length();
-                do {
-                    TPoint p = MakeLocal(event.Where);
-                    int at = std::max(1, std::min(Vertical() ? p.Y : p.X, s - 2));
-                    SetValue(ValueAt(at));
-                } while (MouseEvent(event, evMouseMove));
-            }
-            ClearEvent(event);
+        case evMouseDown:
+            TrackMouse(event);
             break;
-        }
         case evMouseWheel:
             MoveBy(static_cast<std::int64_t>(event.Wheel) * kWheelLines * ArStep);
             ClearEvent(event);
             break;
-        case evKeyDown: {
-            if (!(State & sfVisible)) return;
-            int part = -1;
-            std::int64_t target = 0;
-            bool absolute = false;
-            if (Vertical()) {
-                switch (event.KeyCode) {
-                    case kbUp: part = sbUpArrow; break;
-                    case kbDown: part = sbDownArrow; break;
-                    case kbPgUp: part = sbPageUp; break;
-                    case kbPgDn: part = sbPageDown; break;
-                    case kbCtrlPgUp: absolute = true, target = Min; break;
-                    case kbCtrlPgDn: absolute = true, target = Max; break;
-                    default: return;
-                }
-            } else {
-                switch (event.KeyCode) {
-                    case kbLeft: part = sbLeftArrow; break;
-                    case kbRight: part = sbRightArrow; break;
-                    case kbCtrlLeft: part = sbPageLeft; break;
-                    case kbCtrlRight: part = sbPageRight; break;
-                    case kbHome: absolute = true, target = Min; break;
-                    case kbEnd: absolute = true, target = Max; break;
-                    default: return;
-                }
-            }
-            if (absolute)
-                SetValue(Clamp64(target, Min, Max));
-            else
-                MoveBy(ScrollStep(part));
-            ClearEvent(event);
+        case evKeyDown:
+            if ((State & sfVisible) && HandleKey(event.KeyCode)) ClearEvent(event);
             break;
-        }
         default:
             break;
     }

@@ -59,6 +59,8 @@ private:
     bool vertical_;
     int Length() const { return Vertical() ? Size.Y : Size.X; }
     void MoveBy(std::int64_t delta);
+    void TrackMouse(TEvent& event);
+    bool HandleKey(TKeyCode key);
     std::int32_t ValueAt(int pos) const;
 };
 using PScrollBar = TScrollBar*;

@@ -203,6 +203,8 @@ private:
     void WriteRow(int x, int y, const TCell* cells, int count);
     void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
                   std::uint8_t mode);
+    void DragByMouse(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
+    void DragByKeys(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
 };
 using PView = TView*;
 

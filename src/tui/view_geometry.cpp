@@ -103,54 +103,65 @@ void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TP
     Locate(r);
 }
 
+void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize,
+                        TPoint maxSize) {
+    bool move = mode & dmDragMove;
+    // The grip: where the mouse holds the view, kept under it while it moves.
+    TPoint grip = (move ? Origin : Size) - Owner->MakeLocal(event.Where);
+    auto apply = [&] {
+        TPoint at = Owner->MakeLocal(event.Where) + grip;
+        if (move)
+            MoveGrow(at, Size, limits, minSize, maxSize, mode);
+        else
+            MoveGrow(Origin, at, limits, minSize, maxSize, mode);
+    };
+    while (MouseEvent(event, evMouseMove)) apply();
+    apply();  // the release point counts too
+}
+
+void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize,
+                       TPoint maxSize) {
+    TRect saved = GetBounds();
+    for (;;) {
+        KeyEvent(event);
+        if (event.KeyCode == kbEnter) return;
+        if (event.KeyCode == kbEsc) {
+            MoveGrow(saved.A, saved.B - saved.A, limits, minSize, maxSize, mode);
+            return;
+        }
+        TPoint p = Origin, s = Size;
+        bool shift = event.ShiftState & kbShift;
+        auto change = [&](int dx, int dy) {
+            if ((mode & dmDragMove) && !shift)
+                p += TPoint{dx, dy};
+            else if ((mode & dmDragGrow) && shift)
+                s += TPoint{dx, dy};
+        };
+        bool moving = mode & dmDragMove;
+        switch (event.KeyCode) {
+            case kbLeft: change(-1, 0); break;
+            case kbRight: change(1, 0); break;
+            case kbUp: change(0, -1); break;
+            case kbDown: change(0, 1); break;
+            case kbCtrlLeft: change(-8, 0); break;
+            case kbCtrlRight: change(8, 0); break;
+            case kbHome: if (moving) p.X = limits.A.X; break;
+            case kbEnd: if (moving) p.X = limits.B.X - s.X; break;
+            case kbPgUp: if (moving) p.Y = limits.A.Y; break;
+            case kbPgDn: if (moving) p.Y = limits.B.Y - s.Y; break;
+            default: break;
+        }
+        MoveGrow(p, s, limits, minSize, maxSize, mode);
+    }
+}
+
 void TView::DragView(TEvent& event, std::uint8_t mode, TRect& limits, TPoint minSize, TPoint maxSize) {
     if (!Owner) return;
     SetState(sfDragging, true);
-    if (event.What == evMouseDown) {
-        bool move = mode & dmDragMove;
-        TPoint grip = (move ? Origin : Size) - Owner->MakeLocal(event.Where);
-        auto apply = [&] {
-            TPoint at = Owner->MakeLocal(event.Where) + grip;
-            if (move)
-                MoveGrow(at, Size, limits, minSize, maxSize, mode);
-            else
-                MoveGrow(Origin, at, limits, minSize, maxSize, mode);
-        };
-        while (MouseEvent(event, evMouseMove)) apply();
-        apply();  // the release point counts too
-    } else {
-        TRect saved = GetBounds();
-        for (;;) {
-            KeyEvent(event);
-            if (event.KeyCode == kbEnter) break;
-            if (event.KeyCode == kbEsc) {
-                MoveGrow(saved.A, saved.B - saved.A, limits, minSize, maxSize, mode);
-                break;
-            }
-            TPoint p = Origin, s = Size;
-            bool shift = event.ShiftState & kbShift;
-            auto change = [&](int dx, int dy) {
-                if ((mode & dmDragMove) && !shift)
-                    p += TPoint{dx, dy};
-                else if ((mode & dmDragGrow) && shift)
-                    s += TPoint{dx, dy};
-            };
-            switch (event.KeyCode) {
-                case kbLeft: change(-1, 0); break;
-                case kbRight: change(1, 0); break;
-                case kbUp: change(0, -1); break;
-                case kbDown: change(0, 1); break;
-                case kbCtrlLeft: change(-8, 0); break;
-                case kbCtrlRight: change(8, 0); break;
-                case kbHome: if (mode & dmDragMove) p.X = limits.A.X; break;
-                case kbEnd: if (mode & dmDragMove) p.X = limits.B.X - s.X; break;
-                case kbPgUp: if (mode & dmDragMove) p.Y = limits.A.Y; break;
-                case kbPgDn: if (mode & dmDragMove) p.Y = limits.B.Y - s.Y; break;
-                default: break;
-            }
-            MoveGrow(p, s, limits, minSize, maxSize, mode);
-        }
-    }
+    if (event.What == evMouseDown)
+        DragByMouse(event, mode, limits, minSize, maxSize);
+    else
+        DragByKeys(event, mode, limits, minSize, maxSize);
     SetState(sfDragging, false);
 }
 
