@@ -126,10 +126,17 @@ void TMenuView::MoveCurrent(int step) {
     if (items.empty()) return;
     int n = static_cast<int>(items.size());
     if (at < 0) at = step > 0 ? -1 : 0;
-    if (step == 2) at = n - 1;        // End
-    else if (step == -2) at = 0;      // Home
-    else at = ((at + step) % n + n) % n;
-    Current = items[at];
+    Current = items[((at + step) % n + n) % n];
+}
+
+void TMenuView::MoveToEdge(bool last) {
+    PMenuItem found = nullptr;
+    for (PMenuItem p = Menu ? Menu->Items : nullptr; p; p = p->Next) {
+        if (p->IsLine()) continue;
+        found = p;
+        if (!last) break;
+    }
+    if (found) Current = found;
 }
 
 // ---- outside the loop: the bar's keys and clicks ----
@@ -284,8 +291,8 @@ void TMenuView::KeyInBox(TLoop& loop, TEvent& event) {
     switch (event.KeyCode) {
         case kbUp: MoveCurrent(-1); return;
         case kbDown: MoveCurrent(1); return;
-        case kbHome: MoveCurrent(-2); return;
-        case kbEnd: MoveCurrent(2); return;
+        case kbHome: MoveToEdge(false); return;
+        case kbEnd: MoveToEdge(true); return;
         case kbEnter: Choose(loop, Current); return;
         case kbEsc:
             exit_ = TExit::Escaped;

@@ -63,7 +63,8 @@ private:
     void OpenSubMenu(TLoop& loop);
     void Choose(TLoop& loop, PMenuItem item);
     void PassUp(TLoop& loop, TEvent& event, TExit how);
-    void MoveCurrent(int step);
+    void MoveCurrent(int step);      // to the next (1) or previous (-1) item, wrapping round
+    void MoveToEdge(bool last);      // to the first or the last item
     PMenuItem FirstSelectable() const;
     void StartExecution(PMenuItem item, bool drop);
 };
