@@ -38,7 +38,7 @@ public:
     // Closes the chapter windows at the front of the desktop, redrawing it once.
     void CloseAllChapters();
     // Whether view is a chapter window; Close all stops at the first view that is not.
-    virtual bool IsChapterWindow(const TView* view) const;
+    bool IsChapterWindow(const TView* view) const;
 
     // Books (book_commands.cpp).
     void OpenBook();
