@@ -166,10 +166,10 @@ int TSpoolerPrintStream::HandOver() {
         return errno ? errno : EIO;
     }
     TProgramRun run = RunProgram(program_, SpoolerArguments(queue_, title_, Extent()), fd_, timeoutMs_);
-    if (run.Succeeded()) {
-        requestId_ = ParseRequestId(run.Output);
-        return 0;
-    }
+    requestId_ = ParseRequestId(run.Output);
+    // With the exit status lost, lp's naming the job is the word that it took it.
+    if (run.Succeeded() || (run.StatusLost && !requestId_.empty())) return 0;
+    requestId_.clear();
     failure_ = RunFailure(destination_, run);
     return run.Started ? EIO : run.StartError;
 }

@@ -135,6 +135,7 @@ void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs) {
     }
     CloseFd(pidFd);
     if (known && !run.TimedOut) RecordEnd(run, status);
+    run.StatusLost = !known && !run.TimedOut;
 }
 
 }  // namespace

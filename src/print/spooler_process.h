@@ -18,6 +18,7 @@ struct TProgramRun {
     bool TimedOut = false;  // stopped because it ran past the time limit
     int ExitStatus = -1;    // its exit code when it exited by itself
     int Signal = 0;         // the signal that ended it, or 0
+    bool StatusLost = false;  // it ended but was reaped elsewhere (SIGCHLD ignored), so how is unknown
     std::string Output;     // what it wrote to standard output (at most 64 KiB are kept)
     std::string Errors;     // what it wrote to standard error (at most 64 KiB are kept)
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,21 @@ TEST(SpoolerDevice, SpoolerFailuresCarryWhatItSaid) {
         EXPECT_EQ(device.FailureMessage(), row.message);
         EXPECT_EQ(ReadFile(dir / "input"), "page\f") << "the whole job was offered";
     }
+}
+
+TEST(SpoolerDevice, WithTheExitStatusLostTheJobsNameCounts) {
+    auto old = std::signal(SIGCHLD, SIG_IGN);
+    for (bool named : {true, false}) {
+        SCOPED_TRACE(named);
+        TTempDir dir;
+        std::string lp = WriteFakeSpooler(dir, named ? kTookIt : "exit 0");
+        TSpoolerPrintDevice device("lp:office", "t", lp);
+        device.BeginPage();
+        device.EndPage();
+        EXPECT_EQ(device.Finish(), named);
+        EXPECT_EQ(device.RequestId(), named ? "office-7" : "");
+    }
+    std::signal(SIGCHLD, old);
 }
 
 TEST(SpoolerDevice, ProgramThatCannotStart) {

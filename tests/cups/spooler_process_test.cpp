@@ -89,6 +89,26 @@ TEST(SpoolerProcess, EveryEndIsReported) {
     EXPECT_EQ(refused.StartError, EACCES);
 }
 
+// Restores the disposition of SIGCHLD at the end.
+class TIgnoreChildSignal {
+public:
+    TIgnoreChildSignal() { old_ = std::signal(SIGCHLD, SIG_IGN); }
+    ~TIgnoreChildSignal() { std::signal(SIGCHLD, old_); }
+
+private:
+    void (*old_)(int);
+};
+
+TEST(SpoolerProcess, ChildrenReapedByTheSystemStillEnd) {
+    TIgnoreChildSignal ignore;  // the kernel reaps them, so their exit status is lost
+    TProgramRun run = RunProgram("/bin/sh", {"-c", "echo out; exit 3"}, -1, 20000);
+    EXPECT_TRUE(run.Started);
+    EXPECT_TRUE(run.StatusLost);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_EQ(run.Output, "out\n");
+}
+
 TEST(SpoolerProcess, TimeLimitStopsAProgramThatHangs) {
     // Quiet, and holding its pipes open: only the limit ends the wait.
     TProgramRun run = RunProgram("/bin/sh", {"-c", "exec sleep 30"}, -1, 200);
