@@ -1,0 +1,68 @@
+#!/bin/sh
+# The real program in a real terminal (tmux) under faults: killed by SIGTERM, SIGINT, SIGHUP or SIGSEGV it
+# gives the terminal back (main screen, mouse reports off, echo and line editing on, the shell prompt
+# answers); after a storm of a hundred size changes its screen is whole at the last size and it still
+# takes keys and quits normally.
+# Usage: terminal_faults_test.sh PATH-TO-lecterna
+app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/../e2e/tmux_lib.sh"
+tmux_require || exit 77
+
+tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_wait_for '$'
+pidfile=$TMUX_LIB_DIR/pid
+
+# Starts the program in the foreground of the pane's shell (exec keeps the pid the file names) and waits
+# for its screen. A shell of its own reports the exit status: the interactive one would drop the rest of
+# the line after a child killed by SIGINT.
+start_app() {
+    rm -f "$pidfile"
+    tmux_send_line "clear; cd '$TMUX_LIB_DIR' && sh -c 'sh -c \"echo \\\$\\\$ >$pidfile; exec $app\"; echo EXIT=\$?'"
+    tmux_wait_for 'F10 Menu'
+    tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
+}
+
+# The terminal is the shell's again: main screen, no mouse reports, echo and canonical input, a prompt
+# that runs a command.
+check_restored() {
+    tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
+    tmux_send_line "echo MODES$1 \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
+    tmux_wait_for "MODES$1 echo icanon" || tmux_fail "terminal not restored after $2"
+}
+
+n=1
+# The exit status is 128 + the signal; a sanitizer build reports SIGSEGV itself and exits with 1.
+for pair in TERM:15 INT:2 HUP:1 SEGV:11; do
+    signal=${pair%:*}
+    start_app
+    kill -"$signal" "$(cat "$pidfile")"
+    tmux_wait_for 'EXIT='
+    status=$(tmux_capture | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -1)
+    [ "$status" = $((128 + ${pair#*:})) ] || { [ "$signal" = SEGV ] && [ "$status" = 1 ]; } ||
+        tmux_fail "exit status $status after SIG$signal"
+    check_restored "$n" "SIG$signal"
+    n=$((n + 1))
+done
+
+# A hundred size changes as fast as tmux makes them, then one last size.
+start_app
+i=0
+while [ $i -lt 100 ]; do
+    tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x $((20 + (i * 37) % 140)) -y $((5 + (i * 23) % 50))
+    i=$((i + 1))
+done
+tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 90 -y 30
+tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 30p | grep -F -q 'F10 Menu'" ||
+    tmux_fail "the status line is not on the last row after the storm"
+tmux_capture | sed -n 1p | grep -F -q 'File  Edit  Window  Help' || tmux_fail "no menu bar after the storm"
+[ "$(tmux_capture | sed -n 15p | cut -c1-90 | grep -c '░░░░░░░░░░')" = 1 ] || tmux_fail "no desktop after the storm"
+tmux_send F10
+tmux_send Down
+tmux_wait_for 'Printer setup...'
+tmux_send Escape
+tmux_send Escape
+tmux_send M-x
+tmux_wait_for 'EXIT=0'
+check_restored "$n" "the resize storm"
+
+echo "terminal faults e2e: passed"
