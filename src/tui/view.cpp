@@ -88,9 +88,13 @@ void TView::SetState(std::uint16_t state, bool enable) {
         case sfCursorIns:
             UpdateCursor();
             break;
-        case sfShadow:
-            DrawUnder(ShadowBounds());
+        case sfShadow: {
+            // The shadow's cells, whether it was just cast or just taken away.
+            TRect r = GetBounds();
+            r.B += kShadowSize;
+            DrawUnder(r);
             break;
+        }
         case sfFocused:
             UpdateCursor();
             Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
