@@ -286,7 +286,10 @@ std::uint16_t TGroup::Execute() {
                 EndState = cmCancel;  // a test ran out of input: leave the loop rather than wait for ever
                 return EndState;
             }
-            HandleEvent(e);
+            {
+                TDispatchScope dispatching;  // views destroyed while handling it go when it is done
+                HandleEvent(e);
+            }
             if (e.What != evNothing) EventError(e);
         } while (EndState == 0);
     } while (!Valid(EndState));

@@ -218,7 +218,10 @@ bool TProgram::RunUntilIdle() {
             if (exhausted_) break;
             continue;
         }
-        HandleEvent(e);
+        {
+            TDispatchScope dispatching;
+            HandleEvent(e);
+        }
         if (e.What != evNothing) EventError(e);
         if (EndState != 0) {
             if (Valid(EndState)) break;
