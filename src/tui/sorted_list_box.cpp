@@ -1,0 +1,54 @@
+#include "tui/sorted_list_box.h"
+
+namespace lecterna {
+
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool StartsWithFolded(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (Fold(text[i]) != Fold(prefix[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int TSortedListBox::FindPrefix(std::string_view prefix) {
+    for (int i = 0; i < Range; ++i)
+        if (StartsWithFolded(GetText(i, 255), prefix)) return i;
+    return -1;
+}
+
+void TSortedListBox::NewList(TCollection* list) {
+    search_.clear();
+    TListBox::NewList(list);
+}
+
+void TSortedListBox::HandleEvent(TEvent& event) {
+    if (event.What == evKeyDown && (State & sfSelected)) {
+        bool typed = event.CharCode > ' ' || (event.CharCode == ' ' && !search_.empty());
+        typed = typed && event.KeyCode != kbCtrlBack && !(event.ShiftState & (kbAltShift | kbCtrlShift));
+        if (typed || (event.KeyCode == kbBack && !search_.empty())) {
+            std::string next = search_;
+            if (event.KeyCode == kbBack)
+                next.pop_back();
+            else
+                next.push_back(static_cast<char>(event.CharCode));
+            int item = next.empty() ? Focused : FindPrefix(next);
+            if (item >= 0) {
+                search_ = next;
+                FocusItemNum(item);
+            }
+            ClearEvent(event);
+            return;
+        }
+        search_.clear();
+    } else if (event.What == evMouseDown) {
+        search_.clear();
+    }
+    TListBox::HandleEvent(event);
+}
+
+}  // namespace lecterna
