@@ -190,6 +190,15 @@ std::string TCupsServer::DoneJobs(std::string_view queue) {
         .Output;
 }
 
+bool TCupsServer::WaitForDoneJobs(std::string_view queue, std::size_t count, std::string* why) {
+    for (auto deadline = Clock::now() + kJobLimit; Clock::now() < deadline;) {
+        if (Lines(DoneJobs(queue)).size() >= count) return true;
+        std::this_thread::sleep_for(kPollStep);
+    }
+    if (why) *why = "fewer than " + std::to_string(count) + " jobs were done on " + std::string(queue) + ": " + LogTail();
+    return false;
+}
+
 std::string TCupsServer::Log() const { return ReadFile(dir_ / "log/error_log"); }
 
 std::string TCupsServer::LogTail() const {

@@ -41,6 +41,8 @@ public:
     bool WaitUntilDone(std::string_view queue, std::string* why);
     // The jobs done on a queue, one line each, oldest first.
     std::string DoneJobs(std::string_view queue);
+    // Waits until at least count jobs are done on the queue; false with *why when it took too long.
+    bool WaitForDoneJobs(std::string_view queue, std::size_t count, std::string* why);
 
     // The scheduler's error log, which tells every job's arguments at the debug level.
     std::string Log() const;
