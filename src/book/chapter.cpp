@@ -85,10 +85,10 @@ bool TChapter::LoadText(std::uint8_t width) {
 }
 
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {
-    if (first < 0 || first > last || last >= Lines->Count) return false;
+    if (first < 0 || first > last || last >= Lines->Count || Lines->Status < 0) return false;
     const std::string upper = UpperCase(text);
     for (line = first; line < Lines->Count; ++line)
-        if (ContainsUpper(StrView(static_cast<const char*>(Lines->At(line))), upper)) return true;
+        if (ContainsUpper(StrView(static_cast<const char*>(Lines->UncheckedAt(line))), upper)) return true;
     return false;
 }
 

@@ -54,6 +54,9 @@ public:
     bool Pack() override;
     void PutItem(TStream& s, void* item) override;  // WriteStr
     void* At(std::int32_t index) override;
+    // The item at index without the checks of At, for scans that bound index to Low .. High themselves
+    // and stop on a negative Status first (the chapter search): no virtual call per item.
+    void* UncheckedAt(std::int32_t index) const { return Slot(index - Low); }
     bool AtDelete(std::int32_t index) override;
     bool AtInsert(std::int32_t index, void* item) override;
     bool AtPut(std::int32_t index, void* item) override;
