@@ -287,7 +287,9 @@ TEST(Desktop, CascadeRefusesWhenTheWindowsWouldBeTooSmall) {
     ui.Command(cmCascade);
     ui.Run();
     Desktop->ForEach([&](TView* p) {
-        if (p != Desktop->Background) EXPECT_EQ(p->GetBounds(), TRect(0, 0, 16, 6));
+        if (p != Desktop->Background) {
+            EXPECT_EQ(p->GetBounds(), TRect(0, 0, 16, 6));
+        }
     });
 }
 
