@@ -25,7 +25,7 @@ TListViewer::TListViewer(const TRect& bounds, int numCols, TScrollBar* hScrollBa
 TPalette TListViewer::GetPalette() const { return TPalette(kListViewerPalette, sizeof kListViewerPalette); }
 
 void TListViewer::UpdateBarSteps() {
-    if (VScrollBar) VScrollBar->SetStep(NumCols == 1 ? std::max(Size.Y - 1, 1) : PageSize(), 1);
+    if (VScrollBar) VScrollBar->SetStep(PageSize(), 1);
     if (HScrollBar) HScrollBar->SetStep(std::max(Size.X / NumCols, 1), 1);
 }
 
