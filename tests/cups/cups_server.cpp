@@ -130,8 +130,10 @@ bool TCupsServer::Start(int port) {
         return false;
     }
     for (auto deadline = Clock::now() + kStartLimit; Clock::now() < deadline;) {
+        // Our own scheduler, not another test's that took the port first.
+        bool listening = Log().find("Listening to " + address_ + " ") != std::string::npos;
         TProgramRun run = RunProgram(Tool("lpstat"), {"-h", address_, "-r"}, -1, 10000);
-        if (run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos) return true;
+        if (listening && run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
