@@ -162,7 +162,8 @@ int TSpoolerPrintStream::Release() {
 int TSpoolerPrintStream::HandOver() {
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         int err = errno ? errno : EIO;
-        failure_ = FormatStr("Print spooler file could not be read (%s): %s.", {destination_, std::strerror(err)});
+        failure_ =
+            FormatStr("Print spooler file could not be read (%s): %s.", {destination_, std::strerror(err)});
         return err;
     }
     TProgramRun run = RunProgram(program_, SpoolerArguments(queue_, title_, Extent()), fd_, timeoutMs_);

@@ -1,9 +1,10 @@
 // The shared code page 437 table: the same glyphs as the screen shows, UTF-8 out, and back for messages.
+#include "objects/cp437_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "objects/cp437_text.h"
 #include "terminal/cp437.h"
 
 namespace lecterna {

@@ -58,9 +58,14 @@ int FreePort() {
 
 std::string FilesConf(const std::string& root) {
     std::string conf;
-    for (auto [key, sub] : {std::pair{"ServerRoot", "etc"}, {"RequestRoot", "spool"}, {"TempDir", "spool/tmp"},
-                            {"CacheDir", "cache"}, {"StateDir", "state"}, {"ErrorLog", "log/error_log"},
-                            {"AccessLog", "log/access_log"}, {"PageLog", "log/page_log"}}) {
+    for (auto [key, sub] : {std::pair{"ServerRoot", "etc"},
+                            {"RequestRoot", "spool"},
+                            {"TempDir", "spool/tmp"},
+                            {"CacheDir", "cache"},
+                            {"StateDir", "state"},
+                            {"ErrorLog", "log/error_log"},
+                            {"AccessLog", "log/access_log"},
+                            {"PageLog", "log/page_log"}}) {
         conf += std::string(key) + " " + root + "/" + sub + "\n";
     }
     return conf + "FileDevice Yes\n";
@@ -102,7 +107,9 @@ TCupsServer::TCupsServer() {
     }
 }
 
-TCupsServer::~TCupsServer() { Stop(); }
+TCupsServer::~TCupsServer() {
+    Stop();
+}
 
 bool TCupsServer::Start(int port) {
     problem_.clear();
@@ -114,8 +121,9 @@ bool TCupsServer::Start(int port) {
     dir_.Write("etc/cups-files.conf", FilesConf(dir_.Path()));
     dir_.Write("etc/cupsd.conf", DaemonConf(port));
     std::string cupsd = Tool("cupsd"), conf = dir_ / "etc/cupsd.conf", files = dir_ / "etc/cups-files.conf";
-    std::vector<char*> argv = {cupsd.data(), const_cast<char*>("-f"), const_cast<char*>("-c"), conf.data(),
-                               const_cast<char*>("-s"), files.data(), nullptr};
+    std::vector<char*> argv = {cupsd.data(), const_cast<char*>("-f"), const_cast<char*>("-c"),
+                               conf.data(),  const_cast<char*>("-s"), files.data(),
+                               nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -133,7 +141,8 @@ bool TCupsServer::Start(int port) {
         // Our own scheduler, not another test's that took the port first.
         bool listening = Log().find("Listening to " + address_ + " ") != std::string::npos;
         TProgramRun run = RunProgram(Tool("lpstat"), {"-h", address_, "-r"}, -1, 10000);
-        if (listening && run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos) return true;
+        if (listening && run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos)
+            return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
@@ -175,7 +184,9 @@ bool TCupsServer::AddQueue(std::string_view name, const std::string& ppd, std::s
     return Admin({"-p", std::string(name), "-E", "-v", "file://" + Output(name), "-P", ppd}, why);
 }
 
-bool TCupsServer::SetDefault(std::string_view name, std::string* why) { return Admin({"-d", std::string(name)}, why); }
+bool TCupsServer::SetDefault(std::string_view name, std::string* why) {
+    return Admin({"-d", std::string(name)}, why);
+}
 
 bool TCupsServer::WaitUntilDone(std::string_view queue, std::string* why) {
     for (auto deadline = Clock::now() + kJobLimit; Clock::now() < deadline;) {
@@ -188,7 +199,8 @@ bool TCupsServer::WaitUntilDone(std::string_view queue, std::string* why) {
 }
 
 std::string TCupsServer::DoneJobs(std::string_view queue) {
-    return RunProgram(Tool("lpstat"), {"-h", address_, "-W", "completed", "-o", std::string(queue)}, -1, 10000)
+    return RunProgram(Tool("lpstat"), {"-h", address_, "-W", "completed", "-o", std::string(queue)}, -1,
+                      10000)
         .Output;
 }
 
@@ -197,11 +209,15 @@ bool TCupsServer::WaitForDoneJobs(std::string_view queue, std::size_t count, std
         if (Lines(DoneJobs(queue)).size() >= count) return true;
         std::this_thread::sleep_for(kPollStep);
     }
-    if (why) *why = "fewer than " + std::to_string(count) + " jobs were done on " + std::string(queue) + ": " + LogTail();
+    if (why)
+        *why = "fewer than " + std::to_string(count) + " jobs were done on " + std::string(queue) + ": " +
+               LogTail();
     return false;
 }
 
-std::string TCupsServer::Log() const { return ReadFile(dir_ / "log/error_log"); }
+std::string TCupsServer::Log() const {
+    return ReadFile(dir_ / "log/error_log");
+}
 
 std::string TCupsServer::LogTail() const {
     std::string log = Log();

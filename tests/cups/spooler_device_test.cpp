@@ -1,5 +1,7 @@
 // The spooler device against a stand-in "lp": what it is given (arguments, UTF-8 pages with our own line
 // and page ends), when it is not run at all, and the one message for each way printing can fail.
+#include "print/spooler_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -10,7 +12,6 @@
 #include "print/chapter_print_job.h"
 #include "print/memory_device.h"
 #include "print/print_queue.h"
-#include "print/spooler_device.h"
 #include "spooler_test_support.h"
 
 namespace lecterna {
@@ -45,8 +46,8 @@ TEST(SpoolerDevice, SendsUtf8PagesAndOptionsThatFitThem) {
     EXPECT_TRUE(device.Finish());
     EXPECT_EQ(device.RequestId(), "office-7");
 
-    EXPECT_EQ(ReadFile(dir / "input"), "caf\u00e9 \u2500\u253c\r\n\u2640\u266a\u25d9\r\n\f" + std::string(90, 'w') +
-                                           "\r\n\f");
+    EXPECT_EQ(ReadFile(dir / "input"),
+              "caf\u00e9 \u2500\u253c\r\n\u2640\u266a\u25d9\r\n\f" + std::string(90, 'w') + "\r\n\f");
     EXPECT_EQ(Lines(ReadFile(dir / "args")), SpoolerArguments("office", "Caf\u00e9 \u263a", {2, 90}));
 }
 
@@ -91,7 +92,8 @@ TEST(SpoolerDevice, RefusedBeforeAnyPage) {
         {"lp:", lp, "Not a valid print queue name (lp:)."},
         {"lp:-d", lp, "Not a valid print queue name (lp:-d)."},
         {"lp:a b", lp, "Not a valid print queue name (lp:a b)."},
-        {"lp:" + std::string(128, 'q'), lp, "Not a valid print queue name (lp:" + std::string(37, 'q') + "...)."},
+        {"lp:" + std::string(128, 'q'), lp,
+         "Not a valid print queue name (lp:" + std::string(37, 'q') + "...)."},
         {"lp:office", "lp", "Print spooler not found (lp)."},  // not on PATH
         {"lp", dir / "no-such-lp", "Print spooler not found (" + (dir / "no-such-lp") + ")."},
     };
@@ -120,8 +122,9 @@ TEST(SpoolerDevice, SpoolerFailuresCarryWhatItSaid) {
          "Print spooler failed (lp:office): lp: The printer or class does not exist."},
         {"said nothing", "exit 2", 20000, "Print spooler failed (lp:office): exit status 2."},
         {"killed", "kill -KILL $$", 20000, "Print spooler failed (lp:office): stopped by signal 9."},
-        {"lines and UTF-8", "printf 'lp: Fehler \\342\\200\\223 caf\\303\\251\\n\\tzwei  Zeilen\\n\\n' >&2; exit 1",
-         20000, "Print spooler failed (lp:office): lp: Fehler ? caf\x82 zwei Zeilen"},
+        {"lines and UTF-8",
+         "printf 'lp: Fehler \\342\\200\\223 caf\\303\\251\\n\\tzwei  Zeilen\\n\\n' >&2; exit 1", 20000,
+         "Print spooler failed (lp:office): lp: Fehler ? caf\x82 zwei Zeilen"},
         {"long", "printf '%0300d' 0 >&2; exit 1", 20000,
          "Print spooler failed (lp:office): " + std::string(197, '0') + "..."},
         {"hangs", "exec sleep 30", 200, "Print spooler did not finish (lp:office)."},
@@ -164,15 +167,17 @@ TEST(SpoolerDevice, ProgramThatCannotStart) {
     device.BeginPage();
     device.EndPage();
     EXPECT_FALSE(device.Finish());
-    EXPECT_EQ(device.FailureMessage(), "Print spooler could not start (lp:office): No such file or directory.");
+    EXPECT_EQ(device.FailureMessage(),
+              "Print spooler could not start (lp:office): No such file or directory.");
 }
 
 TEST(SpoolerDevice, QueueRunsAChapterJobOnTheSpooler) {
     TTempDir dir;
     std::string lp = WriteFakeSpooler(dir, kTookIt);
-    TBookOnDisk book("Title=Guide\r\nHeader=TRUE\r\nLinesPerPage=10\r\nMargins=TRUE\r\nMarginBottom=8\r\n"
-                     "MarginRight=40\r\nMarginLeft=2\r\n",
-                     {{"~C~hapter \x80", "", {"first \xE1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}});
+    TBookOnDisk book(
+        "Title=Guide\r\nHeader=TRUE\r\nLinesPerPage=10\r\nMargins=TRUE\r\nMarginBottom=8\r\n"
+        "MarginRight=40\r\nMarginLeft=2\r\n",
+        {{"~C~hapter \x80", "", {"first \xE1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}});
 
     TMemoryPrintDevice plain;
     auto reference = TChapterPrintJob::Init(book.Chapter(1));

@@ -1,12 +1,12 @@
 // The spooler destinations, the queue names that may be passed on, and the command line that keeps a
 // job's pages whole.
+#include "print/spooler_request.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "print/spooler_request.h"
 
 namespace lecterna {
 namespace {
@@ -18,9 +18,10 @@ TEST(SpoolerRequest, DestinationsAndQueueNames) {
         std::string queue;
     };
     const Row rows[] = {
-        {"lp", true, ""},          {"LP", true, ""},        {"lp:office", true, "office"}, {"Lp:A", true, "A"},
-        {"lp:", true, ""},         {"lpt1", false, ""},     {"lp1", false, ""},            {"l", false, ""},
-        {"", false, ""},           {"./lp", false, ""},     {"lp:lp:x", true, "lp:x"},     {"xlp:q", false, ""},
+        {"lp", true, ""},    {"LP", true, ""},          {"lp:office", true, "office"},
+        {"Lp:A", true, "A"}, {"lp:", true, ""},         {"lpt1", false, ""},
+        {"lp1", false, ""},  {"l", false, ""},          {"", false, ""},
+        {"./lp", false, ""}, {"lp:lp:x", true, "lp:x"}, {"xlp:q", false, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.destination);
@@ -90,24 +91,10 @@ TEST(SpoolerRequest, LinesAndCharactersPerInchFitThePage) {
 
 TEST(SpoolerRequest, Arguments) {
     std::vector<std::string> named = SpoolerArguments("office", "Guide", {66, 80});
-    std::vector<std::string> expected = {"-d",
-                                         "office",
-                                         "-t",
-                                         "Guide",
-                                         "-o",
-                                         "document-format=text/plain",
-                                         "-o",
-                                         "lpi=6.43",
-                                         "-o",
-                                         "cpi=10.39",
-                                         "-o",
-                                         "page-top=18",
-                                         "-o",
-                                         "page-bottom=18",
-                                         "-o",
-                                         "page-left=18",
-                                         "-o",
-                                         "page-right=18"};
+    std::vector<std::string> expected = {
+        "-d", "office",         "-t", "Guide",        "-o", "document-format=text/plain",
+        "-o", "lpi=6.43",       "-o", "cpi=10.39",    "-o", "page-top=18",
+        "-o", "page-bottom=18", "-o", "page-left=18", "-o", "page-right=18"};
     EXPECT_EQ(named, expected);
 
     // The default queue takes no -d; an empty title still names the job; short pages keep 6 and 10.
