@@ -1,22 +1,145 @@
-// TBookViewerApp: opening and closing books, the chapter index and chapter windows. The reading commands
-// fill these in; until then no book opens, so every one of them finds nothing to do.
+// TBookViewerApp: opening and closing books, the chapter index and chapter windows.
+#include <algorithm>
+
+#include "app/app_commands.h"
+#include "app/book_location.h"
 #include "app/book_viewer_app.h"
+#include "app/command_line.h"
+#include "app/index_menu.h"
+#include "book/book.h"
+#include "tui/desktop.h"
+#include "tui/dialog.h"
+#include "tui/menu_bar.h"
+#include "tui/message_box.h"
+#include "tui/static_text.h"
+#include "viewer/chapter_window.h"
 
 namespace lecterna {
 
-void TBookViewerApp::OpenBook() {}
+namespace {
+
+constexpr std::string_view kLoadingText = "\x03Loading documentation files.\r\n\x03Please wait.";
+
+// The notice shown, not modal, while a book loads; the caller removes and deletes it.
+TDialog* ShowLoadingNotice() {
+    auto* notice = new TDialog(TRect(0, 0, 40, 6), "");
+    notice->Options |= ofCentered;
+    auto* text = new TStaticText(TRect(0, 0, 28, 2), kLoadingText);
+    text->Options |= ofCentered;
+    notice->Insert(text);
+    if (Desktop) Desktop->Insert(notice);
+    return notice;
+}
+
+void RemoveLoadingNotice(TDialog* notice) {
+    if (Desktop) Desktop->Delete(notice);
+    delete notice;
+}
+
+// The book layer's message for a chapter file that cannot be opened.
+void ShowChapterError(std::string_view message, const TChapter&) { MessageBox(message, mfError | mfCancelButton); }
+
+void MenuBarChanged() {
+    if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar)) bar->MenuChanged();
+}
+
+// The open window of chapter on the desktop, or nullptr.
+TChapterWindow* FindChapterWindow(PChapter chapter) {
+    if (!Desktop) return nullptr;
+    TView* found = Desktop->FirstThat([&](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter == chapter;
+    });
+    return static_cast<TChapterWindow*>(found);
+}
+
+}  // namespace
+
+void TBookViewerApp::OpenBook() {
+    std::string path = "*.BK";
+    if (AskBookFileName(path)) LoadBook(path);
+}
 
 bool TBookViewerApp::AskBookFileName(std::string&) { return false; }
 
-void TBookViewerApp::LoadBook(std::string_view) {}
+void TBookViewerApp::LoadBook(std::string_view path) {
+    path = path.substr(0, kMaxCommandPath);
+    CloseBook();
+    SetChapterErrorReporter(ShowChapterError);
+    TDialog* notice = ShowLoadingNotice();
+    // The book is read from its full path, so a relative one still names it once its folder is current.
+    TBookLocation where = LocateBook(path);
+    TLoadError why;
+    if (!EnterBookFolder(where)) {
+        why.Fault = TLoadFault::Unreadable;
+    } else {
+        CurrentBook = TBook::Init(where.Path, &why).release();
+    }
+    if (CurrentBook) {
+        BuildIndexMenu();
+        EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    }
+    RemoveLoadingNotice(notice);
+    if (CurrentBook) return;
+    std::string message = LoadErrorMessage(why);
+    if (message.empty())
+        OutOfMemory();
+    else
+        MessageBox(message, mfError | mfOKButton);
+}
 
-void TBookViewerApp::CloseBook() {}
+void TBookViewerApp::CloseBook() {
+    if (!CurrentBook) return;
+    Message(this, evCommand, cmCloseAll, nullptr);
+    // A chapter window that Close all did not reach (behind a view of another kind) must not outlive
+    // the chapter it borrows.
+    while (TView* w = Desktop ? Desktop->FirstThat([&](TView* v) { return IsChapterWindow(v); }) : nullptr)
+        TView::Destroy(w);
+    RemoveIndexMenu();
+    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext});
+    WindowCount = 0;
+    delete CurrentBook;
+    CurrentBook = nullptr;
+}
 
-void TBookViewerApp::BuildIndexMenu() {}
+void TBookViewerApp::BuildIndexMenu() {
+    if (!CurrentBook || !FileMenuItem) return;
+    IndexMenuItem = NewSubMenu("~I~ndex", hcNoContext, NewMenu(NewIndexItems(*CurrentBook)), FileMenuItem->Next);
+    FileMenuItem->Next = IndexMenuItem;
+    MenuBarChanged();
+}
 
-void TBookViewerApp::RemoveIndexMenu() {}
+void TBookViewerApp::RemoveIndexMenu() {
+    if (!IndexMenuItem) return;
+    FileMenuItem->Next = IndexMenuItem->Next;
+    IndexMenuItem->Next = nullptr;
+    DisposeMenuItem(IndexMenuItem);
+    IndexMenuItem = nullptr;
+    MenuBarChanged();
+}
 
-void TBookViewerApp::ShowChapter(std::uint16_t) {}
+void TBookViewerApp::ShowChapter(std::uint16_t command) {
+    // Item 0 is the book section, not a chapter; an index past the last chapter names nothing.
+    int index = command - cmChapterBase;
+    if (!CurrentBook || !Desktop || index < 1 || index >= CurrentBook->Count()) return;
+    PChapter chapter = CurrentBook->Chapter(index);
+    if (TChapterWindow* open = FindChapterWindow(chapter)) {
+        open->Select();
+        return;
+    }
+    // Each new window starts one column and row further in, but keeps at least the smallest window size.
+    TRect r = Desktop->GetExtent();
+    r.A.X = std::min(r.A.X + WindowCount, std::max(r.A.X, r.B.X - minWinSize.X));
+    r.A.Y = std::min(r.A.Y + WindowCount, std::max(r.A.Y, r.B.Y - minWinSize.Y));
+    std::unique_ptr<TChapterWindow> window = TChapterWindow::Init(r, chapter);
+    if (!window) {
+        OutOfMemory();
+        return;
+    }
+    if (!InsertWindow(window.release())) return;
+    ++WindowCount;
+    EnableCommands({cmClose, cmCloseAll});
+}
 
 void TBookViewerApp::ChangeDir() {}
 

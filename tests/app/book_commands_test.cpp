@@ -1,0 +1,298 @@
+// Opening and closing books on the memory driver: the book option in its forms, books that cannot be
+// opened and the messages that say why, the Index menu, chapter windows and Close Book.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "reading_fixture.h"
+#include "tui/menu_bar.h"
+
+namespace lecterna {
+namespace {
+
+constexpr const char* kBarWithoutBook = "  File  Edit  Window  Help ";
+constexpr const char* kBarWithBook = "  File  Index  Edit  Window  Help ";
+
+// The names and commands of the Index submenu's items.
+std::vector<std::pair<std::string, TCommand>> IndexItems(TLoggingApp& app) {
+    std::vector<std::pair<std::string, TCommand>> items;
+    if (!app.IndexMenuItem || !app.IndexMenuItem->SubMenu) return items;
+    for (PMenuItem i = app.IndexMenuItem->SubMenu->Items; i; i = i->Next) items.emplace_back(i->Name, i->Command);
+    return items;
+}
+
+// The chapter window in front, or nullptr.
+TChapterWindow* Front() { return dynamic_cast<TChapterWindow*>(Desktop->First()); }
+
+bool BookCommandsEnabled() {
+    return TView::CommandEnabled(cmCloseBook) && TView::CommandEnabled(cmSearch) &&
+           TView::CommandEnabled(cmSearchNext);
+}
+
+TEST_F(ReadingTest, BookOptionFormsOpenTheBook) {
+    std::string path = WriteNumberedBook("sub/guide.bk", 2);
+    struct Row {
+        const char* name;
+        std::string arg;
+        bool fromFolder;  // the current folder is the temporary folder, so the path may be relative
+    } rows[] = {
+        {"/b= absolute", "/b=" + path, false},   {"/B= relative", "/B=sub/guide.bk", true},
+        {"-b= relative", "-b=sub/guide.bk", true}, {"--book= absolute", "--book=" + path, false},
+        {"bare path", "sub/guide.bk", true},     {"dotted relative", "/b=./sub/../sub/guide.bk", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ChDir(r.fromFolder ? folder.Path() : "/");
+        Start({r.arg});
+        ASSERT_NE(CurrentBook, nullptr);
+        EXPECT_TRUE(startScreens.empty());  // no box on the way
+        EXPECT_EQ(CurrentBook->FileName, path);  // read from its full path
+        EXPECT_EQ(GetCurDir(), folder / "sub");  // its folder is current
+        EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 3);  // relative chapter files found
+        EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
+        EXPECT_TRUE(BookCommandsEnabled());
+        App().CloseBook();
+    }
+}
+
+TEST_F(ReadingTest, LaterBookOptionWins) {
+    // Were the first one opened, its missing chapter file would show a box.
+    std::string a = WriteBook("a.bk", {{"Only", ""}});
+    std::remove((folder / "ch1.txt").c_str());
+    std::string b = WriteBook("b/b.bk", {{"Only", "text"}});
+    Start({"/b=" + a, "/b=" + b});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, b);
+    EXPECT_TRUE(startScreens.empty());
+}
+
+TEST_F(ReadingTest, BookPathIsCutTo79Characters) {
+    std::string dir = folder.Path() + "/";
+    std::string name = std::string(79 - dir.size() - 3, 'n') + ".bk";
+    std::string path = WriteBook(name, {{"C", "x"}});
+    ASSERT_EQ(path.size(), 79u);
+    Start({"/b=" + path + "EXTRA"});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, path);
+}
+
+TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {
+    struct Row {
+        const char* name;
+        std::string path;
+        const char* message;
+    } rows[] = {
+        {"missing file", folder / "missing.bk", "Error opening book file."},
+        {"missing folder", folder / "nowhere/guide.bk", "Error opening book file."},
+        {"a folder", folder.Path(), "Error opening book file."},
+        {"syntax error", folder.Write("bad.bk", "[BOOK]\r\nTitle=x\r\nno equals here\r\n"), "Error in book file, line 3."},
+        {"no BOOK section", folder.Write("nobook.bk", "[Chapter]\r\nFILE=x.txt\r\n"), "Not a book file: no BOOK section."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ChDir("/");
+        Start({"/b=" + r.path});
+        ASSERT_TRUE(Ui().Ok());  // the program goes on
+        ASSERT_EQ(startScreens.size(), 1u);
+        const std::string& box = startScreens[0];
+        EXPECT_NE(box.find(r.message), std::string::npos) << box;
+        EXPECT_NE(box.find(" Error "), std::string::npos);
+        EXPECT_NE(box.find("OK"), std::string::npos);
+        EXPECT_EQ(box.find("Loading documentation files."), std::string::npos);  // the notice went first
+        EXPECT_EQ(CurrentBook, nullptr);
+        EXPECT_EQ(Bar().substr(0, 27), kBarWithoutBook);
+        EXPECT_FALSE(TView::CommandEnabled(cmCloseBook));
+        EXPECT_FALSE(TView::CommandEnabled(cmSearch));
+    }
+}
+
+TEST_F(ReadingTest, FailedOpenStillClosesTheBookBefore) {
+    std::string good = WriteNumberedBook("good.bk", 2);
+    Start({"/b=" + good});
+    Ui().Command(1101);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    std::string shown;
+    Ui().Then([&] { shown = Ui().Screen(); });
+    App().LoadBook(folder / "missing.bk");
+    EXPECT_NE(shown.find("Error opening book file."), std::string::npos);
+    EXPECT_EQ(CurrentBook, nullptr);
+    EXPECT_EQ(Front(), nullptr);
+    EXPECT_EQ(App().WindowCount, 0);
+    EXPECT_EQ(Bar().substr(0, 27), kBarWithoutBook);
+}
+
+TEST_F(ReadingTest, MissingChapterFileIsReportedOverTheNoticeAndTheBookOpens) {
+    std::string path = WriteBook("book.bk", {{"Here", "text\r\n"}, {"Gone", ""}, {"Also here", "more\r\n"}});
+    std::remove((folder / "ch2.txt").c_str());
+    Start({"/b=" + path});
+    ASSERT_EQ(startScreens.size(), 1u);
+    const std::string& box = startScreens[0];
+    EXPECT_NE(box.find("Error opening chapter file."), std::string::npos) << box;
+    EXPECT_NE(box.find("Cancel"), std::string::npos);
+    EXPECT_EQ(box.find("OK"), std::string::npos);
+    // The loading notice stays behind the box: two frames on screen, the box's centred over the notice's.
+    int frames = 0;
+    for (std::size_t at = box.find("╔"); at != std::string::npos; at = box.find("╔", at + 1)) ++frames;
+    EXPECT_EQ(frames, 2) << box;
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->Chapter(2)->Lines->Count, 0);
+    EXPECT_EQ(CurrentBook->Chapter(3)->Lines->Count, 1);
+    EXPECT_FALSE(Ui().Contains("Loading"));  // gone once the book is open
+    // The empty chapter's window opens and shows nothing.
+    Ui().Command(1102);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->Title, "Gone");
+}
+
+TEST_F(ReadingTest, IndexListsShownChaptersWithTheirCommands) {
+    std::string forty = "A chapter name of exactly forty letters.";
+    std::string thirtyOne = "Thirty-one characters, exactly.";
+    ASSERT_EQ(forty.size(), 40u);
+    ASSERT_EQ(thirtyOne.size(), 31u);
+    std::string path = WriteBook("book.bk", {{"~P~reface", "p"}, {"Hidden", "h", false}, {forty, "f"}, {thirtyOne, "t"}});
+    Start({"/b=" + path});
+    auto items = IndexItems(App());
+    std::vector<std::pair<std::string, TCommand>> expected = {
+        {"~P~reface", 1101}, {"A chapter name of exactly f...", 1103}, {thirtyOne, 1104}};
+    EXPECT_EQ(items, expected);
+    // The hidden chapter is still a chapter: its command opens it.
+    Ui().Command(1102);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->Title, "Hidden");
+}
+
+TEST_F(ReadingTest, BookWithIndexMenuScreen) {
+    std::string path = WriteBook("book.bk", {{"~P~reface", "p"},
+                                             {"~G~etting started", "g"},
+                                             {"Hidden notes", "h", false},
+                                             {"~R~eading, searching and printing a book", "r"}});
+    Start({"/b=" + path});
+    Ui().Key(kbAltI);
+    Ui().Then([&] { ExpectScreen(Ui().Driver(), "app_index_menu"); });
+    Ui().Run();
+}
+
+TEST_F(ReadingTest, EmptyIndexStillHasItsMenu) {
+    std::string path = WriteBook("book.bk", {{"One", "1", false}, {"Two", "2", false}});
+    Start({"/b=" + path});
+    EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
+    ASSERT_NE(App().IndexMenuItem, nullptr);
+    EXPECT_TRUE(IndexItems(App()).empty());
+    Ui().Key(kbAltI);
+    Ui().Key(kbEnter);
+    Ui().Key(kbEsc);
+    Ui().Run();
+    EXPECT_EQ(Front(), nullptr);
+}
+
+TEST_F(ReadingTest, OnlyTheFirstHundredChaptersOpenFromTheIndex) {
+    Start({"/b=" + WriteNumberedBook("big.bk", 120, 1)});
+    auto items = IndexItems(App());
+    ASSERT_EQ(items.size(), 120u);
+    EXPECT_EQ(items[99].second, 1200);
+    EXPECT_EQ(items[100].second, 1201);
+    Ui().Command(1201);
+    Ui().Command(1220);
+    Ui().Run();
+    EXPECT_EQ(Front(), nullptr);
+    EXPECT_EQ(App().WindowCount, 0);
+    Ui().Command(1200);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->Title, "Chapter 100");
+}
+
+TEST_F(ReadingTest, ChapterCommandsOutsideTheBookDoNothing) {
+    Start({"/b=" + WriteNumberedBook("book.bk", 3)});
+    for (int index : {0, 4, 5, 100}) {
+        SCOPED_TRACE(index);
+        App().ShowChapter(static_cast<std::uint16_t>(cmChapterBase + index));
+        EXPECT_EQ(Front(), nullptr);
+        EXPECT_EQ(App().WindowCount, 0);
+    }
+    App().CloseBook();
+    App().ShowChapter(1101);  // no book at all
+    EXPECT_EQ(Front(), nullptr);
+}
+
+TEST_F(ReadingTest, ChapterWindowsStepInAndComeForward) {
+    Start({"/b=" + WriteNumberedBook("book.bk", 3)});
+    EXPECT_FALSE(TView::CommandEnabled(cmCloseAll));
+    Ui().Key(kbAltI);
+    Ui().Key(kbEnter);  // the first item: Chapter 1
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    TChapterWindow* first = Front();
+    EXPECT_EQ(first->Title, "Chapter 1");
+    EXPECT_EQ(first->GetBounds(), Desktop->GetExtent());
+    EXPECT_TRUE(TView::CommandEnabled(cmClose));
+    EXPECT_TRUE(TView::CommandEnabled(cmCloseAll));
+    Ui().Command(1102);
+    Ui().Command(1103);
+    Ui().Run();
+    TChapterWindow* third = Front();
+    EXPECT_EQ(third->Title, "Chapter 3");
+    EXPECT_EQ(third->Origin, TPoint(2, 2));  // two windows before it
+    EXPECT_EQ(third->Size, Desktop->Size - TPoint(2, 2));
+    EXPECT_EQ(App().WindowCount, 3);
+    // Chapter 1 again: its window comes forward, no new one opens.
+    Ui().Command(1101);
+    Ui().Run();
+    EXPECT_EQ(Front(), first);
+    EXPECT_EQ(App().WindowCount, 3);
+    EXPECT_EQ(Desktop->Count(), 4);  // three windows and the background
+}
+
+TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
+    Start({"/b=" + WriteNumberedBook("book.bk", 40, 1)}, 40, 20);
+    for (int i = 1; i <= 40; ++i) Ui().Command(static_cast<TCommand>(cmChapterBase + i));
+    Ui().Run();
+    ASSERT_EQ(App().WindowCount, 40);
+    EXPECT_GE(Front()->Size.X, minWinSize.X);
+    EXPECT_GE(Front()->Size.Y, minWinSize.Y);
+    EXPECT_TRUE(Desktop->GetExtent().Contains(Front()->Origin));
+}
+
+TEST_F(ReadingTest, CloseBookRestoresTheMenuBarAndGreysTheBookCommands) {
+    Start({"/b=" + WriteNumberedBook("book.bk", 3)});
+    Ui().Command(1101);
+    Ui().Command(1102);
+    Ui().Run();
+    Ui().Key(kbCtrlF3);
+    Ui().Run();
+    EXPECT_EQ(CurrentBook, nullptr);
+    EXPECT_EQ(App().IndexMenuItem, nullptr);
+    EXPECT_EQ(App().WindowCount, 0);
+    EXPECT_EQ(Desktop->Count(), 1);  // the background only
+    EXPECT_EQ(Bar().substr(0, 27), kBarWithoutBook);
+    for (TCommand c : {cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext}) {
+        SCOPED_TRACE(c);
+        EXPECT_FALSE(TView::CommandEnabled(c));
+    }
+    Ui().Key(kbCtrlF3);  // greyed now: nothing happens
+    Ui().Run();
+    EXPECT_EQ(CurrentBook, nullptr);
+}
+
+TEST_F(ReadingTest, OpeningASecondBookReplacesTheFirst) {
+    std::string second = WriteBook("two/two.bk", {{"Second only", "s"}});
+    Start({"/b=" + WriteNumberedBook("one.bk", 3)});
+    Ui().Command(1101);
+    Ui().Command(1102);
+    Ui().Run();
+    App().LoadBook(second);
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, second);
+    EXPECT_EQ(Front(), nullptr);
+    EXPECT_EQ(App().WindowCount, 0);
+    auto items = IndexItems(App());
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, "Second only");
+    EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
+}
+
+}  // namespace
+}  // namespace lecterna
