@@ -1,0 +1,84 @@
+#include "tui/file_list.h"
+
+#include <vector>
+
+#include "tui/group.h"
+
+namespace lecterna {
+
+namespace {
+
+int Group(const TSearchRec& r) { return r.Name == ".." ? 0 : r.Folder ? 1 : 2; }
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int CompareFolded(std::string_view a, std::string_view b) {
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int TFileCollection::Compare(void* key1, void* key2) {
+    const auto& a = *static_cast<const TSearchRec*>(key1);
+    const auto& b = *static_cast<const TSearchRec*>(key2);
+    if (Group(a) != Group(b)) return Group(a) < Group(b) ? -1 : 1;
+    return CompareFolded(a.Name, b.Name);
+}
+
+void TFileCollection::FreeItem(void* item) { delete static_cast<TSearchRec*>(item); }
+
+TFileList::TFileList(const TRect& bounds, TScrollBar* scrollBar) : TSortedListBox(bounds, 2, scrollBar) {}
+
+TSearchRec* TFileList::Entry(int index) const {
+    if (!files_ || index < 0 || index >= files_->Count()) return nullptr;
+    return files_->Entry(index);
+}
+
+std::string TFileList::GetText(int item, int maxLen) {
+    const TSearchRec* r = Entry(item);
+    if (!r || maxLen <= 0) return {};
+    std::string text = r->Folder ? r->Name + "/" : r->Name;
+    return text.substr(0, static_cast<std::size_t>(maxLen));
+}
+
+void TFileList::TellFocused() { Message(Owner, evBroadcast, cmFileFocused, Range > 0 ? Entry(Focused) : nullptr); }
+
+void TFileList::FocusItem(int item) {
+    TSortedListBox::FocusItem(item);
+    TellFocused();
+}
+
+void TFileList::SelectItem(int item) {
+    if (TSearchRec* r = Entry(item)) Message(Owner, evBroadcast, cmFileDoubleClicked, r);
+}
+
+void TFileList::SetState(std::uint16_t state, bool enable) {
+    TSortedListBox::SetState(state, enable);
+    if (state == sfSelected && enable) TellFocused();
+}
+
+bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard) {
+    std::vector<TSearchRec> entries;
+    bool readable = ScanDirectory(dir, wildCard, entries);
+    auto files = std::make_unique<TFileCollection>();
+    for (TSearchRec& e : entries) {
+        auto* item = new TSearchRec(std::move(e));
+        files->Insert(item);
+        if (files->LastError() != 0) {  // a folder beyond what a collection holds: the rest is left out
+            delete item;
+            break;
+        }
+    }
+    std::unique_ptr<TFileCollection> old = std::move(files_);  // freed once the new list shows
+    files_ = std::move(files);
+    NewList(files_.get());
+    if (Range == 0) TellFocused();
+    return readable;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,77 @@
+#include "tui/file_list_scan.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace lecterna {
+
+bool (*UnreadableFolderHook)(const std::string& dir) = nullptr;
+
+namespace {
+
+char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Glob matching with backtracking to the last "*".
+bool Match(std::string_view p, std::string_view s) {
+    std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
+    while (si < s.size()) {
+        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && Fold(p[pi]) == Fold(s[si])))) {
+            ++pi;
+            ++si;
+        } else if (pi < p.size() && p[pi] == '*') {
+            star = pi++;
+            mark = si;
+        } else if (star != std::string_view::npos) {
+            pi = star + 1;
+            si = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == '*') ++pi;
+    return pi == p.size();
+}
+
+std::string Join(const std::string& dir, std::string_view name) {
+    std::string path = dir;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+}  // namespace
+
+bool IsWild(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool WildMatch(std::string_view wildCard, std::string_view name) {
+    if (wildCard == "*.*") return true;
+    return Match(wildCard, name);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool ScanDirectory(const std::string& dir, std::string_view wildCard, std::vector<TSearchRec>& entries) {
+    entries.clear();
+    if (dir != "/") entries.push_back(TSearchRec{true, 0, 0, ".."});
+    if (UnreadableFolderHook && UnreadableFolderHook(dir)) return false;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    bool showHidden = !wildCard.empty() && wildCard[0] == '.';
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name == "." || name == ".." || (name[0] == '.' && !showHidden)) continue;
+        struct stat st;
+        if (::stat(Join(dir, name).c_str(), &st) != 0) continue;
+        bool folder = S_ISDIR(st.st_mode);
+        if (!folder && !(S_ISREG(st.st_mode) && WildMatch(wildCard, name))) continue;
+        entries.push_back(TSearchRec{folder, folder ? 0 : static_cast<std::int64_t>(st.st_size),
+                                     static_cast<std::int64_t>(st.st_mtime), std::string(name)});
+    }
+    ::closedir(d);
+    return true;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,304 @@
+// TFileDialog on a temporary tree: listing, wildcards without regard to case, entering folders, typed
+// paths, missing names, the chosen path in the record, Cancel, unreadable folders, the info pane.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/time.h>
+#include <time.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "controls_harness.h"
+#include "system/directory.h"
+#include "tui/file_dialog.h"
+#include "tui/file_dialog_input.h"
+#include "tui/file_info.h"
+#include "tui/file_list.h"
+#include "tui/history_list.h"
+
+namespace lecterna {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kFileTime = 1700000000;  // 2023-11-14 22:13 UTC
+
+void MakeFile(const std::string& path, std::size_t size) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    struct timeval times[2] = {{kFileTime, 0}, {kFileTime, 0}};
+    ::utimes(path.c_str(), times);
+}
+
+// The record of a file dialog: a length byte and up to 79 characters.
+struct TPathRec {
+    unsigned char bytes[kFileNameMax + 1] = {};
+    explicit TPathRec(std::string_view s) {
+        bytes[0] = static_cast<unsigned char>(s.size());
+        std::copy(s.begin(), s.end(), bytes + 1);
+    }
+    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]); }
+};
+
+std::string g_unreadable;
+bool UnreadableForTest(const std::string& dir) { return !g_unreadable.empty() && dir == g_unreadable; }
+
+// The tree: guide.bk (1234 bytes), GUIDE.BK, notes.txt, .secret.bk, Alpha/inner.bk, beta/, .hidden/.
+// The dialog (51x20) is centred on the 80x23 desktop: its cell (x, y) is screen (14 + x, 2 + y).
+struct FileDialogTest : ::testing::Test {
+    std::string root;
+    std::string saved;
+    TUiHarness ui{80, 25};
+    TFileDialog* dialog = nullptr;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/lecterna-fd-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root = tmpl;
+        MakeFile(root + "/guide.bk", 1234);
+        MakeFile(root + "/GUIDE.BK", 10);
+        MakeFile(root + "/notes.txt", 5);
+        MakeFile(root + "/.secret.bk", 5);
+        fs::create_directory(root + "/Alpha");
+        fs::create_directory(root + "/beta");
+        fs::create_directory(root + "/.hidden");
+        MakeFile(root + "/Alpha/inner.bk", 7);
+        struct timeval times[2] = {{kFileTime, 0}, {kFileTime, 0}};
+        ::utimes((root + "/Alpha").c_str(), times);
+        saved = GetCurDir();
+        ASSERT_TRUE(ChDir(root));
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+        ClearHistory();
+        UnreadableFolderHook = UnreadableForTest;
+    }
+    void TearDown() override {
+        UnreadableFolderHook = nullptr;
+        g_unreadable.clear();
+        ChDir(saved);
+        fs::remove_all(root);
+    }
+    // Runs the Open dialog of the program with the record; input is queued once it waits.
+    std::uint16_t Open(TPathRec& rec, std::function<void()> input) {
+        dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton, 1);
+        return ExecuteWith(ui, dialog, rec.bytes, std::move(input));
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> names;
+        for (int i = 0; i < dialog->FileList->Range; ++i) names.push_back(dialog->FileList->GetText(i, 255));
+        return names;
+    }
+    static int X(int x) { return 14 + x; }
+    static int Y(int y) { return 2 + y; }
+};
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FileDialogTest, ListsDotDotFoldersThenFilesMatchingWithoutRegardToCase) {
+    TPathRec rec("*.BK");
+    Open(rec, [&] {
+        EXPECT_EQ(Listed(), (Names{"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk"}));
+        EXPECT_EQ(dialog->Directory, root + "/");
+        EXPECT_EQ(dialog->FileName->Data, "*.BK");
+        EXPECT_TRUE(dialog->FileName->GetState(sfFocused));
+        EXPECT_EQ(ui.Text(X(3), Y(6), 10), " ../      ");
+        EXPECT_EQ(ui.Text(X(3), Y(9), 10), " GUIDE.BK ");
+        EXPECT_EQ(ui.Attr(X(3), Y(6)), 0x3E);  // the list's focused entry, while the list has no focus
+        EXPECT_EQ(ui.Attr(X(3), Y(7)), 0x30);
+        ui.Key(kbEsc);
+    });
+}
+
+TEST_F(FileDialogTest, TypedTextActsAndTheDialogStaysOpen) {
+    struct Row {
+        const char* name;
+        const char* typed;
+        std::string folder;  // under root; the typed text "" stands for a full path
+        Names listed;
+        const char* inputAfter;
+    } rows[] = {
+        {"a new wildcard", "*.TXT", "/", {"../", "Alpha/", "beta/", "notes.txt"}, "*.TXT"},
+        {"a folder", "Alpha", "/Alpha/", {"../", "inner.bk"}, "*.BK"},
+        {"a folder and a wildcard", "Alpha/*.txt", "/Alpha/", {"../"}, "*.txt"},
+        {"a full path with a wildcard", "", "/Alpha/", {"../", "inner.bk"}, "*.bk"},
+        {"everything with *.*", "*.*", "/", {"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"}, "*.*"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string typed = *r.typed ? r.typed : root + "/Alpha/*.bk";
+        TPathRec rec("*.BK");
+        std::uint16_t result = Open(rec, [&] {
+            ui.Text(typed);
+            ui.Key(kbEnter);
+            ui.Then([&] {
+                EXPECT_EQ(dialog->Directory, root + r.folder);
+                EXPECT_EQ(Listed(), r.listed);
+                EXPECT_EQ(dialog->FileName->Data, r.inputAfter);
+                ui.Key(kbEsc);
+            });
+        });
+        EXPECT_EQ(result, cmCancel);
+        EXPECT_EQ(rec.Text(), "*.BK");  // Cancel leaves the record
+    }
+}
+
+TEST_F(FileDialogTest, EnteringFoldersFromTheList) {
+    struct Row {
+        const char* name;
+        std::function<void()> input;
+    } rows[] = {
+        {"Tab, Down, Enter", [&] { ui.Key(kbTab); ui.Key(kbDown); ui.Key(kbEnter); }},
+        {"a double click", [&] {
+             ui.Click(X(5), Y(7));
+             ui.Click(X(5), Y(7), true);
+         }},
+        {"typing in the list finds it", [&] { ui.Key(kbTab); ui.Text("al"); ui.Key(kbEnter); }},
+        {"Enter in the input line after the list showed the folder",
+         [&] { ui.Key(kbTab); ui.Key(kbDown); ui.Key(kbShiftTab); ui.Key(kbEnd); ui.Key(kbEnter); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TPathRec rec("*.BK");
+        Open(rec, [&] {
+            r.input();
+            ui.Then([&] {
+                EXPECT_EQ(dialog->Directory, root + "/Alpha/");
+                EXPECT_EQ(Listed(), (Names{"../", "inner.bk"}));
+                // ".." leads back up.
+                ui.Click(X(5), Y(6));
+                ui.Click(X(5), Y(6), true);
+                ui.Then([&] {
+                    EXPECT_EQ(dialog->Directory, root + "/");
+                    ui.Key(kbEsc);
+                });
+            });
+        });
+    }
+}
+
+TEST_F(FileDialogTest, AFileEndsWithCmFileOpenAndItsFullPath) {
+    struct Row {
+        const char* name;
+        std::function<void()> input;
+        std::string path;  // under root
+    } rows[] = {
+        {"the Open button on a typed name", [&] { ui.Text("notes.txt"); ui.Click(X(42), Y(3)); }, "/notes.txt"},
+        {"Enter on a typed name", [&] { ui.Text("guide.bk"); ui.Key(kbEnter); }, "/guide.bk"},
+        {"another case finds the file", [&] { ui.Text("alpha/INNER.BK"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
+        {"the wildcard's extension is added", [&] { ui.Text("Alpha/inner"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
+        {"Enter on the last entry of the list", [&] { ui.Key(kbTab); ui.Key(kbEnd); ui.Key(kbEnter); }, "/guide.bk"},
+        {"a double click on a file", [&] {
+             ui.Click(X(5), Y(10));
+             ui.Click(X(5), Y(10), true);
+         }, "/guide.bk"},
+        {"a full path", [&] { ui.Text(root + "/Alpha/inner.bk"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
+        {"a relative path with ..", [&] { ui.Text("beta/../notes.txt"); ui.Key(kbEnter); }, "/notes.txt"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TPathRec rec("*.BK");
+        EXPECT_EQ(Open(rec, r.input), cmFileOpen);
+        EXPECT_EQ(rec.Text(), root + r.path);
+    }
+    // The chosen paths go into the history, beside the texts typed.
+    std::vector<std::string> history;
+    for (int i = 0; i < HistoryCount(1); ++i) history.push_back(HistoryStr(1, i));
+    EXPECT_NE(std::find(history.begin(), history.end(), root + "/Alpha/inner.bk"), history.end());
+    EXPECT_NE(std::find(history.begin(), history.end(), "alpha/INNER.BK"), history.end());
+}
+
+TEST_F(FileDialogTest, AMissingNameGetsAMessageAndTheDialogStaysOpen) {
+    TPathRec rec("*.BK");
+    std::uint16_t result = Open(rec, [&] {
+        ui.Text("nothing.bk");
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_TRUE(ui.Contains("No file named \"nothing.bk\"."));
+            EXPECT_TRUE(ui.Contains("Error"));
+            ui.Key(kbEnter);  // closes the message
+            ui.Then([&] {
+                EXPECT_FALSE(ui.Contains("No file named"));
+                EXPECT_TRUE(ui.Contains("Open Book"));
+                EXPECT_TRUE(dialog->FileName->GetState(sfFocused)) << ui.Screen();
+                ui.Text("nosuch/*.bk");
+                ui.Key(kbEnter);
+                ui.Then([&] {
+                    EXPECT_TRUE(ui.Contains("No folder named \"nosuch/\".")) << ui.Screen();
+                    ui.Key(kbEnter);
+                    ui.Key(kbEsc);
+                });
+            });
+        });
+    });
+    EXPECT_EQ(result, cmCancel);
+    EXPECT_EQ(rec.Text(), "*.BK");
+}
+
+TEST_F(FileDialogTest, AnUnreadableFolderIsShownAsSuch) {
+    g_unreadable = root + "/beta/";
+    TPathRec rec("*.BK");
+    Open(rec, [&] {
+        ui.Text("beta");
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_EQ(Listed(), (Names{"../"}));
+            EXPECT_TRUE(dialog->Info->Unreadable);
+            EXPECT_TRUE(ui.Contains("This folder cannot be read."));
+            ui.Text("..");
+            ui.Key(kbEnter);
+            ui.Then([&] {
+                EXPECT_EQ(dialog->Directory, root + "/");
+                EXPECT_FALSE(ui.Contains("cannot be read"));
+                ui.Key(kbEsc);
+            });
+        });
+    });
+}
+
+TEST_F(FileDialogTest, InfoPaneShowsTheFolderAndTheFocusedEntry) {
+    TPathRec rec("*.BK");
+    Open(rec, [&] {
+        std::string path = root + "/*.BK";
+        EXPECT_EQ(ui.Text(X(2), Y(17), static_cast<int>(path.size())), path);
+        EXPECT_EQ(ui.Attr(X(2), Y(17)), 0x30);
+        EXPECT_EQ(dialog->FileName->Data, "*.BK");
+        ui.Key(kbTab);
+        ui.Key(kbEnd);
+        ui.Then([&] {
+            EXPECT_EQ(ui.Text(X(2), Y(18), 47), "guide.bk" + std::string(11, ' ') + "      1234  2023-11-14 22:13");
+            EXPECT_EQ(dialog->FileName->Data, "guide.bk");  // the input line follows the list
+            ui.Key(kbHome);
+            ui.Key(kbDown);
+            ui.Then([&] {
+                EXPECT_EQ(ui.Text(X(2), Y(18), 47), "Alpha" + std::string(14, ' ') + "    Folder  2023-11-14 22:13");
+                EXPECT_EQ(dialog->FileName->Data, "Alpha/*.BK");
+                ui.Key(kbEsc);
+            });
+        });
+    });
+}
+
+TEST_F(FileDialogTest, APathTooLongForTheRecordIsRefused) {
+    std::string deep = root + "/" + std::string(70, 'd');
+    fs::create_directory(deep);
+    MakeFile(deep + "/long.bk", 1);
+    ASSERT_TRUE(ChDir(deep));  // the name is short, its full path is not
+    TPathRec rec("*.BK");
+    std::uint16_t result = Open(rec, [&] {
+        ui.Text("long.bk");
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_TRUE(ui.Contains("longer than 79")) << ui.Screen();
+            ui.Key(kbEnter);
+            ui.Key(kbEsc);
+        });
+    });
+    EXPECT_EQ(result, cmCancel);
+    EXPECT_EQ(rec.Text(), "*.BK");
+}
+
+}  // namespace lecterna
