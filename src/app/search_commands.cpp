@@ -1,11 +1,63 @@
-// TBookViewerApp: Search and Search Next. The search commands fill these in; they are disabled until a
-// book is open.
+// TBookViewerApp: Search and Search Next. The position (SearchChapter, SearchLine) is kept between the
+// two commands: Search starts it afresh, each Search Next goes on from the line after the last match,
+// and a search that finds nothing puts it back at the start of the book.
+#include "app/app_commands.h"
 #include "app/book_viewer_app.h"
+#include "app/search_dialog.h"
+#include "book/book.h"
+#include "tui/desktop.h"
+#include "tui/dialog.h"
+#include "tui/message_box.h"
+#include "viewer/chapter_window.h"
 
 namespace lecterna {
 
-void TBookViewerApp::FindText() {}
+namespace {
 
-void TBookViewerApp::FindNext() {}
+// The desktop's front view when it is a chapter window, else nullptr.
+TChapterWindow* FrontChapterWindow() {
+    return Desktop ? dynamic_cast<TChapterWindow*>(Desktop->First()) : nullptr;
+}
+
+}  // namespace
+
+void TBookViewerApp::FindText() {
+    TSearchData data;
+    data.SetText(SearchText);
+    data.Scope = kScopeBook;
+    if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
+    SearchLine = -1;
+    SearchText = data.GetText();
+    SearchChapter = 1;
+    if (data.Scope == kScopeChapter && CurrentBook) {
+        TChapterWindow* front = FrontChapterWindow();
+        if (front && front->Viewer && front->Viewer->Chapter) {
+            int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
+            if (index >= 1) SearchChapter = static_cast<std::int16_t>(index);
+        }
+    }
+    FindNext();
+}
+
+void TBookViewerApp::FindNext() {
+    int chapter = SearchChapter;
+    std::int32_t line = SearchLine + 1;
+    if (CurrentBook && CurrentBook->Search(SearchText, chapter, line)) {
+        SearchChapter = static_cast<std::int16_t>(chapter);
+        SearchLine = line;
+        Desktop->Lock();
+        ShowChapter(static_cast<std::uint16_t>(cmChapterBase + SearchChapter));
+        TChapterWindow* front = FrontChapterWindow();
+        if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
+            front->Viewer->SyncLimit();
+            front->Viewer->ScrollTo(0, SearchLine);
+        }
+        Desktop->Unlock();
+        return;
+    }
+    MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);
+    SearchChapter = 1;
+    SearchLine = -1;
+}
 
 }  // namespace lecterna

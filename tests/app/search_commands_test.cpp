@@ -1,0 +1,241 @@
+// Search and Search Next on the memory driver: the order of matches through the book, the scopes, the
+// not-found box and the reset after it, the dialog's offer of the last text, matches in closed, hidden,
+// covered and very long chapters, and the screens of the dialog and the box.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "app/search_dialog.h"
+#include "reading_fixture.h"
+#include "tui/dialog.h"
+#include "tui/input_line.h"
+#include "tui/radio_buttons.h"
+
+namespace lecterna {
+namespace {
+
+// A chapter of count filler lines with text on the given lines.
+std::string ChapterText(int count, const std::vector<std::pair<int, std::string>>& marked) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "filler " + std::to_string(i);
+        for (const auto& [at, s] : marked)
+            if (at == i) line = s;
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+// Three chapters of 60 lines; the viewer of a window over the whole desktop has 21 rows, so its top
+// line goes from 0 to 39 (each later window is a row smaller). The second chapter is not listed in the
+// index.
+class SearchTest : public ReadingTest {
+protected:
+    void SetUp() override {
+        ReadingTest::SetUp();
+        path = WriteBook("book.bk", {
+            {"One", ChapterText(60, {{10, "An Error here"}, {30, "ERROR again and error twice"}})},
+            {"Two", ChapterText(60, {{5, "error in a hidden chapter"}}), false},
+            {"Three", ChapterText(60, {{58, "the final error"}})},
+        });
+        Start({"/b=" + path});
+    }
+
+    // Runs Search with text typed over the offered one; scope Chapter when asked (Alt+C in the dialog).
+    void Search(const std::string& text, bool chapterScope = false) {
+        Ui().Key(kbAltS);
+        Ui().Key(CtrlKey('y'));  // clears the offered text
+        if (!text.empty()) Ui().Text(text);
+        if (chapterScope) Ui().Key(kbAltC);
+        Ui().Key(kbEnter);
+        Ui().Run();
+    }
+    // Search Next; the screen once it is done (with a box it shows) is kept in box.
+    void Next() {
+        box.clear();
+        Ui().Key(kbAltN);
+        Ui().Then([&] { box = Ui().Screen(); });
+        Ui().Run();
+    }
+    TChapterWindow* Front() { return dynamic_cast<TChapterWindow*>(Desktop->First()); }
+    std::string FrontTitle() { return Front() ? Front()->Title : "(none)"; }
+    int Top() { return Front() ? Front()->Viewer->Delta.Y : -1; }
+
+    std::string path;
+    std::string box;
+};
+
+TEST_F(SearchTest, BookScopeGoesThroughEveryChapterThenStartsAgain) {
+    Search("error");
+    struct Step {
+        const char* title;
+        int top;       // the viewer's top line
+        int line;      // SearchLine
+        int chapter;   // SearchChapter
+    } steps[] = {
+        {"One", 10, 10, 1},
+        {"One", 30, 30, 1},    // the second match on line 30 is not reported
+        {"Two", 5, 5, 2},      // a hidden chapter is searched; its window opens
+        {"Three", 41, 58, 3},  // near the end: only as far as the range of its 19 rows allows
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const Step& s = steps[i];
+        SCOPED_TRACE(s.title + std::string(" line ") + std::to_string(s.line));
+        if (i > 0) Next();
+        EXPECT_EQ(FrontTitle(), s.title);
+        EXPECT_EQ(Top(), s.top);
+        EXPECT_EQ(App().SearchLine, s.line);
+        EXPECT_EQ(App().SearchChapter, s.chapter);
+    }
+    EXPECT_EQ(App().WindowCount, 3);
+    Next();
+    EXPECT_NE(box.find("\"error\" not found."), std::string::npos) << box;
+    EXPECT_NE(box.find(" Information "), std::string::npos);
+    EXPECT_EQ(App().SearchChapter, 1);
+    EXPECT_EQ(App().SearchLine, -1);
+    Next();  // from the start again
+    EXPECT_EQ(box.find("not found"), std::string::npos);
+    EXPECT_EQ(FrontTitle(), "One");
+    EXPECT_EQ(Top(), 10);
+    EXPECT_EQ(App().WindowCount, 3);  // the open window came forward
+}
+
+TEST_F(SearchTest, MatchedLineIsOnTopOfTheWindow) {
+    Search("error");
+    EXPECT_EQ(Ui().Text(1, 2, 13), "An Error here");
+}
+
+TEST_F(SearchTest, EmptyTextAndNextBeforeAnySearchFindNothing) {
+    Next();
+    EXPECT_NE(box.find("\"\" not found."), std::string::npos) << box;
+    box.clear();
+    Ui().Key(kbAltS);
+    Ui().Key(kbEnter);  // the offered text is empty
+    Ui().Then([&] { box = Ui().Screen(); });
+    Ui().Run();
+    EXPECT_NE(box.find("\"\" not found."), std::string::npos) << box;
+    EXPECT_EQ(Front(), nullptr);
+}
+
+TEST_F(SearchTest, ChapterScopeStartsAtTheFrontChapter) {
+    Ui().Command(1103);
+    Ui().Run();
+    ASSERT_EQ(FrontTitle(), "Three");
+    Search("error", true);
+    EXPECT_EQ(FrontTitle(), "Three");
+    EXPECT_EQ(App().SearchLine, 58);
+    // Chapter scope only moves the start: nothing after chapter 3, so the next one is not found.
+    Next();
+    EXPECT_NE(box.find("\"error\" not found."), std::string::npos);
+}
+
+TEST_F(SearchTest, ChapterScopeGoesOnIntoLaterChapters) {
+    Ui().Command(1102);
+    Ui().Run();
+    Search("final", true);
+    EXPECT_EQ(FrontTitle(), "Three");
+    EXPECT_EQ(App().SearchChapter, 3);
+}
+
+TEST_F(SearchTest, ChapterScopeWithoutAChapterWindowSearchesTheBook) {
+    Search("error", true);
+    EXPECT_EQ(FrontTitle(), "One");
+    EXPECT_EQ(App().SearchLine, 10);
+}
+
+TEST_F(SearchTest, MatchInACoveredWindowBringsItForward) {
+    Ui().Command(1101);
+    Ui().Command(1103);
+    Ui().Run();
+    ASSERT_EQ(FrontTitle(), "Three");
+    TChapterWindow* three = Front();
+    Search("again");
+    EXPECT_EQ(FrontTitle(), "One");
+    EXPECT_EQ(Top(), 30);
+    EXPECT_EQ(App().WindowCount, 2);
+    EXPECT_EQ(Desktop->First()->Next, three);
+}
+
+TEST_F(SearchTest, DialogOffersTheLastTextWithScopeBook) {
+    Search("Error", true);
+    Ui().Key(kbAltS);
+    Ui().Then([&] {
+        auto* dialog = dynamic_cast<TDialog*>(Desktop->First());
+        ASSERT_NE(dialog, nullptr);
+        TInputLine* text = nullptr;
+        TRadioButtons* scope = nullptr;
+        dialog->ForEach([&](TView* v) {
+            if (auto* t = dynamic_cast<TInputLine*>(v)) text = t;
+            if (auto* r = dynamic_cast<TRadioButtons*>(v)) scope = r;
+        });
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(scope, nullptr);
+        EXPECT_EQ(text->Data, "Error");
+        EXPECT_EQ(scope->Value, kScopeBook);
+        EXPECT_EQ(dialog->Current, text);  // the focus is on the text
+        ExpectScreen(Ui().Driver(), "app_search_dialog");
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+}
+
+TEST_F(SearchTest, CancelChangesNothing) {
+    Search("again");
+    ASSERT_EQ(App().SearchLine, 30);
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("other");
+    Ui().Key(kbEsc);
+    Ui().Run();
+    EXPECT_EQ(App().SearchText, "again");
+    EXPECT_EQ(App().SearchChapter, 1);
+    EXPECT_EQ(App().SearchLine, 30);
+    EXPECT_EQ(Top(), 30);
+}
+
+TEST_F(SearchTest, NotFoundScreen) {
+    Ui().Key(kbAltS);
+    Ui().Text("absent");
+    Ui().Key(kbEnter);
+    Ui().Then([&] { ExpectScreen(Ui().Driver(), "app_search_not_found"); });
+    Ui().Run();
+}
+
+TEST_F(SearchTest, PositionSurvivesAnotherBook) {
+    Search("final");
+    ASSERT_EQ(App().SearchChapter, 3);
+    App().LoadBook(WriteBook("small/small.bk", {{"Only", "final words\r\n"}}));
+    ASSERT_NE(CurrentBook, nullptr);
+    Next();  // chapter 3 does not exist in the new book
+    EXPECT_NE(box.find("\"final\" not found."), std::string::npos);
+    Next();  // then from the start of the new book
+    EXPECT_EQ(FrontTitle(), "Only");
+}
+
+TEST_F(ReadingTest, MatchFarDownALongChapterIsScrolledTo) {
+    std::string text;
+    for (int i = 0; i < 50'000; ++i) text += (i == 40'000 ? "the needle" : "hay " + std::to_string(i)) + "\r\n";
+    Start({"/b=" + WriteBook("long.bk", {{"Long", text}})});
+    Ui().Key(kbAltS);
+    Ui().Text("needle");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(App().SearchLine, 40'000);
+    EXPECT_EQ(w->Viewer->Delta.Y, 40'000);
+    EXPECT_EQ(Ui().Text(1, 2, 10), "the needle");
+}
+
+TEST(SearchData, RecordHoldsTheTextThenTheScope) {
+    TSearchData d;
+    d.SetText("abc");
+    EXPECT_EQ(d.Text[0], 3);
+    EXPECT_EQ(d.GetText(), "abc");
+    d.SetText(std::string(300, 'x'));
+    EXPECT_EQ(d.GetText(), std::string(255, 'x'));
+    EXPECT_EQ(offsetof(TSearchData, Scope), 256u);
+}
+
+}  // namespace
+}  // namespace lecterna
