@@ -56,6 +56,7 @@ inline constexpr TCommand cmChangeDirDone = 804;
 inline constexpr TCommand cmRevert = 805;
 inline constexpr TCommand cmFileFocused = 806;        // broadcast: InfoPtr the focused entry
 inline constexpr TCommand cmFileDoubleClicked = 807;  // broadcast: an entry was chosen
+inline constexpr TCommand cmDirFocused = 808;         // broadcast: InfoPtr the focused folder of a tree
 
 // Broadcasts (evBroadcast) the framework sends.
 inline constexpr TCommand cmReceivedFocus = 50;       // InfoPtr: the view that got the focus
