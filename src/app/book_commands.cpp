@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/index_menu.h"
 #include "book/book.h"
+#include "tui/chdir_dialog.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
 #include "tui/menu_bar.h"
@@ -141,6 +142,7 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     EnableCommands({cmClose, cmCloseAll});
 }
 
-void TBookViewerApp::ChangeDir() {}
+// Command 35: the directory dialog; whatever it ends with, the current directory is what it left.
+void TBookViewerApp::ChangeDir() { ExecuteDialog(new TChDirDialog(cdNormal, 2), nullptr); }
 
 }  // namespace lecterna
