@@ -28,10 +28,11 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmSearchNext: FindNext(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
-            default: TApplication::HandleEvent(event); return;
+            default: TApplication::HandleEvent(event); UpdatePrintCommands(); return;
         }
     }
     ClearEvent(event);
+    UpdatePrintCommands();
 }
 
 void TBookViewerApp::CloseWindow(TEvent& event) {

@@ -25,8 +25,11 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch,
                      cmSearchNext, cmPrinterSetup});
     WindowCount = 0;
+    InitPrintQueue(commandLine.Port);
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
+    if (commandLine.PrintBook) PrintBook();
+    UpdatePrintCommands();
     return true;
 }
 

@@ -57,16 +57,26 @@ public:
     void FindText();
     void FindNext();
 
-    // Printing (print_commands.cpp).
+    // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
     void PrintBook();
     void PrintRange();
     void PrinterSetup();
+    // Makes PrintQueue. destination is the /l= value; "" leaves the choice to the open book's "Port" key.
+    void InitPrintQueue(std::string_view destination);
+    // Enables Print all and Printer setup while a book is open, Print and Print range while a chapter
+    // window shows one of its chapters, and disables them otherwise; run after every command.
+    void UpdatePrintCommands();
+    // Runs job on PrintQueue at the current destination, sending only the pages in range; a destination
+    // that could not be written is told in an error box.
+    void SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range = {});
 
     PMenuItem FileMenuItem = nullptr;   // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
     std::int16_t WindowCount = 0;       // chapter windows opened and not yet closed
-    std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs; nothing creates it yet
+    std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs, made by Init
+    // Where jobs go, chosen by /l= or by a port picked in Print Options; "" while the book's "Port" decides.
+    std::string PrintDestination;
     std::string SearchText;             // the last search text, at most 255 characters
     std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
     std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none

@@ -1,15 +1,78 @@
-// TBookViewerApp: the print commands and printer setup. The printing commands fill these in; they are
-// disabled from start-up on.
+// TBookViewerApp: the print commands. Each builds a job and hands it to PrintQueue, which runs it at once
+// on the run's destination; a destination that could not be written is told in one error box.
+#include "app/app_commands.h"
 #include "app/book_viewer_app.h"
+#include "app/page_span.h"
+#include "app/print_port.h"
+#include "app/print_range_dialog.h"
+#include "book/book.h"
+#include "print/book_print_job.h"
+#include "print/chapter_print_job.h"
+#include "tui/desktop.h"
+#include "tui/message_box.h"
+#include "viewer/chapter_window.h"
 
 namespace lecterna {
 
-void TBookViewerApp::PrintChapter() {}
+namespace {
 
-void TBookViewerApp::PrintBook() {}
+// The chapter of the front-most chapter window on the desktop that shows one, or nullptr.
+PChapter FrontChapter() {
+    if (!Desktop || !CurrentBook) return nullptr;
+    TView* found = Desktop->FirstThat([](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter;
+    });
+    return found ? static_cast<TChapterWindow*>(found)->Viewer->Chapter : nullptr;
+}
 
-void TBookViewerApp::PrintRange() {}
+}  // namespace
 
-void TBookViewerApp::PrinterSetup() {}
+void TBookViewerApp::InitPrintQueue(std::string_view destination) {
+    PrintDestination = RunPrintDestination(destination);
+    PrintQueue = std::make_unique<TPrintQueue>(BookPrintDestination(nullptr));
+}
+
+void TBookViewerApp::UpdatePrintCommands() {
+    const TCommandSet book{cmPrintAll, cmPrinterSetup};
+    const TCommandSet chapter{cmPrint, cmPrintRange};
+    if (CurrentBook)
+        EnableCommands(book);
+    else
+        DisableCommands(book);
+    if (FrontChapter())
+        EnableCommands(chapter);
+    else
+        DisableCommands(chapter);
+}
+
+void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range) {
+    if (!job || !PrintQueue) return;
+    PrintQueue->SetDestination(PrintDestination.empty() ? BookPrintDestination(CurrentBook) : PrintDestination);
+    TPrintOutcome outcome = PrintQueue->Print(std::move(job), range);
+    if (outcome.Failed) MessageBox(outcome.Message, mfError | mfOKButton);
+}
+
+void TBookViewerApp::PrintChapter() {
+    if (PChapter chapter = FrontChapter()) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook));
+}
+
+void TBookViewerApp::PrintBook() {
+    if (CurrentBook) SubmitPrintJob(TBookPrintJob::Init(CurrentBook));
+}
+
+void TBookViewerApp::PrintRange() {
+    PChapter chapter = FrontChapter();
+    if (!chapter) return;
+    const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);
+    if (span.Pages == 0) {
+        MessageBox("\x03" "This chapter has no lines to print.", mfInformation | mfOKButton);
+        return;
+    }
+    TPrintRangeData data = WholeSpanData(span);
+    if (ExecuteDialog(new TPrintRangeDialog(span), &data) != cmOK) return;
+    TPageRange range;
+    if (ReadPageRange(data, span, range)) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook), range);
+}
 
 }  // namespace lecterna

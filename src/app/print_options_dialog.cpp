@@ -1,0 +1,43 @@
+#include "app/print_options_dialog.h"
+
+#include "tui/button.h"
+#include "tui/check_boxes.h"
+#include "tui/input_line.h"
+#include "tui/label.h"
+#include "tui/radio_buttons.h"
+#include "tui/static_text.h"
+
+namespace lecterna {
+
+namespace {
+
+// An input line of maxLen characters over bounds and its label, linked to it.
+void InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds, std::string_view label) {
+    auto* field = new TInputLine(bounds, maxLen);
+    d.Insert(field);
+    d.Insert(new TLabel(labelBounds, label, field));
+}
+
+}  // namespace
+
+TPrintOptionsDialog::TPrintOptionsDialog() : TDialog(TRect(19, 2, 61, 20), "Print Options") {
+    Options |= ofCentered;
+    const int setting = static_cast<int>(kSettingLength);
+    Insert(new TCheckBoxes(TRect(2, 2, 25, 4), {"~U~se Page Numbers", "Use ~M~argins"}));
+    InsertField(*this, TRect(20, 5, 25, 6), setting, TRect(2, 5, 17, 6), "Lines Per ~P~age");
+    InsertField(*this, TRect(35, 3, 40, 4), setting, TRect(27, 3, 32, 4), "~L~eft");
+    InsertField(*this, TRect(35, 4, 40, 5), setting, TRect(27, 4, 33, 5), "~R~ight");
+    InsertField(*this, TRect(35, 5, 40, 6), setting, TRect(27, 5, 31, 6), "T~o~p");
+    InsertField(*this, TRect(35, 6, 40, 7), setting, TRect(27, 6, 34, 7), "~B~ottom");
+    auto* port = new TRadioButtons(TRect(27, 9, 40, 12), {"LPT~1~", "LPT~2~", "LPT~3~"});
+    Insert(port);
+    Insert(new TLabel(TRect(26, 8, 39, 9), "Print~e~r Port", port));
+    InsertField(*this, TRect(8, 13, 40, 14), static_cast<int>(kTitleLength), TRect(1, 13, 7, 14), "T~i~tle");
+    Insert(new TButton(TRect(2, 15, 12, 17), "O~k~", cmOK, bfDefault));
+    Insert(new TButton(TRect(16, 15, 26, 17), "Cancel", cmCancel, bfNormal));
+    Insert(new TButton(TRect(30, 15, 40, 17), "~H~elp", cmHelp, bfNormal));
+    Insert(new TStaticText(TRect(30, 2, 37, 3), "Margins"));
+    SelectNext(false);
+}
+
+}  // namespace lecterna

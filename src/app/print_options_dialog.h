@@ -1,0 +1,47 @@
+#pragma once
+// TPrintOptionsDialog: the Print Options dialog of printer setup. It edits the book's print settings in
+// a TPrintOptionsData record: two check boxes, five input lines of up to 3 characters (lines per page and
+// the four margins), the printer port radio buttons, the title of up to 80 characters, and the buttons
+// "O~k~" (the default), "Cancel" and "~H~elp". Nothing checks the texts beyond their length. Help issues
+// cmHelp, which nothing answers, so the dialog stays open. It opens centred with the focus on the check
+// boxes. Its rectangles and texts are fixed; everything else is TDialog's.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/record_string.h"
+#include "tui/dialog.h"
+
+namespace lecterna {
+
+// Bits of TPrintOptionsData::Flags.
+inline constexpr std::uint16_t kUsePageNumbers = 0x0001;  // key "PageNumbers"
+inline constexpr std::uint16_t kUseMargins = 0x0002;      // key "Margins"
+
+inline constexpr std::size_t kSettingLength = 3;  // lines per page and each margin
+inline constexpr std::size_t kTitleLength = 80;
+
+// The dialog's data record, in the order its controls were inserted.
+struct TPrintOptionsData {
+    std::uint16_t Flags = 0;
+    TRecordString<kSettingLength> LinesPerPage;
+    TRecordString<kSettingLength> MarginLeft;
+    TRecordString<kSettingLength> MarginRight;
+    TRecordString<kSettingLength> MarginTop;
+    TRecordString<kSettingLength> MarginBottom;
+    std::uint16_t Port = 0;  // 0, 1, 2 for LPT1, LPT2, LPT3
+    TRecordString<kTitleLength> Title;
+};
+static_assert(offsetof(TPrintOptionsData, LinesPerPage) == 2);
+static_assert(offsetof(TPrintOptionsData, Port) == 22);
+static_assert(offsetof(TPrintOptionsData, Title) == 24);
+
+// The bytes of TPrintOptionsData that the dialog's controls take.
+inline constexpr std::size_t kPrintOptionsDataSize = 24 + kTitleLength + 1;
+
+class TPrintOptionsDialog : public TDialog {
+public:
+    TPrintOptionsDialog();
+};
+using PPrintOptionsDialog = TPrintOptionsDialog*;
+
+}  // namespace lecterna

@@ -1,0 +1,304 @@
+// The print commands on the memory driver: when they are enabled, Print, Print all and Print range to a
+// print file, the destination chosen by /l= or by the book's "Port" key, a destination that cannot be
+// written, and /p= printing the book at start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/page_span.h"
+#include "print_fixture.h"
+#include "system/files.h"
+
+namespace lecterna {
+
+namespace {
+
+using testing::ReadBytes;
+
+std::size_t Pages(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\f')); }
+
+// Ten body lines to a page: 35 lines make four pages.
+const std::string kPagedKeys =
+    "Title=Paged\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginTop=1\r\nMarginBottom=11\r\nMarginLeft=2\r\n"
+    "MarginRight=70\r\n";
+
+}  // namespace
+
+TEST_F(PrintTest, CommandsFollowTheBookAndItsChapterWindows) {
+    const std::string book = WriteBook("Title=T\r\n", {{"One", Lines("a", 3)}, {"Two", Lines("b", 3)}});
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool bookCommands;     // Print all, Printer setup
+        bool chapterCommands;  // Print, Print range
+    };
+    Start({});
+    std::vector<Step> steps = {
+        {"no book", [] {}, false, false},
+        {"book opened", [&] { Start({"/b=" + book}); }, true, false},
+        {"first window", [&] { OpenChapter(1); }, true, true},
+        {"second window", [&] { OpenChapter(2); }, true, true},
+        {"one closed", [&] { Ui().Key(kbAltF3); Ui().Run(); }, true, true},
+        {"last closed", [&] { Ui().Key(kbAltF3); Ui().Run(); }, true, false},
+        {"window again", [&] { OpenChapter(2); }, true, true},
+        {"close all", [&] { Ui().Command(cmCloseAll); Ui().Run(); }, true, false},
+        {"window before closing the book", [&] { OpenChapter(1); }, true, true},
+        {"book closed", [&] { Ui().Command(cmCloseBook); Ui().Run(); }, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.act();
+        EXPECT_EQ(Enabled(cmPrintAll), s.bookCommands);
+        EXPECT_EQ(Enabled(cmPrinterSetup), s.bookCommands);
+        EXPECT_EQ(Enabled(cmPrint), s.chapterCommands);
+        EXPECT_EQ(Enabled(cmPrintRange), s.chapterCommands);
+    }
+    // Greyed, Alt+P does nothing.
+    const std::size_t before = App().Commands.size();
+    Ui().Key(kbAltP);
+    Ui().Run();
+    EXPECT_EQ(App().Commands.size(), before);
+}
+
+TEST_F(PrintTest, PrintAndPrintAllGoToThePrintFile) {
+    const std::string book = WriteBook(kPagedKeys, {{"One", Lines("a", 5)}, {"Two", Lines("b", 35)}});
+    const std::string out = folder.Write("out.prn", "left from before\r\n");
+    Start({"/b=" + book, "/l=" + out});
+    OpenChapter(2);
+    Ui().Key(kbAltP);
+    Ui().Run();
+    const std::string chapter = ChapterBytes(2);
+    EXPECT_EQ(ReadBytes(out), chapter);  // the run's first job empties the file
+    EXPECT_EQ(Pages(chapter), 4u);
+    EXPECT_NE(chapter.find("  b line 35\r\n"), std::string::npos);
+    EXPECT_EQ(chapter.find("a line"), std::string::npos);
+
+    Ui().Key(kbAltF);
+    Ui().Key('l');  // Print all
+    Ui().Run();
+    EXPECT_EQ(ReadBytes(out), chapter + BookBytes());
+    EXPECT_EQ(Pages(BookBytes()), 5u);
+    EXPECT_FALSE(Ui().Contains("Error"));
+}
+
+TEST_F(PrintTest, PrintTakesTheFrontChapterWindow) {
+    const std::string book = WriteBook("", {{"One", Lines("a", 2)}, {"Two", Lines("b", 2)}});
+    const std::string out = folder / "out.prn";
+    Start({"/b=" + book, "/l=" + out});
+    OpenChapter(2);
+    OpenChapter(1);
+    Ui().Key(kbAltP);
+    Ui().Run();
+    EXPECT_EQ(ReadBytes(out), ChapterBytes(1));
+}
+
+TEST_F(PrintTest, RelativePrintFileIsTakenFromTheFolderOfTheStart) {
+    const std::string book = WriteBook("", {{"One", Lines("a", 2)}}, "books/book.bk");
+    const std::string start = folder.Write("start/.keep", "");
+    ASSERT_TRUE(ChDir(folder / "start"));
+    Start({"/b=" + book, "--port=out.prn"});
+    Ui().Command(cmPrintAll);
+    Ui().Run();
+    EXPECT_EQ(ReadBytes(folder / "start/out.prn"), BookBytes());
+    EXPECT_FALSE(PathExists(folder / "books/out.prn"));
+}
+
+TEST_F(PrintTest, DestinationIsTheCommandLinePortElseTheBookPort) {
+    struct Row {
+        const char* name;
+        std::string portKey;
+        std::vector<std::string> more;
+        std::string destination;
+    } rows[] = {
+        {"no key", "", {}, "LPT1"},
+        {"lowercase lpt3", "Port=lpt3\r\n", {}, "LPT3"},
+        {"LPT2", "Port=LPT2\r\n", {}, "LPT2"},
+        {"first four characters", "Port=lpt2 (the laser)\r\n", {}, "LPT2"},
+        {"another value", "Port=COM1\r\n", {}, "LPT1"},
+        {"/l= wins", "Port=LPT2\r\n", {"/l=LPT3"}, "LPT3"},
+        {"the spooler", "Port=LPT2\r\n", {"--port=lp:office"}, "lp:office"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<std::string> args = {"/b=" + WriteBook(r.portKey, {{"One", Lines("a", 2)}})};
+        args.insert(args.end(), r.more.begin(), r.more.end());
+        Start(args);
+        std::vector<std::string> opened;
+        App().PrintQueue->SetDeviceOpener([&](std::string_view destination, bool) {
+            opened.emplace_back(destination);
+            return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
+        });
+        Ui().Command(cmPrintAll);
+        Ui().Run();
+        EXPECT_EQ(opened, std::vector<std::string>{r.destination});
+    }
+}
+
+TEST_F(PrintTest, DestinationThatCannotBeWrittenIsToldOnce) {
+    struct Row {
+        const char* name;
+        std::string destination;
+        std::string message;
+    } rows[] = {
+        {"folder missing", folder / "missing/out.prn", "Error writing print file."},
+        {"device full", "/dev/full", "Error writing print file."},
+        {"no printer on the port", "LPT2", "Printer not ready (LPT2)."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        if (r.destination == "LPT2" && PathExists("/dev/lp1")) continue;  // a real printer port
+        Start({"/b=" + WriteBook("", {{"One", Lines("a", 40)}}), "/l=" + r.destination});
+        OpenChapter(1);
+        int boxes = 0;
+        Ui().Key(kbAltP);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Error ")) << Ui().Screen();
+            EXPECT_TRUE(Ui().Contains(r.message)) << Ui().Screen();
+            ++boxes;
+            Ui().Key(kbEnter);
+        });
+        Ui().Then([&] { EXPECT_FALSE(Ui().Contains(r.message)); });
+        EXPECT_FALSE(Ui().Run());
+        EXPECT_EQ(boxes, 1);
+        EXPECT_TRUE(Enabled(cmPrint));  // the program goes on
+    }
+}
+
+TEST_F(PrintTest, PrintRangePrintsThePagesTyped) {
+    struct Row {
+        const char* name;
+        std::string chapterKeys;
+        std::string first, last;
+        TPageRange range;
+        std::size_t pages;
+    } rows[] = {
+        {"middle pages", "", "2", "3", {2, 3}, 2},
+        {"one page", "", "4", "4", {4, 4}, 1},
+        {"last runs past the end", "", "3", "99", {3, 99}, 2},
+        {"numbered from StartPage", "PageNumbers=TRUE\r\nStartPage=10\r\n", "11", "12", {11, 12}, 2},
+        {"roman numbers in either case", "PageNumbers=TRUE\r\nStartPage=1\r\nPageNumberStyle=Roman\r\n", "II",
+         " iii ", {2, 3}, 2},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string out = folder / "range.prn";
+        Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35), r.chapterKeys}}), "/l=" + out});
+        OpenChapter(1);
+        Ui().Command(cmPrintRange);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Print Range "));
+            Ui().Text(r.first);  // the first field has the focus with its text selected
+            Ui().Key(kbTab);
+            Ui().Text(r.last);
+            Ui().Key(kbEnter);
+        });
+        Ui().Run();
+        const std::string printed = ReadBytes(out);
+        EXPECT_EQ(printed, ChapterBytes(1, r.range));
+        EXPECT_EQ(Pages(printed), r.pages);
+    }
+}
+
+TEST_F(PrintTest, PrintRangeOpensWithTheChapterPages) {
+    Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35),
+                                           "PageNumbers=TRUE\r\nStartPage=3\r\nPageNumberStyle=ROMAN\r\n"}})});
+    OpenChapter(1);
+    Ui().Command(cmPrintRange);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("Pages iii to vi of this chapter"));
+        int x, y;
+        ASSERT_TRUE(Ui().Driver().Find("First page", x, y));
+        EXPECT_EQ(Ui().Text(x + 13, y, 4), "iii ");
+        EXPECT_EQ(Ui().Text(x + 13, y + 1, 4), "vi  ");
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+    EXPECT_FALSE(Ui().Contains("Print Range"));
+}
+
+TEST_F(PrintTest, PrintRangeRefusesWhatIsNoRangeOfTheChapter) {
+    struct Row {
+        const char* name;
+        std::string first, last;
+    } rows[] = {
+        {"first above last", "3", "2"},    {"not a number", "x", "2"},        {"empty", "", "2"},
+        {"after the last page", "5", "9"}, {"before the first page", "0", "0"}, {"roman written wrongly", "iiii", "4"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string out = folder / "range.prn";
+        std::remove(out.c_str());
+        Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35)}}), "/l=" + out});
+        OpenChapter(1);
+        Ui().Command(cmPrintRange);
+        Ui().Then([&] {
+            if (r.first.empty())
+                Ui().Key(kbBack);
+            else
+                Ui().Text(r.first);
+            Ui().Key(kbTab);
+            Ui().Text(r.last);
+            Ui().Key(kbEnter);
+        });
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("within pages 1 to 4.")) << Ui().Screen();
+            Ui().Key(kbEnter);
+        });
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Print Range "));  // still open for a better range
+            Ui().Key(kbEsc);
+        });
+        Ui().Run();
+        EXPECT_FALSE(PathExists(out));
+    }
+}
+
+TEST_F(PrintTest, PrintRangeOfAnEmptyChapterSaysSo) {
+    Start({"/b=" + WriteBook("", {{"Empty", ""}}), "/l=" + (folder / "out.prn")});
+    OpenChapter(1);
+    Ui().Command(cmPrintRange);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("This chapter has no lines to print."));
+        EXPECT_FALSE(Ui().Contains("Print Range"));
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_FALSE(PathExists(folder / "out.prn"));
+}
+
+TEST_F(PrintTest, PrintOptionPrintsTheBookAtStart) {
+    struct Row {
+        const char* name;
+        std::string print, port;
+    } rows[] = {
+        {"classic forms", "/p=", "/l="},
+        {"Unix forms", "--print=", "--port="},
+        {"port before book", "-p=", "-l="},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string book = WriteBook(kPagedKeys, {{"One", Lines("a", 12)}, {"Two", Lines("b", 3)}});
+        const std::string out = folder / "start.prn";
+        std::remove(out.c_str());
+        Start({r.print + book, r.port + out});
+        ASSERT_NE(CurrentBook, nullptr);
+        EXPECT_TRUE(StartScreens.empty());
+        EXPECT_EQ(ReadBytes(out), BookBytes());
+        EXPECT_EQ(Pages(ReadBytes(out)), 3u);
+        EXPECT_TRUE(Ui().Contains("Index"));  // and the book stays open
+        EXPECT_TRUE(Enabled(cmPrintAll));
+    }
+}
+
+TEST_F(PrintTest, PrintOptionWithABookThatDoesNotOpenPrintsNothing) {
+    const std::string out = folder / "start.prn";
+    Start({"/p=" + (folder / "missing.bk"), "/l=" + out});
+    EXPECT_EQ(CurrentBook, nullptr);
+    ASSERT_EQ(StartScreens.size(), 1u);  // the book's own message, and no print message
+    EXPECT_EQ(StartScreens[0].find("print file"), std::string::npos);
+    EXPECT_FALSE(PathExists(out));
+    EXPECT_FALSE(Enabled(cmPrintAll));
+}
+
+}  // namespace lecterna
