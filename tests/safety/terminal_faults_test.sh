@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program in a real terminal (tmux) under faults: killed by SIGTERM, SIGINT, SIGHUP or SIGSEGV it
 # gives the terminal back (main screen, mouse reports off, echo and line editing on, the shell prompt
-# answers); after a storm of a hundred size changes its screen is whole at the last size and it still
+# answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
+# blocks; after a storm of a hundred size changes its screen is whole at the last size and it still
 # takes keys and quits normally.
 # Usage: terminal_faults_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -29,6 +30,20 @@ check_restored() {
     tmux_send_line "echo MODES$1 \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
     tmux_wait_for "MODES$1 echo icanon" || tmux_fail "terminal not restored after $2"
 }
+
+# Chapter files that are no regular files: a message for each (the keys queue up behind the boxes), then
+# the book is open with its Index menu and no box left.
+mkfifo "$TMUX_LIB_DIR/fifo"
+printf '[BOOK]\r\n[Fifo]\r\nFILE=fifo\r\nShow=on\r\n[Zero]\r\nFILE=/dev/zero\r\nShow=on\r\n' >"$TMUX_LIB_DIR/bad.bk"
+tmux_send_line "clear; cd '$TMUX_LIB_DIR' && '$app' /b=bad.bk; echo EXIT=\$?"
+tmux_wait_for 'Error opening chapter file.'
+tmux_send Escape
+tmux_wait_for 'Error opening chapter file.'
+tmux_send Escape
+tmux_wait_for 'Index'
+tmux_capture | grep -F -q 'Error opening' && tmux_fail "a message box is left"
+tmux_send M-x
+tmux_wait_for 'EXIT=0'
 
 n=1
 # The exit status is 128 + the signal; a sanitizer build reports SIGSEGV itself and exits with 1.
