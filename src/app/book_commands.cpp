@@ -10,6 +10,7 @@
 #include "tui/chdir_dialog.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
+#include "tui/file_dialog.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
 #include "tui/static_text.h"
@@ -61,7 +62,17 @@ void TBookViewerApp::OpenBook() {
     if (AskBookFileName(path)) LoadBook(path);
 }
 
-bool TBookViewerApp::AskBookFileName(std::string&) { return false; }
+bool TBookViewerApp::AskBookFileName(std::string& path) {
+    // The dialog's record: a length-counted path, which it fills with the chosen file's full path.
+    char record[kFileNameMax + 1] = {};
+    std::size_t n = std::min(path.size(), kFileNameMax);
+    record[0] = static_cast<char>(n);
+    std::copy_n(path.data(), n, record + 1);
+    auto* dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton, 1);
+    if (ExecuteDialog(dialog, record) != cmFileOpen) return false;
+    path.assign(record + 1, static_cast<unsigned char>(record[0]));
+    return true;
+}
 
 void TBookViewerApp::LoadBook(std::string_view path) {
     path = path.substr(0, kMaxCommandPath);

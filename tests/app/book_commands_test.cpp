@@ -294,5 +294,47 @@ TEST_F(ReadingTest, OpeningASecondBookReplacesTheFirst) {
     EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
 }
 
+TEST_F(ReadingTest, OpenDialogListsBooksAndOpensTheChosenOne) {
+    std::string guide = WriteNumberedBook("guide.bk", 2);
+    WriteNumberedBook("other/OTHER.BK", 1);
+    folder.Write("notes.txt", "not a book");
+    ChDir(folder.Path());
+    Start();
+    Ui().Key(kbF3);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains(" Open Book "));
+        EXPECT_TRUE(Ui().Contains("Books"));
+        EXPECT_TRUE(Ui().Contains("guide.bk"));
+        EXPECT_FALSE(Ui().Contains("notes.txt"));  // only what *.BK matches, in any case
+        Ui().Text("guide.bk");
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, guide);
+    EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
+}
+
+TEST_F(ReadingTest, CancelledOpenDialogKeepsTheBook) {
+    std::string guide = WriteNumberedBook("guide.bk", 2);
+    Start({"/b=" + guide});
+    Ui().Command(1101);
+    Ui().Run();
+    Ui().Key(kbF3);
+    Ui().Then([&] {
+        ASSERT_TRUE(Ui().Contains(" Open Book "));
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+    EXPECT_FALSE(Ui().Contains(" Open Book "));
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, guide);
+    EXPECT_EQ(App().WindowCount, 1);
+    std::string chosen = "*.BK";
+    Ui().Then([&] { Ui().Key(kbEsc); });
+    EXPECT_FALSE(App().AskBookFileName(chosen));
+    EXPECT_EQ(chosen, "*.BK");
+}
+
 }  // namespace
 }  // namespace lecterna
