@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "tui/window.h"
+
 namespace lecterna {
 
 namespace {
@@ -34,7 +36,12 @@ void TDesktop::Tile(const TRect& r) {
     // major lines (columns, or rows with TileColumnsFirst) of base or base + 1 cells; the last take more.
     int along = TileColumnsFirst ? r.Height() : r.Width();
     int across = TileColumnsFirst ? r.Width() : r.Height();
-    if (along / major < 1 || across / (base + (extra ? 1 : 0)) < 1) {
+    // The smallest cell must hold the smallest window, or windows would grow out of r.
+    TPoint min, max;
+    views.front()->SizeLimits(min, max);
+    int minAlong = std::max(1, TileColumnsFirst ? min.Y : min.X);
+    int minAcross = std::max(1, TileColumnsFirst ? min.X : min.Y);
+    if (along / major < minAlong || across / (base + (extra ? 1 : 0)) < minAcross) {
         TileError();
         return;
     }
@@ -92,17 +99,53 @@ void TDesktop::HandleEvent(TEvent& event) {
 }
 
 void TDesktop::ChangeBounds(const TRect& bounds) {
+    TPoint d{bounds.Width() - Size.X, bounds.Height() - Size.Y};
     Lock();
-    TGroup::ChangeBounds(bounds);
+    SetBounds(bounds);
+    std::erase_if(pushed_, [&](const TPushed& e) { return !FirstThat([&](TView* v) { return v == e.view; }); });
     ForEach([&](TView* p) {
-        if (p == Background) return;
-        TRect b = p->GetBounds();
-        int w = std::min(b.Width(), Size.X), h = std::min(b.Height(), Size.Y);
-        int x = Range(b.A.X, 0, Size.X - w), y = Range(b.A.Y, 0, Size.Y - h);
-        TRect keep(x, y, x + w, y + h);
-        if (!(keep == b)) p->Locate(keep);
+        if (!HasFixedSize(p)) {
+            TRect r;
+            p->CalcBounds(r, d);
+            p->ChangeBounds(r);
+        }
+        KeepInside(p);
     });
+    DrawAtUnlock();
     Unlock();
+}
+
+bool TDesktop::HasFixedSize(const TView* p) const {
+    if (p == Background) return false;
+    auto* w = dynamic_cast<const TWindow*>(p);
+    return !w || !(w->Flags & wfGrow);
+}
+
+void TDesktop::KeepInside(TView* p) {
+    if (p == Background) return;
+    TRect b = p->GetBounds();
+    bool fixed = HasFixedSize(p);
+    int w = fixed ? b.Width() : std::min(b.Width(), Size.X);
+    int h = fixed ? b.Height() : std::min(b.Height(), Size.Y);
+    // A view pushed in by an earlier shrink, and not moved since, heads back to where it was.
+    TPoint want = b.A;
+    auto e = std::find_if(pushed_.begin(), pushed_.end(), [&](const TPushed& x) { return x.view == p; });
+    if (e != pushed_.end()) {
+        if (e->at == b.A) want = e->home;
+        pushed_.erase(e);
+    }
+    int x = (p->Options & ofCenterX) ? (Size.X - w) / 2 : Range(want.X, 0, Size.X - w);
+    int y = (p->Options & ofCenterY) ? (Size.Y - h) / 2 : Range(want.Y, 0, Size.Y - h);
+    // A view larger than the desktop shows its top left corner: its title and first fields.
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    if (fixed && TPoint{x, y} != want && (p->Options & ofCentered) != ofCentered) pushed_.push_back({p, want, {x, y}});
+    TRect keep(x, y, x + w, y + h);
+    if (keep == b) return;
+    if (fixed)
+        p->ChangeBounds(keep);  // moved only, so its controls keep their places
+    else
+        p->Locate(keep);
 }
 
 }  // namespace lecterna

@@ -2,6 +2,8 @@
 // TDesktop: the group of windows between the menu bar and the status line, over a TBackground (its back
 // subview). cmNext brings the back window to the front, cmPrev sends the front window to the back; Tile
 // and Cascade arrange the visible windows that have ofTileable.
+#include <vector>
+
 #include "tui/background.h"
 #include "tui/group.h"
 
@@ -20,11 +22,28 @@ public:
     virtual void TileError();
 
     void HandleEvent(TEvent& event) override;
-    // Also keeps every window inside the new bounds.
+    // Windows that can be sized follow their grow mode and are then cut and moved to lie inside the new
+    // bounds. Views of a fixed size (dialogs, message boxes, notices) keep their size and are only moved:
+    // centred ones are centred again, others kept inside where they fit and at the top left where not,
+    // so a screen shrunk and grown again gives them back whole.
     void ChangeBounds(const TRect& bounds) override;
 
     TBackground* Background = nullptr;  // owned as a subview
     bool TileColumnsFirst = false;
+
+private:
+    // A view of a fixed size that a shrinking desktop moved from home to at.
+    struct TPushed {
+        TView* view;  // borrowed; entries of views no longer in the desktop are dropped
+        TPoint home;
+        TPoint at;
+    };
+
+    bool HasFixedSize(const TView* p) const;
+    // Moves (and for sizable windows cuts) p to lie inside the desktop.
+    void KeepInside(TView* p);
+
+    std::vector<TPushed> pushed_;
 };
 using PDesktop = TDesktop*;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "tui/group.h"
+#include "tui/menu_bar.h"
 
 namespace lecterna {
 
@@ -25,8 +26,23 @@ int ItemWidth(PMenuItem p) {
 
 }  // namespace
 
-TMenuBox::TMenuBox(const TRect& bounds, PMenu menu, TMenuView* parent) : TMenuView(bounds, menu, parent) {
+TMenuBox::TMenuBox(const TRect& bounds, PMenu menu, TMenuView* parent)
+    : TMenuView(bounds, menu, parent), home_(bounds.A) {
     State |= sfShadow;
+}
+
+void TMenuBox::CalcBounds(TRect& bounds, TPoint delta) {
+    if (!Owner) {
+        TMenuView::CalcBounds(bounds, delta);
+        return;
+    }
+    TRect limits = Owner->GetExtent();
+    if (auto* bar = dynamic_cast<TMenuBar*>(ParentMenu)) limits.A.Y = bar->Origin.Y + bar->Size.Y;
+    bounds = BoundsFor(Menu, home_, limits);
+    // The rows shown start no later than where the last item still ends the box.
+    int items = 0;
+    for (PMenuItem p = Menu ? Menu->Items : nullptr; p; p = p->Next) ++items;
+    top_ = std::clamp(top_, 0, std::max(0, items - (bounds.Height() - 2)));
 }
 
 TRect TMenuBox::BoundsFor(PMenu menu, TPoint origin, const TRect& limits) {

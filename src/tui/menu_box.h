@@ -17,6 +17,9 @@ public:
     static TRect BoundsFor(PMenu menu, TPoint origin, const TRect& limits);
 
     void Draw() override;
+    // On a screen size change the box is laid out afresh from where it was opened, so it stays inside
+    // the screen when it shrinks and comes back whole when it grows.
+    void CalcBounds(TRect& bounds, TPoint delta) override;
     TRect GetItemRect(PMenuItem item) const override;
     TMenuView* NewSubView(const TRect& bounds, PMenu menu, TMenuView* parent) override;
 
@@ -28,7 +31,8 @@ private:
     int Rows() const { return Size.Y - 2; }
     int IndexOf(PMenuItem item) const;  // position in the list, lines counted; -1 when absent
     void DrawItem(TDrawBuffer& b, PMenuItem item) const;
-    int top_ = 0;  // the list position shown on the first row
+    int top_ = 0;   // the list position shown on the first row
+    TPoint home_;   // the top left corner the box was opened at, in the owner's coordinates
 };
 
 }  // namespace lecterna
