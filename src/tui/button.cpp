@@ -36,7 +36,7 @@ void TButton::DrawState(bool down) {
         face = GetColor(0x0404);
     else if (State & sfSelected)
         face = GetColor(0x0503);
-    else if (AmDefault)
+    else if (AmDefault || (Flags & bfDefault))
         face = GetColor(0x0502);
     else
         face = GetColor(0x0501);
@@ -84,6 +84,7 @@ void TButton::MakeDefault(bool enable) {
 void TButton::SetState(std::uint16_t state, bool enable) {
     TView::SetState(state, enable);
     if (state & (sfSelected | sfActive | sfDisabled)) DrawView();
+    if (state & sfFocused) MakeDefault(enable);
 }
 
 bool TButton::HotKeyPressed(const TEvent& event) const {
@@ -121,6 +122,7 @@ void TButton::HandleEvent(TEvent& event) {
         case evKeyDown:
             if (State & sfDisabled) break;
             if (HotKeyPressed(event) || ((State & sfFocused) && event.CharCode == ' ')) {
+                if (Flags & bfGrabFocus) Focus();
                 Press();
                 ClearEvent(event);
             }

@@ -4,11 +4,14 @@
 // down the face moves onto the shadow. A click released over it, Space while it has the focus, Alt and
 // its hot letter (or the letter alone in the post-process phase), or Enter in the dialog when it is the
 // default button press it: it issues its command (or broadcasts it to its owner with bfBroadcast). While
-// its command is disabled it is greyed and cannot be pressed.
+// its command is disabled it is greyed and cannot be pressed. A click also moves the focus to the button;
+// with bfGrabFocus so does its hot letter.
 //
 // The default button: bfDefault makes a button the dialog's default, answering the cmDefault broadcast
-// (Enter). MakeDefault is where a button that gets the focus takes the default over (cmGrabDefault /
-// cmReleaseDefault), for dialogs that move it.
+// (Enter). While another button has the focus, that button is the default instead (MakeDefault, through
+// cmGrabDefault and cmReleaseDefault), so Enter presses the focused button; when the focus leaves it the
+// default goes back. The bfDefault button keeps its default colour meanwhile, to show where Enter goes
+// once no button has the focus.
 #include <cstdint>
 #include <string>
 #include <string_view>

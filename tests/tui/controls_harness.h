@@ -35,13 +35,18 @@ struct TControlsFixture : ::testing::Test {
         Desktop->Insert(dialog);
         ui.Run();
     }
-    int X(int x) const { return dialog->Origin.X + x; }
-    int Y(int y) const { return dialog->Origin.Y + 1 + y; }
+    int X(int x) const { return Shown()->Origin.X + x; }
+    int Y(int y) const { return Shown()->Origin.Y + 1 + y; }
+    // The dialog on screen: the fixture's, or the one Execute runs.
+    const TDialog* Shown() const { return dialog ? dialog : running_; }
     void Keys(std::initializer_list<TKeyCode> keys) {
         for (TKeyCode k : keys) ui.Key(k);
     }
     // Runs the dialog through ExecuteDialog (which deletes it); see ExecuteWith below.
     std::uint16_t Execute(void* record, std::function<void()> input);
+
+private:
+    TDialog* running_ = nullptr;  // while Execute runs it
 };
 
 // Runs dialog modally with ExecuteDialog and the record from inside the harness loop; input queues
@@ -56,9 +61,11 @@ inline std::uint16_t ExecuteWith(TUiHarness& ui, TView* dialog, void* record, st
 
 inline std::uint16_t TControlsFixture::Execute(void* record, std::function<void()> input) {
     dialog->SelectNext(false);
-    TDialog* d = dialog;
+    running_ = dialog;
     dialog = nullptr;
-    return ExecuteWith(ui, d, record, std::move(input));
+    std::uint16_t result = ExecuteWith(ui, running_, record, std::move(input));
+    running_ = nullptr;
+    return result;
 }
 
 }  // namespace lecterna
