@@ -302,3 +302,29 @@ TEST_F(FileDialogTest, APathTooLongForTheRecordIsRefused) {
 }
 
 }  // namespace lecterna
+
+namespace lecterna {
+
+TEST_F(FileDialogTest, GoldenScreen) {
+    // A folder whose name is long enough that the info pane cuts the random part of the path.
+    std::string books = root + "/a-folder-with-a-rather-long-name-for-books";
+    fs::create_directory(books);
+    MakeFile(books + "/guide.bk", 1234);
+    MakeFile(books + "/GUIDE.BK", 10);
+    MakeFile(books + "/readme.txt", 10);
+    fs::create_directory(books + "/Alpha");
+    fs::create_directory(books + "/beta");
+    ASSERT_TRUE(ChDir(books));
+    TPathRec rec("*.BK");
+    Open(rec, [&] {
+        ExpectScreen(ui.Driver(), "file_dialog");
+        ui.Key(kbTab);
+        ui.Key(kbEnd);
+        ui.Then([&] {
+            ExpectScreen(ui.Driver(), "file_dialog_file_focused");
+            ui.Key(kbEsc);
+        });
+    });
+}
+
+}  // namespace lecterna
