@@ -1,0 +1,280 @@
+// Printer setup on the memory driver: the Print Options dialog filled from the book, Cancel and OK, the
+// book file rewritten and the chapters re-wrapped, missing keys, the printer port, and a book file that
+// cannot be saved.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "app/print_options_dialog.h"
+#include "app/print_settings.h"
+#include "print_fixture.h"
+
+namespace lecterna {
+
+namespace {
+
+using testing::ReadBytes;
+
+// 30 source lines of 145 characters, words of 10 with their space: one line each at the full width,
+// three at 60 columns (60, 60 and 25 characters, the last ending in "end<n>").
+std::string LongLines() {
+    std::string text;
+    for (int i = 10; i < 40; ++i) {
+        std::string line;
+        for (int w = 0; w < 14; ++w) line += "L" + std::to_string(i) + "aaaaaa ";
+        text += line + "end" + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+// The width of the longest line of the open book's chapter index.
+std::size_t Widest(int index) {
+    std::size_t widest = 0;
+    PChapter c = CurrentBook->Chapter(index);
+    for (std::int32_t i = 0; i < c->Lines->Count; ++i) widest = std::max(widest, c->Line(i).size());
+    return widest;
+}
+
+const std::string kSetupBook =
+    "; the guide, as a person wrote it\r\n"
+    "[ BOOK ]\r\n"
+    "Title = Guide\r\n"
+    "LinesPerPage=66\r\n"
+    "Margins = FALSE\r\n"
+    "MarginLeft=10\r\n"
+    "MarginRight=70\r\n"
+    "MarginTop=3\r\n"
+    "MarginBottom=60\r\n"
+    "PageNumbers=FALSE\r\n"
+    "Header=TRUE\r\n"
+    "\r\n"
+    "[Intro]\r\n"
+    "FILE=ch1.txt\r\n"
+    "Show=TRUE\r\n";
+
+}  // namespace
+
+class PrinterSetupTest : public PrintTest {
+protected:
+    // Writes kSetupBook (or text) with a chapter of LongLines and starts with it open.
+    std::string StartSetupBook(const std::string& text = kSetupBook, std::vector<std::string> more = {}) {
+        folder.Write("ch1.txt", LongLines());
+        const std::string book = folder.Write("book.bk", text);
+        more.insert(more.begin(), "/b=" + book);
+        Start(more);
+        return book;
+    }
+    // Runs Printer setup: keys typed into the dialog, then step (if any) while it is still open.
+    void Setup(std::vector<TKeyCode> keys, std::function<void()> step = {}) {
+        Ui().Command(cmPrinterSetup);
+        Ui().Then([this, keys, step] {
+            ASSERT_TRUE(Ui().Contains(" Print Options "));
+            for (TKeyCode k : keys) Ui().Key(k);
+            if (step) Ui().Then(step);
+        });
+        Ui().Run();
+    }
+};
+
+TEST_F(PrinterSetupTest, DialogScreen) {
+    StartSetupBook();
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        ExpectScreen(Ui().Driver(), "app_print_options");
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+}
+
+TEST_F(PrinterSetupTest, PortIsPreselectedFromTheBook) {
+    struct Row {
+        const char* name;
+        std::string portLine;
+        const char* marked;
+    } rows[] = {
+        {"lpt3", "Port=lpt3\r\n", "(•) LPT3"},
+        {"LPT2", "Port=LPT2\r\n", "(•) LPT2"},
+        {"missing", "", "(•) LPT1"},
+        {"other", "Port=PRN\r\n", "(•) LPT1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        StartSetupBook("[BOOK]\r\nTitle=T\r\n" + r.portLine + "[Intro]\r\nFILE=ch1.txt\r\n");
+        Setup({kbEsc}, {});
+        Ui().Command(cmPrinterSetup);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(r.marked)) << Ui().Screen();
+            Ui().Key(kbEsc);
+        });
+        Ui().Run();
+    }
+}
+
+TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
+    const std::string title(90, 't');
+    StartSetupBook("[BOOK]\r\nLinesPerPage=12345\r\nTitle=" + title + "\r\nPageNumbers=on\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    const TPrintOptionsData data = ReadPrintOptions(*CurrentBook);
+    EXPECT_EQ(data.LinesPerPage.Get(), "123");
+    EXPECT_EQ(data.Title.Get(), std::string(80, 't'));
+    EXPECT_EQ(data.Flags, kUsePageNumbers);
+    EXPECT_EQ(data.MarginLeft.Get(), "");
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        // The dialog's top left corner is at (19, 3); the lines-per-page field's text starts at (40, 8).
+        EXPECT_EQ(Ui().Text(40, 8, 4), "123 ");
+        EXPECT_TRUE(Ui().Contains("[X] Use Page Numbers"));
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+}
+
+TEST_F(PrinterSetupTest, CancelLeavesTheBookAsItWas) {
+    const std::string book = StartSetupBook();
+    const std::size_t lines = CurrentBook->Chapter(1)->Lines->Count;
+    for (TKeyCode close : {kbEsc, kbAltH}) {  // Help answers nothing: the dialog stays until Esc
+        SCOPED_TRACE(close == kbEsc ? "Esc" : "Help");
+        Setup({kbAltM, kbAltI, 'X', close}, [&] {
+            EXPECT_EQ(Ui().Contains(" Print Options "), close == kbAltH);
+            Ui().Key(kbEsc);
+        });
+        EXPECT_FALSE(Ui().Contains(" Print Options "));
+        EXPECT_EQ(ReadBytes(book), kSetupBook);
+        EXPECT_FALSE(CurrentBook->GetBoolean(kBookSection, "Margins"));
+        EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "Guide");
+        EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, lines);
+    }
+}
+
+TEST_F(PrinterSetupTest, OkWritesTheFileAndReWrapsTheOpenChapters) {
+    const std::string book = StartSetupBook();
+    OpenChapter(1);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 30);
+    EXPECT_EQ(Widest(1), 145u);
+    EXPECT_FALSE(Ui().Contains("end10"));  // past the window's right edge
+    Setup({kbAltM, kbEnter});  // Use Margins on, left 10, right 70
+    EXPECT_EQ(ReadBytes(book),
+              "[BOOK]\r\nTitle=Guide\r\nLinesPerPage=66\r\nMargins=TRUE\r\nMarginLeft=10\r\nMarginRight=70\r\n"
+              "MarginTop=3\r\nMarginBottom=60\r\nPageNumbers=FALSE\r\nHeader=TRUE\r\n\r\n"
+              "[Intro]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n\r\n");
+    EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 90);
+    EXPECT_EQ(Widest(1), 60u);
+    EXPECT_TRUE(Ui().Contains("end10"));  // on the third line of the first source line
+    EXPECT_FALSE(Ui().Contains("end39"));
+    Ui().Key(kbCtrlPgDn);
+    Ui().Run();
+    EXPECT_TRUE(Ui().Contains("end39"));  // the window scrolls to the new last line
+
+    Setup({kbAltM, kbEnter});  // and off again: the full width
+    EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 30);
+    EXPECT_NE(ReadBytes(book).find("Margins=FALSE\r\n"), std::string::npos);
+}
+
+TEST_F(PrinterSetupTest, MissingKeysAreAddedWhenTheyHoldASetting) {
+    const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    Setup({kbAltM, kbAltL, '1', '0', kbAltR, '7', '0', kbEnter});
+    // The page numbers stay off and the other fields empty: no key is added for them.
+    EXPECT_EQ(ReadBytes(book),
+              "[BOOK]\r\nTitle=T\r\nMargins=TRUE\r\nMarginLeft=10\r\nMarginRight=70\r\n\r\n"
+              "[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+    EXPECT_EQ(CurrentBook->WrapWidth(), 60);
+    EXPECT_EQ(Widest(1), 60u);
+}
+
+TEST_F(PrinterSetupTest, FocusStartsOnTheCheckBoxes) {
+    const std::string book = StartSetupBook("[BOOK]\r\nPageNumbers=FALSE\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    Setup({' ', kbEnter});
+    EXPECT_EQ(ReadBytes(book), "[BOOK]\r\nPageNumbers=TRUE\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+}
+
+TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
+    struct Row {
+        const char* name;
+        std::vector<TKeyCode> keys;
+        std::string portLine;  // in the saved file
+        bool toPort;           // jobs go to LPT3 instead of the print file
+    } rows[] = {
+        {"another port", {kbAltE, kbDown, kbEnter}, "Port=LPT3\r\n", true},
+        {"the same port", {kbAltE, kbEnter}, "Port=lpt2\r\n", false},
+        {"away and back", {kbAltE, kbDown, kbUp, kbEnter}, "Port=lpt2\r\n", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string out = folder / "out.prn";
+        const std::string book =
+            StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
+        Setup(r.keys);
+        EXPECT_NE(ReadBytes(book).find(r.portLine), std::string::npos) << ReadBytes(book);
+        std::vector<std::string> opened;
+        App().PrintQueue->SetDeviceOpener([&](std::string_view destination, bool) {
+            opened.emplace_back(destination);
+            return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
+        });
+        Ui().Command(cmPrintAll);
+        Ui().Run();
+        EXPECT_EQ(opened, std::vector<std::string>{r.toPort ? "LPT3" : out});
+    }
+}
+
+TEST_F(PrinterSetupTest, PortPickedWithoutAKeyIsAdded) {
+    const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    Setup({kbAltE, kbDown, kbEnter});
+    EXPECT_EQ(ReadBytes(book), "[BOOK]\r\nTitle=T\r\nPort=LPT2\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+    EXPECT_EQ(App().PrintDestination, "LPT2");
+}
+
+TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {
+    struct Row {
+        const char* name;
+        std::function<void(const std::string&)> spoil;
+    } rows[] = {
+        {"read-only file", [](const std::string& path) { ::chmod(path.c_str(), 0444); }},
+        {"replacing the file fails", [](const std::string&) { SetSaveFault(TSaveFault::Rename); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string book = StartSetupBook();
+        r.spoil(book);
+        int boxes = 0;
+        Setup({kbAltM, kbEnter}, [&] {
+            EXPECT_TRUE(Ui().Contains("Error saving book file.")) << Ui().Screen();
+            ++boxes;
+            Ui().Key(kbEnter);
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_FALSE(Ui().Contains("Error saving book file."));
+        EXPECT_EQ(ReadBytes(book), kSetupBook);
+        // In memory the settings are taken, and the chapters wrapped to them.
+        EXPECT_TRUE(CurrentBook->GetBoolean(kBookSection, "Margins"));
+        EXPECT_EQ(Widest(1), 60u);
+        SetSaveFault(TSaveFault::None);
+        ::chmod(book.c_str(), 0644);
+    }
+}
+
+TEST_F(PrinterSetupTest, BracketThatWouldStartASectionIsRefused) {
+    const std::string book = StartSetupBook();
+    Setup({kbAltI, '[', 'd', 'r', 'a', 'f', 't', ']', kbEnter}, [&] {
+        EXPECT_TRUE(Ui().Contains("A setting cannot hold the character \"[\"."));
+        Ui().Key(kbEnter);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Print Options "));
+            EXPECT_TRUE(Ui().Contains("Title  [draft]"));  // what was typed is still there
+            Ui().Key(kbEsc);
+        });
+    });
+    EXPECT_EQ(ReadBytes(book), kSetupBook);
+    EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "Guide");
+}
+
+TEST_F(PrinterSetupTest, TitleTakesAtMostEightyCharacters) {
+    const std::string book = StartSetupBook();
+    std::vector<TKeyCode> keys = {kbAltI};
+    for (int i = 0; i < 85; ++i) keys.push_back('a' + i % 26);
+    keys.push_back(kbEnter);
+    Setup(keys);
+    const std::string title = CurrentBook->GetString(kBookSection, "Title");
+    EXPECT_EQ(title.size(), 80u);
+    EXPECT_NE(ReadBytes(book).find("Title=" + title + "\r\n"), std::string::npos);
+}
+
+}  // namespace lecterna
