@@ -1,4 +1,5 @@
-// Saving a book (what printer setup does) and printing to a file on real failing file systems: a small
+// Saving a book (what printer setup does, alone and through the application) and printing to a file on
+// real failing file systems: a small
 // tmpfs mounted read-only, and one filled to the last byte. Each check runs in a child process with a
 // mount namespace of its own, so the test's mounts never reach the machine; without the right to mount
 // (not root, or a sandbox that forbids it) the test is skipped. Expected: the save fails, the old book
@@ -16,10 +17,12 @@
 #include <functional>
 #include <string>
 
+#include "app/app_test_harness.h"
 #include "book/book.h"
 #include "print/book_print_job.h"
 #include "print/file_device.h"
 #include "safety/safety_support.h"
+#include "terminal/keys.h"
 
 namespace lecterna {
 namespace {
@@ -126,6 +129,55 @@ TEST(DiskFaults, FullDiskKeepsTheBookFileAndPrintingReportsIt) {
     });
     if (failure == "skip") GTEST_SKIP() << "mount namespaces are not allowed here";
     EXPECT_EQ(failure, "");
+}
+
+// Printer setup in the application, OK in the Print Options dialog, on a read-only and on a full disk:
+// "Error saving book file." is shown, the old book file stays byte for byte, the program goes on.
+TEST(DiskFaults, PrinterSetupShowsTheMessageAndKeepsTheBookFile) {
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk" : "read-only folder");
+        TScratch dir;
+        std::string failure = InMountNamespace(dir.Path(), 64, [&]() -> std::string {
+            dir.Write("book.bk", kOldBook);
+            dir.Write("one.txt", "text\r\n");
+            TAppHarness ui;
+            ui.App().LoadBook(dir / "book.bk");
+            ui.Run();
+            if (!CurrentBook) return "the book did not open";
+            if (full) {
+                int fd = ::open((dir / "filler").c_str(), O_CREAT | O_WRONLY, 0600);
+                char block[4096] = {};
+                while (::write(fd, block, sizeof block) > 0) {
+                }
+                while (::write(fd, block, 1) > 0) {
+                }
+                ::close(fd);
+            } else if (::mount(nullptr, dir.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+                return std::string("remount: ") + std::strerror(errno);
+            }
+            bool dialog = false, message = false;
+            ui.Then([&] {
+                dialog = ui.Contains("Print Options");
+                ui.Key(kbEnter);
+            });
+            ui.Then([&] {
+                message = ui.Contains("Error saving book file.");
+                ui.Key(kbEsc);
+            });
+            ui.App().PrinterSetup();
+            ui.Run();
+            if (!dialog) return "no Print Options dialog";
+            if (!message) return "no message about the failed save";
+            if (ReadBytes(dir / "book.bk") != kOldBook) return "the old book file changed";
+            if (FilesIn(dir.Path()) != (full ? 3 : 2)) return "a stray file was left";
+            ui.Key(kbAltX);
+            if (!ui.Run()) return "the program did not quit after the failure";
+            ui.App().CloseBook();
+            return "";
+        });
+        if (failure == "skip") GTEST_SKIP() << "mount namespaces are not allowed here";
+        EXPECT_EQ(failure, "");
+    }
 }
 
 }  // namespace
