@@ -1,9 +1,9 @@
 // Saving a book (what printer setup does, alone and through the application) and printing to a file on
-// real failing file systems: a small
-// tmpfs mounted read-only, and one filled to the last byte. Each check runs in a child process with a
-// mount namespace of its own, so the test's mounts never reach the machine; without the right to mount
-// (not root, or a sandbox that forbids it) the test is skipped. Expected: the save fails, the old book
-// file stays byte for byte, no stray file is left, and printing reports its failure once the job ends.
+// real failing file systems: a small tmpfs mounted read-only, and one filled to the last byte. Each check
+// runs in a child process with a mount namespace of its own, so the test's mounts never reach the
+// machine; without the right to mount (not root, or a sandbox that forbids it) the test is skipped.
+// Expected: the save fails, the old book file stays byte for byte, no stray file is left, and printing
+// reports its failure once the job ends.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
