@@ -133,7 +133,7 @@ void TCluster::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
-    if (!(State & sfFocused) || Owner->Phase != TGroup::phFocused) return;
+    if (!(State & sfFocused) || !Owner || Owner->Phase != TGroup::phFocused) return;
     int rows = std::max(Size.Y, 1);
     int next = Sel;
     switch (event.KeyCode) {

@@ -54,7 +54,9 @@ TEST_F(ButtonTest, WaysOfEndingTheDialog) {
         Fresh();  // a new dialog with the controls above
         unsigned char rec[11] = {};
         EXPECT_EQ(Execute(rec, [&] { r.input(*this); }), r.result);
-        if (r.result != cmCancel) EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), r.text);
+        if (r.result != cmCancel) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + 1), rec[0]), r.text);
+        }
     }
 }
 

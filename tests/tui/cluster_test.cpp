@@ -145,6 +145,12 @@ TEST_F(ClusterTest, DataRecordsAreSixteenBits) {
               cmOK);
     EXPECT_EQ(rec.boxes, 0b011);
     EXPECT_EQ(rec.radio, 0);
+
+    // SetData puts the cursor of radio buttons on the chosen item, so the arrows go on from there.
+    TRadioButtons alone(TRect(0, 0, 20, 3), {"~A~", "~B~", "~C~"});
+    std::uint16_t two = 2;
+    alone.SetData(&two);
+    EXPECT_EQ(alone.Sel, 2);
 }
 
 }  // namespace lecterna
