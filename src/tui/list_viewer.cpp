@@ -72,10 +72,11 @@ void TListViewer::Draw() {
 void TListViewer::FocusItem(int item) {
     Focused = item;
     int page = PageSize();
+    int rows = std::max(Size.Y, 1);
     if (item < TopItem)
-        TopItem = NumCols == 1 ? item : item - item % Size.Y;
+        TopItem = NumCols == 1 ? item : item - item % rows;
     else if (item >= TopItem + page)
-        TopItem = NumCols == 1 ? item - Size.Y + 1 : item - item % Size.Y - Size.Y * (NumCols - 1);
+        TopItem = NumCols == 1 ? item - rows + 1 : item - item % rows - rows * (NumCols - 1);
     TopItem = std::max(TopItem, 0);
     if (VScrollBar) VScrollBar->SetValue(item);
     DrawView();
@@ -117,8 +118,9 @@ void TListViewer::SetState(std::uint16_t state, bool enable) {
 }
 
 int TListViewer::ItemAt(TPoint p) const {
-    int col = std::clamp(p.X / ColWidth(), 0, NumCols - 1);
-    return TopItem + col * Size.Y + std::clamp(p.Y, 0, Size.Y - 1);
+    int rows = std::max(Size.Y, 1);
+    int col = std::clamp(p.X / std::max(ColWidth(), 1), 0, NumCols - 1);
+    return TopItem + col * rows + std::clamp(p.Y, 0, rows - 1);
 }
 
 bool TListViewer::HandleKey(const TEvent& event) {

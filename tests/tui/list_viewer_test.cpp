@@ -240,3 +240,19 @@ TEST_F(ListTest, DataRecordIsTheListAndTheFocusedItem) {
 }
 
 }  // namespace lecterna
+
+namespace lecterna {
+
+TEST_F(ListTest, AListWithoutRowsTakesKeysAndClicksWithoutHarm) {
+    ear = Add(new TSelectionEar);
+    list = Add(new TListBox(TRect(3, 2, 23, 2), 2, nullptr));
+    list->NewList(items.get());
+    Show();
+    list->Focus();
+    Keys({kbDown, kbRight, kbEnd, kbPgUp});
+    ui.Click(X(4), Y(2));
+    ui.Run();
+    EXPECT_EQ(list->Focused, 27);  // End, then back a page of one row in each of two columns
+}
+
+}  // namespace lecterna
