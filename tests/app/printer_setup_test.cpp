@@ -164,8 +164,9 @@ TEST_F(PrinterSetupTest, OkWritesTheFileAndReWrapsTheOpenChapters) {
     Ui().Run();
     EXPECT_TRUE(Ui().Contains("end39"));  // the window scrolls to the new last line
 
-    Setup({kbAltM, kbEnter});  // and off again: the full width
+    Setup({kbAltM, kbEnter});  // and off again: the full width, the window still on the text
     EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 30);
+    EXPECT_TRUE(Ui().Contains("L39aaaaaa L39aaaaaa"));
     EXPECT_NE(ReadBytes(book).find("Margins=FALSE\r\n"), std::string::npos);
 }
 
