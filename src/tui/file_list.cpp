@@ -1,5 +1,6 @@
 #include "tui/file_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "tui/group.h"
@@ -66,6 +67,8 @@ bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard)
     std::vector<TSearchRec> entries;
     bool readable = ScanDirectory(dir, wildCard, entries);
     auto files = std::make_unique<TFileCollection>();
+    // In order already, each insert lands at the end: no shifting of a large folder's list.
+    std::sort(entries.begin(), entries.end(), [&](TSearchRec& a, TSearchRec& b) { return files->Compare(&a, &b) < 0; });
     for (TSearchRec& e : entries) {
         auto* item = new TSearchRec(std::move(e));
         files->Insert(item);
