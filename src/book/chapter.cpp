@@ -55,6 +55,7 @@ std::string_view TChapter::Line(std::int32_t index) const {
 bool TChapter::LoadText(std::uint8_t width) {
     Lines->Reset();
     if (Lines->Count > 0) Lines->FreeAll();
+    DroppedLines = 0;
     if (width == 0) return false;
     std::unique_ptr<TBufStream> stream = OpenChapterFile(GetString("FILE"));
     if (!stream) {
@@ -63,9 +64,13 @@ bool TChapter::LoadText(std::uint8_t width) {
     }
     auto store = [this](std::string_view text) {
         PString line = NewStr(text);
-        if (!text.empty() && !line) return;  // no memory for the text: the line is dropped
+        if (!text.empty() && !line) {  // no memory for the text: the line is dropped
+            ++DroppedLines;
+            return;
+        }
         if (!Lines->Insert(line)) {
             DisposeStr(line);
+            ++DroppedLines;
             Lines->Reset();  // let later lines in if memory comes back
         }
     };

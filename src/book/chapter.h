@@ -28,12 +28,16 @@ public:
     ~TChapter() override;
 
     std::unique_ptr<TPagedCollection> Lines;  // never empty once constructed
+    // Lines the last LoadText dropped because the heap budget or the store refused them: the chapter is
+    // then incomplete, which the application tells the user as running out of memory.
+    std::int64_t DroppedLines = 0;
 
     // Replaces the lines with the text of the file named by the "FILE" key, wrapped to width. Width 0
     // leaves the chapter empty and opens nothing. A file that cannot be opened as written is looked for
     // with DOS separators and names in any case; when that fails too, or it is not a regular file, the
     // reporter gets the message once and the chapter stays empty. True when the whole file was read; after
-    // a read error the lines read so far stay. A line the store refuses for lack of memory is dropped.
+    // a read error the lines read so far stay. A line the store refuses for lack of memory is dropped and
+    // counted in DroppedLines.
     bool LoadText(std::uint8_t width);
 
     // Looks for text (case folded for a to z) in lines first .. Count-1, setting line to the first hit.

@@ -131,7 +131,7 @@ TEST_F(BadInputTest, GigabyteWithoutLineEndUnderACappedHeap) {
     }
     const std::int32_t count = chapter.Lines->Count;
     EXPECT_GT(count, 1000);
-    EXPECT_LT(count, kBytes / 255);
+    EXPECT_EQ(count + chapter.DroppedLines, (kBytes + 254) / 255);  // every line kept or counted as dropped
     for (std::int32_t i : {0, count / 2, count - 1}) EXPECT_EQ(chapter.Line(i), std::string(255, '\0')) << i;
     EXPECT_EQ(TReports::count, 0);
 }
