@@ -67,6 +67,10 @@ public:
     virtual void Resume() = 0;
 
     virtual void Beep() = 0;
+
+    // False on a terminal without colours, where the program draws with its black and white palette so
+    // that highlights come out as reverse video.
+    virtual bool HasColours() const { return true; }
 };
 using PScreenDriver = TScreenDriver*;
 

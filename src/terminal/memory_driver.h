@@ -23,6 +23,9 @@ public:
     void Suspend() override { suspended_ = true; }
     void Resume() override { suspended_ = false; }
     void Beep() override { ++beeps_; }
+    bool HasColours() const override { return colours_; }
+    // A terminal without colours, for tests of the black and white look.
+    void SetColours(bool colours) { colours_ = colours; }
 
     // Queues a Resize event (sizes below 1 count as 1). As on a terminal, the size changes, and the
     // screen is cleared, when GetEvent reads it.
@@ -74,6 +77,7 @@ private:
     int flushes_ = 0;
     int beeps_ = 0;
     bool suspended_ = false;
+    bool colours_ = true;
 };
 
 }  // namespace lecterna

@@ -100,6 +100,7 @@ public:
     void Suspend() override;
     void Resume() override;
     void Beep() override { beep(); }
+    bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
 
 private:
     void SetUpColours();

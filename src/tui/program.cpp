@@ -57,6 +57,7 @@ bool TProgram::InitProgram() {
     MenuBar = nullptr;
     StatusLine = nullptr;
     screen_ = &screen_buffer_;
+    Monochrome = !driver_.HasColours();
     State = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     InitStatusLine();
     InitMenuBar();

@@ -57,7 +57,7 @@ public:
     TView* ValidView(TView* view);
     bool CanMoveFocus();
 
-    // The black and white palette instead of the colour one (for terminals without colour).
+    // The black and white palette instead of the colour one; set at start when the driver has no colours.
     bool Monochrome = false;
 
     TScreenDriver& Driver() { return driver_; }
@@ -80,6 +80,8 @@ public:
     void SetDrainHook(std::function<bool()> hook) { drainHook_ = std::move(hook); }
     // The clock for mouse auto-repeat, in milliseconds.
     void SetClock(std::function<std::uint64_t()> nowMs) { clock_ = std::move(nowMs); }
+    // That clock's time now, in milliseconds.
+    std::uint64_t Now() const { return clock_(); }
     // True while draining and no input is left: loops that wait for input must give up.
     static bool InputExhausted();
 

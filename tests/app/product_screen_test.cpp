@@ -178,5 +178,29 @@ TEST_F(ProductScreenTest, StormOfSizesKeepsTheWindowsOnScreen) {
     EXPECT_EQ(ui.Text(b.B.X - 1, b.B.Y, 1), "┘");  // the resize grip
 }
 
+// On a terminal without colours the highlighted menu entry and the default button stand out from their
+// surroundings by video alone.
+TEST(ProductMonochrome, HighlightsStandOutWithoutColours) {
+    TMemoryDriver driver(80, 25);
+    driver.SetColours(false);
+    std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(driver, TArguments(std::vector<std::string>{}));
+    ASSERT_NE(app, nullptr);
+    driver.PushKey(kbAltF);
+    std::uint8_t file = 0, edit = 0, open = 0, close = 0;
+    app->SetDrainHook([&] {
+        if (file) return false;
+        int x, y;
+        file = driver.Find("File", x, y) ? driver.Attr(x, y) : 0;
+        edit = driver.Find("Edit", x, y) ? driver.Attr(x, y) : 0;
+        open = driver.Find("Open ", x, y) ? driver.Attr(x + 1, y) : 0;
+        close = driver.Find("Close  ", x, y) ? driver.Attr(x + 1, y) : 0;
+        return false;  // the menu ends as if cancelled
+    });
+    app->RunUntilIdle();
+    EXPECT_NE(file, edit);   // the open menu's title against the bar
+    EXPECT_NE(open, close);  // the highlighted item against a greyed one
+    for (std::uint8_t a : {file, edit, open}) EXPECT_TRUE((a & 0x70) == 0 || (a & 0x70) == 0x70) << int(a);
+}
+
 }  // namespace
 }  // namespace lecterna

@@ -20,6 +20,7 @@ TEST(Cp437, KnownGlyphs) {
         {0xBA, 0x2551, '|', 'x'}, {0xBB, 0x2557, '+', 'k'}, {0xC4, 0x2500, '-', 'q'}, {0xC5, 0x253C, '+', 'n'},
         {0xC9, 0x2554, '+', 'l'}, {0xCD, 0x2550, '-', 'q'}, {0xD9, 0x2518, '+', 'j'}, {0xDB, 0x2588, '#', '0'},
         {0xE1, 0x00DF, '?', 0},   {0xF8, 0x00B0, '?', 'f'}, {0xFA, 0x00B7, '*', '~'}, {0xFF, 0x00A0, ' ', 0},
+        {0x12, 0x2195, '|', 0},   {0x1D, 0x2194, '-', 0},  // the zoom icon of a zoomed window, and its kin
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.byte);
