@@ -129,7 +129,8 @@ void TFileDialog::EnterFolder(const std::string& folder) {
 
 bool TFileDialog::ChangeWildCard(std::string_view text, bool loud) {
     std::size_t slash = text.rfind('/');
-    std::string_view folderPart = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash + 1);
+    std::string_view folderPart =
+        slash == std::string_view::npos ? std::string_view() : text.substr(0, slash + 1);
     std::string_view pattern = text.substr(folderPart.size());
     if (!folderPart.empty()) {
         std::string folder = Expand(folderPart);

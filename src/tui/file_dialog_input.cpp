@@ -11,7 +11,8 @@ TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen, const std::strin
 
 void TFileInputLine::HandleEvent(TEvent& event) {
     TInputLine::HandleEvent(event);
-    if (event.What == evBroadcast && event.Command == cmFileFocused && !(State & sfSelected) && event.InfoPtr) {
+    if (event.What == evBroadcast && event.Command == cmFileFocused && !(State & sfSelected) &&
+        event.InfoPtr) {
         const auto* r = static_cast<const TSearchRec*>(event.InfoPtr);
         Data = r->Folder ? r->Name + "/" + (WildCard ? *WildCard : std::string()) : r->Name;
         Data.resize(std::min(Data.size(), static_cast<std::size_t>(MaxLen)));

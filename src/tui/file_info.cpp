@@ -32,7 +32,8 @@ void TFileInfoPane::Draw() {
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, Size.X);
     std::string path = Path;
-    if (static_cast<int>(path.size()) > room && room > 3) path = "..." + path.substr(path.size() - (room - 3));
+    if (static_cast<int>(path.size()) > room && room > 3)
+        path = "..." + path.substr(path.size() - (room - 3));
     b.MoveStr(1, path, color);
     WriteLine(0, 0, Size.X, 1, b);
 
@@ -46,7 +47,8 @@ void TFileInfoPane::Draw() {
             std::snprintf(size, sizeof size, "%10s", "Folder");
         else
             std::snprintf(size, sizeof size, "%10lld", static_cast<long long>(Entry.Size));
-        std::string right = std::string(size) + "  " + (Entry.Name == ".." ? std::string(16, ' ') : FileTimeText(Entry.Time));
+        std::string right =
+            std::string(size) + "  " + (Entry.Name == ".." ? std::string(16, ' ') : FileTimeText(Entry.Time));
         int rightX = Size.X - 1 - static_cast<int>(right.size());
         std::string name = Entry.Name.substr(0, static_cast<std::size_t>(std::max(rightX - 2, 0)));
         b.MoveStr(1, name, color);

@@ -101,7 +101,8 @@ void TInputLine::KeepCursorInView() {
     if (FirstPos > CurPos) FirstPos = CurPos;
     // The cursor may stand on the last column, just after the text.
     FirstPos = std::max(FirstPos, CurPos - Width());
-    if (FirstPos > 0 && Len() - FirstPos < Width()) FirstPos = std::max(0, std::min(FirstPos, Len() - Width()));
+    if (FirstPos > 0 && Len() - FirstPos < Width())
+        FirstPos = std::max(0, std::min(FirstPos, Len() - Width()));
 }
 
 void TInputLine::MoveCursor(int pos, bool extend) {

@@ -11,7 +11,8 @@ constexpr char kLabelPalette[] = {dcLabelNormal, dcLabelSelected, dcLabelShortcu
 
 }  // namespace
 
-TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link) : TStaticText(bounds, text), Link(link) {
+TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
+    : TStaticText(bounds, text), Link(link) {
     Options |= ofPreProcess | ofPostProcess;
     EventMask |= evBroadcast;
 }

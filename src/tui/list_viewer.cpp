@@ -9,7 +9,8 @@ namespace lecterna {
 
 namespace {
 
-constexpr char kListViewerPalette[] = {dcListNormal, dcListNormal, dcListFocused, dcListSelected, dcListDivider};
+constexpr char kListViewerPalette[] = {dcListNormal, dcListNormal, dcListFocused, dcListSelected,
+                                       dcListDivider};
 constexpr char kDivider = '\xB3';
 constexpr int kWheelItems = 3;
 
@@ -94,7 +95,8 @@ void TListViewer::SetRange(int range) {
     Range = std::max(range, 0);
     if (Focused >= Range) Focused = std::max(Range - 1, 0);
     if (TopItem > Focused) TopItem = 0;
-    if (VScrollBar) VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep, VScrollBar->ArStep);
+    if (VScrollBar)
+        VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep, VScrollBar->ArStep);
     DrawView();
 }
 

@@ -39,13 +39,28 @@ TEST_F(ButtonTest, WaysOfEndingTheDialog) {
         const char* text;  // left in the input line
     } rows[] = {
         {"Enter in the input line presses the default", [](ButtonTest& t) { t.ui.Key(kbEnter); }, cmOK, ""},
-        {"Enter on a focused button presses it", [](ButtonTest& t) { t.Keys({kbTab, kbTab, kbEnter}); }, cmCancel,
-         ""},
+        {"Enter on a focused button presses it",
+         [](ButtonTest& t) {
+             t.Keys({kbTab, kbTab, kbEnter});
+         },
+         cmCancel, ""},
         {"the default comes back when the focus leaves the buttons",
-         [](ButtonTest& t) { t.Keys({kbTab, kbTab, kbShiftTab, kbShiftTab, kbEnter}); }, cmOK, ""},
-        {"Space on the focused default", [](ButtonTest& t) { t.ui.Key(kbTab); t.ui.Key(' '); }, cmOK, ""},
+         [](ButtonTest& t) {
+             t.Keys({kbTab, kbTab, kbShiftTab, kbShiftTab, kbEnter});
+         },
+         cmOK, ""},
+        {"Space on the focused default",
+         [](ButtonTest& t) {
+             t.ui.Key(kbTab);
+             t.ui.Key(' ');
+         },
+         cmOK, ""},
         {"Alt and the hot letter from the input line", [](ButtonTest& t) { t.ui.Key(kbAltK); }, cmOK, ""},
-        {"the plain letter goes into the input line", [](ButtonTest& t) { t.ui.Text("k"); t.ui.Key(kbEsc); },
+        {"the plain letter goes into the input line",
+         [](ButtonTest& t) {
+             t.ui.Text("k");
+             t.ui.Key(kbEsc);
+         },
          cmCancel, "k"},
         {"a click", [](ButtonTest& t) { t.ui.Click(t.X(18), t.Y(5)); }, cmCancel, ""},
     };

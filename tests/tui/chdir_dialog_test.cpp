@@ -92,9 +92,18 @@ TEST_F(ChDirTest, ChangingRevertingAndOk) {
         std::string current;  // the current directory afterwards, under root
     } rows[] = {
         {"OK at once keeps the folder", [](ChDirTest& t) { t.ui.Key(kbEnter); }, cmOK, "/work"},
-        {"a typed relative name and OK", [](ChDirTest& t) { t.ui.Text("a"); t.ui.Key(kbEnter); }, cmOK, "/work/a"},
-        {"a typed path and OK", [](ChDirTest& t) { t.ui.Text(t.root + "/other"); t.ui.Key(kbEnter); }, cmOK,
-         "/other"},
+        {"a typed relative name and OK",
+         [](ChDirTest& t) {
+             t.ui.Text("a");
+             t.ui.Key(kbEnter);
+         },
+         cmOK, "/work/a"},
+        {"a typed path and OK",
+         [](ChDirTest& t) {
+             t.ui.Text(t.root + "/other");
+             t.ui.Key(kbEnter);
+         },
+         cmOK, "/other"},
         {"Chdir shows the folder, Cancel keeps the current one",
          [](ChDirTest& t) {
              t.ui.Text("../other");

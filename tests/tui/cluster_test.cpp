@@ -58,24 +58,54 @@ TEST_F(ClusterTest, CheckBoxesByKeyAndMouse) {
             {
                 {"Space toggles the first", [](ClusterTest& t) { t.ui.Key(' '); }, 0b001, 0},
                 {"Space twice toggles back", [](ClusterTest& t) { t.ui.Text("  "); }, 0, 0},
-                {"Down and Space", [](ClusterTest& t) { t.ui.Key(kbDown); t.ui.Key(' '); }, 0b010, 1},
-                {"Up wraps to the last", [](ClusterTest& t) { t.ui.Key(kbUp); t.ui.Key(' '); }, 0b100, 2},
+                {"Down and Space",
+                 [](ClusterTest& t) {
+                     t.ui.Key(kbDown);
+                     t.ui.Key(' ');
+                 },
+                 0b010, 1},
+                {"Up wraps to the last",
+                 [](ClusterTest& t) {
+                     t.ui.Key(kbUp);
+                     t.ui.Key(' ');
+                 },
+                 0b100, 2},
                 {"Down wraps to the first",
-                 [](ClusterTest& t) { t.Keys({kbDown, kbDown, kbDown}); t.ui.Key(' '); }, 0b001, 0},
-                {"Right to the next column", [](ClusterTest& t) { t.ui.Key(kbRight); t.ui.Key(' '); }, 0b100, 2},
+                 [](ClusterTest& t) {
+                     t.Keys({kbDown, kbDown, kbDown});
+                     t.ui.Key(' ');
+                 },
+                 0b001, 0},
+                {"Right to the next column",
+                 [](ClusterTest& t) {
+                     t.ui.Key(kbRight);
+                     t.ui.Key(' ');
+                 },
+                 0b100, 2},
                 {"Right from the last column wraps",
-                 [](ClusterTest& t) { t.Keys({kbDown, kbRight}); t.ui.Key(' '); }, 0b010, 1},
+                 [](ClusterTest& t) {
+                     t.Keys({kbDown, kbRight});
+                     t.ui.Key(' ');
+                 },
+                 0b010, 1},
                 {"Left from the first column to the last", [](ClusterTest& t) { t.ui.Key(kbLeft); }, 0, 2},
                 {"Alt and a hot letter", [](ClusterTest& t) { t.ui.Key(kbAltW); }, 0b010, 1},
                 {"the hot letter alone while focused", [](ClusterTest& t) { t.ui.Text("s"); }, 0b100, 2},
                 {"Alt and a hot letter from the input line",
-                 [](ClusterTest& t) { t.line->Focus(); t.ui.Key(kbAltS); }, 0b100, 2},
+                 [](ClusterTest& t) {
+                     t.line->Focus();
+                     t.ui.Key(kbAltS);
+                 },
+                 0b100, 2},
                 {"the plain letter goes into a focused input line",
-                 [](ClusterTest& t) { t.line->Focus(); t.ui.Text("s"); }, 0, 0},
-                {"a click toggles the item released on",
-                 [](ClusterTest& t) { t.ui.Click(t.X(13), t.Y(2)); }, 0b100, 2},
-                {"a click on the text counts",
-                 [](ClusterTest& t) { t.ui.Click(t.X(9), t.Y(3)); }, 0b010, 1},
+                 [](ClusterTest& t) {
+                     t.line->Focus();
+                     t.ui.Text("s");
+                 },
+                 0, 0},
+                {"a click toggles the item released on", [](ClusterTest& t) { t.ui.Click(t.X(13), t.Y(2)); },
+                 0b100, 2},
+                {"a click on the text counts", [](ClusterTest& t) { t.ui.Click(t.X(9), t.Y(3)); }, 0b010, 1},
                 {"press on one, release on another: nothing",
                  [](ClusterTest& t) {
                      t.ui.Press(t.X(4), t.Y(2));
@@ -96,7 +126,12 @@ TEST_F(ClusterTest, RadioButtonsByKeyAndMouse) {
                 {"Down chooses the next", [](ClusterTest& t) { t.ui.Key(kbDown); }, 1, 1},
                 {"Up wraps", [](ClusterTest& t) { t.ui.Key(kbUp); }, 2, 2},
                 {"Right to the next column", [](ClusterTest& t) { t.ui.Key(kbRight); }, 2, 2},
-                {"Space keeps the chosen one", [](ClusterTest& t) { t.ui.Key(kbDown); t.ui.Text("  "); }, 1, 1},
+                {"Space keeps the chosen one",
+                 [](ClusterTest& t) {
+                     t.ui.Key(kbDown);
+                     t.ui.Text("  ");
+                 },
+                 1, 1},
                 {"Alt and a hot letter", [](ClusterTest& t) { t.ui.Key(kbAltS); }, 2, 2},
                 {"a click", [](ClusterTest& t) { t.ui.Click(t.X(5), t.Y(3)); }, 1, 1},
             },

@@ -33,7 +33,8 @@ struct AllControlsTest : TControlsFixture {
     TStringCollection fonts{8, 4};
     void SetUp() override {
         TControlsFixture::SetUp();
-        for (const char* f : {"Courier", "Helvetica", "Times", "Sans", "Serif", "Mono", "Gothic"}) fonts.Insert(NewStr(f));
+        for (const char* f : {"Courier", "Helvetica", "Times", "Sans", "Serif", "Mono", "Gothic"})
+            fonts.Insert(NewStr(f));
         ClearHistory();
         HistoryAdd(9, "Preface");
         HistoryAdd(9, "Chapter one");

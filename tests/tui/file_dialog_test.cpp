@@ -125,7 +125,11 @@ TEST_F(FileDialogTest, TypedTextActsAndTheDialogStaysOpen) {
         {"a folder", "Alpha", "/Alpha/", {"../", "inner.bk"}, "*.BK"},
         {"a folder and a wildcard", "Alpha/*.txt", "/Alpha/", {"../"}, "*.txt"},
         {"a full path with a wildcard", "", "/Alpha/", {"../", "inner.bk"}, "*.bk"},
-        {"everything with *.*", "*.*", "/", {"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"}, "*.*"},
+        {"everything with *.*",
+         "*.*",
+         "/",
+         {"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"},
+         "*.*"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -186,17 +190,55 @@ TEST_F(FileDialogTest, AFileEndsWithCmFileOpenAndItsFullPath) {
         std::function<void()> input;
         std::string path;  // under root
     } rows[] = {
-        {"the Open button on a typed name", [&] { ui.Text("notes.txt"); ui.Click(X(42), Y(3)); }, "/notes.txt"},
-        {"Enter on a typed name", [&] { ui.Text("guide.bk"); ui.Key(kbEnter); }, "/guide.bk"},
-        {"another case finds the file", [&] { ui.Text("alpha/INNER.BK"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
-        {"the wildcard's extension is added", [&] { ui.Text("Alpha/inner"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
-        {"Enter on the last entry of the list", [&] { ui.Key(kbTab); ui.Key(kbEnd); ui.Key(kbEnter); }, "/guide.bk"},
-        {"a double click on a file", [&] {
+        {"the Open button on a typed name",
+         [&] {
+             ui.Text("notes.txt");
+             ui.Click(X(42), Y(3));
+         },
+         "/notes.txt"},
+        {"Enter on a typed name",
+         [&] {
+             ui.Text("guide.bk");
+             ui.Key(kbEnter);
+         },
+         "/guide.bk"},
+        {"another case finds the file",
+         [&] {
+             ui.Text("alpha/INNER.BK");
+             ui.Key(kbEnter);
+         },
+         "/Alpha/inner.bk"},
+        {"the wildcard's extension is added",
+         [&] {
+             ui.Text("Alpha/inner");
+             ui.Key(kbEnter);
+         },
+         "/Alpha/inner.bk"},
+        {"Enter on the last entry of the list",
+         [&] {
+             ui.Key(kbTab);
+             ui.Key(kbEnd);
+             ui.Key(kbEnter);
+         },
+         "/guide.bk"},
+        {"a double click on a file",
+         [&] {
              ui.Click(X(5), Y(10));
              ui.Click(X(5), Y(10), true);
-         }, "/guide.bk"},
-        {"a full path", [&] { ui.Text(root + "/Alpha/inner.bk"); ui.Key(kbEnter); }, "/Alpha/inner.bk"},
-        {"a relative path with ..", [&] { ui.Text("beta/../notes.txt"); ui.Key(kbEnter); }, "/notes.txt"},
+         },
+         "/guide.bk"},
+        {"a full path",
+         [&] {
+             ui.Text(root + "/Alpha/inner.bk");
+             ui.Key(kbEnter);
+         },
+         "/Alpha/inner.bk"},
+        {"a relative path with ..",
+         [&] {
+             ui.Text("beta/../notes.txt");
+             ui.Key(kbEnter);
+         },
+         "/notes.txt"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -269,12 +311,14 @@ TEST_F(FileDialogTest, InfoPaneShowsTheFolderAndTheFocusedEntry) {
         ui.Key(kbTab);
         ui.Key(kbEnd);
         ui.Then([&] {
-            EXPECT_EQ(ui.Text(X(2), Y(18), 47), "guide.bk" + std::string(11, ' ') + "      1234  2023-11-14 22:13");
+            EXPECT_EQ(ui.Text(X(2), Y(18), 47),
+                      "guide.bk" + std::string(11, ' ') + "      1234  2023-11-14 22:13");
             EXPECT_EQ(dialog->FileName->Data, "guide.bk");  // the input line follows the list
             ui.Key(kbHome);
             ui.Key(kbDown);
             ui.Then([&] {
-                EXPECT_EQ(ui.Text(X(2), Y(18), 47), "Alpha" + std::string(14, ' ') + "    Folder  2023-11-14 22:13");
+                EXPECT_EQ(ui.Text(X(2), Y(18), 47),
+                          "Alpha" + std::string(14, ' ') + "    Folder  2023-11-14 22:13");
                 EXPECT_EQ(dialog->FileName->Data, "Alpha/*.BK");
                 ui.Key(kbEsc);
             });
