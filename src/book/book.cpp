@@ -4,14 +4,23 @@ namespace lecterna {
 
 PBook CurrentBook = nullptr;
 
-std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why) {
-    std::unique_ptr<TBook> book(new TBook(path));
-    if (!book->InitLoad(nullptr, why)) return {};
-    if (book->SectionIndex("BOOK") < 0) {
+bool TBook::ReadBookFile(TLoadError* why) {
+    if (!InitLoad(nullptr, why)) return false;
+    if (SectionIndex("BOOK") < 0) {
         if (why) *why = {TLoadFault::NoBookSection, 0};
-        return {};
+        return false;
     }
-    book->LoadChapters();
+    return true;
+}
+
+std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why) {
+    return Init(path, why, [](const TChapter&, int, int) {});
+}
+
+std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoadProgress progress) {
+    std::unique_ptr<TBook> book(new TBook(path));
+    if (!book->ReadBookFile(why)) return {};
+    book->LoadChapters(progress);
     return book;
 }
 
@@ -25,8 +34,15 @@ std::uint8_t TBook::WrapWidth() const {
 }
 
 void TBook::LoadChapters() {
+    LoadChapters([](const TChapter&, int, int) {});
+}
+
+void TBook::LoadChapters(TLoadProgress progress) {
     std::uint8_t width = WrapWidth();
-    for (int i = 1; i < Count(); ++i) Chapter(i)->LoadText(width);
+    for (int i = 1; i < Count(); ++i) {
+        progress(*Chapter(i), i, Count());
+        Chapter(i)->LoadText(width);
+    }
 }
 
 bool TBook::Search(std::string_view text, int& chapter, std::int32_t& line) const {

@@ -13,10 +13,15 @@
 
 #include "book/chapter.h"
 #include "book/profile.h"
+#include "objects/function_ref.h"
 
 namespace lecterna {
 
 inline constexpr std::string_view kBookSection = "Book";
+
+// Told before each chapter's text is read: the chapter, its book item index (1 .. count-1) and the count
+// of book items. Called on the loading thread; it may draw but must not touch the book.
+using TLoadProgress = TFunctionRef<void(const TChapter& chapter, int index, int count)>;
 
 class TBook : public TProfile {
 public:
@@ -24,6 +29,8 @@ public:
     // Empty when the file cannot be read, holds a hard error or has no "BOOK" section; *why says which.
     // Chapters whose files cannot be read stay empty (each reports its message once).
     static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why = nullptr);
+    // The same, telling progress before each chapter is read.
+    static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why, TLoadProgress progress);
 
     // Every section is a chapter.
     std::unique_ptr<TProfileSection> NewSection(std::string_view name) override;
@@ -36,6 +43,7 @@ public:
     std::uint8_t WrapWidth() const;
     // Reloads the text of chapters 1 .. Count-1 at WrapWidth; a chapter that fails stays empty or partial.
     void LoadChapters();
+    void LoadChapters(TLoadProgress progress);
 
     // Finds the next line holding text, from line `line` of chapter `chapter` on, then every later chapter
     // from line 0; never wraps round. On a hit both name it. Without one, chapter becomes Count and line 0;
@@ -44,6 +52,10 @@ public:
 
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}
+
+private:
+    // The steps of Init before the chapters are read; false (with *why) when the book cannot be had.
+    bool ReadBookFile(TLoadError* why);
 };
 using PBook = TBook*;
 
