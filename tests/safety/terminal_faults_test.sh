@@ -2,7 +2,8 @@
 # The real program in a real terminal (tmux) under faults: killed by SIGTERM, SIGINT, SIGHUP or SIGSEGV it
 # gives the terminal back (main screen, mouse reports off, echo and line editing on, the shell prompt
 # answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
-# blocks; after a storm of a hundred size changes its screen is whole at the last size and it still
+# blocks; after a storm of a hundred size changes (with the user guide open in two chapter windows, and
+# with an empty desktop) its screen is whole at the last size and it still
 # takes keys and quits normally.
 # Usage: terminal_faults_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -13,12 +14,12 @@ tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh
 tmux_wait_for '$'
 pidfile=$TMUX_LIB_DIR/pid
 
-# Starts the program in the foreground of the pane's shell (exec keeps the pid the file names) and waits
-# for its screen. A shell of its own reports the exit status: the interactive one would drop the rest of
+# Starts the program, with the arguments $1, in the foreground of the pane's shell (exec keeps the pid the
+# file names) and waits for its screen. A shell of its own reports the exit status: the interactive one would drop the rest of
 # the line after a child killed by SIGINT.
 start_app() {
     rm -f "$pidfile"
-    tmux_send_line "clear; cd '$TMUX_LIB_DIR' && sh -c 'sh -c \"echo \\\$\\\$ >$pidfile; exec $app\"; echo EXIT=\$?'"
+    tmux_send_line "clear; cd '$TMUX_LIB_DIR' && sh -c 'sh -c \"echo \\\$\\\$ >$pidfile; exec $app $1\"; echo EXIT=\$?'"
     tmux_wait_for 'F10 Menu'
     tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
 }
@@ -60,13 +61,42 @@ for pair in TERM:15 INT:2 HUP:1 SEGV:11; do
 done
 
 # A hundred size changes as fast as tmux makes them, then one last size.
+storm() {
+    i=0
+    while [ $i -lt 100 ]; do
+        tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x $((20 + (i * 37) % 140)) -y $((5 + (i * 23) % 50))
+        i=$((i + 1))
+    done
+    tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x "$1" -y "$2"
+}
+
+# With the user guide open in two chapter windows: afterwards both are on screen and scroll.
+guide=$(cd "$(dirname "$0")/../../samples/guide" && pwd)/guide.bk
+start_app "/b=$guide"
+tmux_wait_for 'Index'
+tmux_send M-i
+tmux_send Enter
+tmux_wait_for 'Preface'
+tmux_send M-i
+tmux_send Down
+tmux_send Enter
+tmux_wait_for 'What Lecterna is'
+storm 100 35
+tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 35p | grep -F -q 'F10 Menu'" ||
+    tmux_fail "the status line is not on the last row after the storm with windows"
+tmux_capture | sed -n 1p | grep -F -q 'Index' || tmux_fail "no Index menu after the storm"
+tmux_capture | grep -F -q 'What Lecterna is' || tmux_fail "the front chapter window is gone after the storm"
+before=$(tmux_capture | md5sum)
+tmux_send PageDown
+tmux_lib_poll 10 sh -c "[ \"\$(tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | md5sum)\" != '$before' ]" ||
+    tmux_fail "PgDn did not scroll the chapter after the storm"
+tmux_send M-x
+tmux_wait_for 'EXIT=0'
+check_restored "$n" "the resize storm with windows"
+n=$((n + 1))
+
 start_app
-i=0
-while [ $i -lt 100 ]; do
-    tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x $((20 + (i * 37) % 140)) -y $((5 + (i * 23) % 50))
-    i=$((i + 1))
-done
-tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 90 -y 30
+storm 90 30
 tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 30p | grep -F -q 'F10 Menu'" ||
     tmux_fail "the status line is not on the last row after the storm"
 tmux_capture | sed -n 1p | grep -F -q 'File  Edit  Window  Help' || tmux_fail "no menu bar after the storm"
