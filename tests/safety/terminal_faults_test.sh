@@ -3,8 +3,7 @@
 # gives the terminal back (main screen, mouse reports off, echo and line editing on, the shell prompt
 # answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
 # blocks; after a storm of a hundred size changes (with the user guide open in two chapter windows, and
-# with an empty desktop) its screen is whole at the last size and it still
-# takes keys and quits normally.
+# with an empty desktop) its screen is whole at the last size and it still takes keys and quits normally.
 # Usage: terminal_faults_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 . "$(dirname "$0")/../e2e/tmux_lib.sh"
