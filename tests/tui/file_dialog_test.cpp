@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "controls_harness.h"
 #include "system/directory.h"
@@ -50,6 +51,7 @@ bool UnreadableForTest(const std::string& dir) { return !g_unreadable.empty() &&
 struct FileDialogTest : ::testing::Test {
     std::string root;
     std::string saved;
+    std::optional<std::string> savedTz;
     TUiHarness ui{80, 25};
     TFileDialog* dialog = nullptr;
 
@@ -69,7 +71,8 @@ struct FileDialogTest : ::testing::Test {
         ::utimes((root + "/Alpha").c_str(), times);
         saved = GetCurDir();
         ASSERT_TRUE(ChDir(root));
-        ::setenv("TZ", "UTC", 1);
+        if (const char* tz = std::getenv("TZ")) savedTz = tz;
+        ::setenv("TZ", "UTC", 1);  // the info pane shows local times
         ::tzset();
         ClearHistory();
         UnreadableFolderHook = UnreadableForTest;
@@ -79,6 +82,11 @@ struct FileDialogTest : ::testing::Test {
         g_unreadable.clear();
         ChDir(saved);
         fs::remove_all(root);
+        if (savedTz)
+            ::setenv("TZ", savedTz->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
     }
     // Runs the Open dialog of the program with the record; input is queued once it waits.
     std::uint16_t Open(TPathRec& rec, std::function<void()> input) {
