@@ -1,0 +1,54 @@
+// The loading notice: its two lines at once, and the chapter being read with a bar of the chapters done
+// once loading takes longer than a moment; gone afterwards with the desktop drawn again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/loading_notice.h"
+#include "reading_fixture.h"
+
+namespace lecterna {
+namespace {
+
+// The count of full blocks on row y.
+int FullBlocks(TMemoryDriver& d, int y) {
+    int n = 0;
+    for (int x = 0; x < d.Width(); ++x) n += d.Cell(x, y).ch == 0xDB;
+    return n;
+}
+
+TEST(LoadingNotice, ShowsTheChapterAndABarAfterAMoment) {
+    TAppHarness ui;
+    std::uint64_t now = 1000;
+    ui.Program()->SetClock([&] { return now; });
+    auto chapter = TChapter::Init("~K~eys and menus");
+    ASSERT_NE(chapter, nullptr);
+    std::string before = ui.Screen();
+    {
+        TLoadingNotice notice(*ui.Program());
+        int x, y;
+        ASSERT_TRUE(ui.Driver().Find("Loading documentation files.", x, y));
+        EXPECT_EQ(y, 11);  // a box of 40x6 centred on the desktop (screen rows 9 to 14): its rows 2 and 3
+        EXPECT_TRUE(ui.Driver().RowContains(12, "Please wait."));
+        notice.Step(*chapter, 1, 5);
+        now += TLoadingNotice::kMomentMs - 1;
+        notice.Step(*chapter, 2, 5);
+        EXPECT_FALSE(notice.ShowsProgress());
+        EXPECT_FALSE(ui.Contains("Keys and menus"));
+
+        now += 1;
+        notice.Step(*chapter, 2, 5);
+        ASSERT_TRUE(notice.ShowsProgress());
+        ASSERT_TRUE(ui.Driver().Find("Keys and menus", x, y));  // without its hot key marks
+        EXPECT_TRUE(ui.Driver().RowContains(y - 3, "Loading documentation files."));
+        EXPECT_EQ(FullBlocks(ui.Driver(), y + 1), 30 * 1 / 4);  // one of four chapters read
+        EXPECT_TRUE(ui.Driver().RowContains(y + 1, "░"));
+        EXPECT_TRUE(ui.Driver().RowContains(y + 2, "╚"));       // the frame right below the bar
+        notice.Step(*chapter, 4, 5);
+        EXPECT_EQ(FullBlocks(ui.Driver(), y + 1), 30 * 3 / 4);
+    }
+    EXPECT_EQ(ui.Screen(), before);  // the notice gone, what it covered drawn again
+}
+
+}  // namespace
+}  // namespace lecterna
