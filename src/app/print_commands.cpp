@@ -48,7 +48,8 @@ void TBookViewerApp::UpdatePrintCommands() {
 
 void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range) {
     if (!job || !PrintQueue) return;
-    PrintQueue->SetDestination(PrintDestination.empty() ? BookPrintDestination(CurrentBook) : PrintDestination);
+    const bool chosen = !PrintDestination.empty();
+    PrintQueue->SetDestination(chosen ? PrintDestination : BookPrintDestination(CurrentBook));
     TPrintOutcome outcome = PrintQueue->Print(std::move(job), range);
     if (outcome.Failed) MessageBox(outcome.Message, mfError | mfOKButton);
 }

@@ -12,7 +12,8 @@ namespace lecterna {
 namespace {
 
 // An input line of maxLen characters over bounds and its label, linked to it.
-void InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds, std::string_view label) {
+void InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds,
+                 std::string_view label) {
     auto* field = new TInputLine(bounds, maxLen);
     d.Insert(field);
     d.Insert(new TLabel(labelBounds, label, field));

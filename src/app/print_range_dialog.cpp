@@ -56,8 +56,9 @@ bool TPrintRangeDialog::Valid(TCommand command) {
     GetData(&data);
     TPageRange range;
     if (ReadPageRange(data, span_, range)) return true;
-    MessageBox("\x03Type two page numbers, the first not\r\n\x03" "above the last, within pages " + PagesText(span_) + ".",
-               mfError | mfOKButton);
+    const std::string message = "\x03Type two page numbers, the first not\r\n\x03"
+                                "above the last, within pages " + PagesText(span_) + ".";
+    MessageBox(message, mfError | mfOKButton);
     return false;
 }
 

@@ -49,7 +49,8 @@ void StoreBoolean(TProfileSection& section, std::string_view key, bool value) {
 TPrintOptionsData ReadPrintOptions(const TBook& book) {
     TPrintOptionsData data;
     auto fields = NumberFields(data);
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
     if (book.GetBoolean(kBookSection, "PageNumbers")) data.Flags |= kUsePageNumbers;
     if (book.GetBoolean(kBookSection, "Margins")) data.Flags |= kUseMargins;
     data.Port = PortChoice(book.GetString(kBookSection, "Port"));

@@ -66,7 +66,8 @@ TEST(PageSpan, CountsThePagesAChapterPrints) {
     folder.Write("empty.txt", "");
     const std::string book = folder.Write(
         "b.bk", "[BOOK]\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\n"
-                "[A]\r\nFILE=" + (folder / "ch.txt") + "\r\nPageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=roman\r\n"
+                "[A]\r\nFILE=" + (folder / "ch.txt") +
+                "\r\nPageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=roman\r\n"
                 "[B]\r\nFILE=" + (folder / "ch.txt") + "\r\n[C]\r\nFILE=" + (folder / "empty.txt") + "\r\n");
     std::unique_ptr<TBook> b = TBook::Init(book);
     ASSERT_NE(b, nullptr);

@@ -16,7 +16,9 @@ namespace {
 
 using testing::ReadBytes;
 
-std::size_t Pages(const std::string& bytes) { return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\f')); }
+std::size_t Pages(const std::string& bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\f'));
+}
 
 // Ten body lines to a page: 35 lines make four pages.
 const std::string kPagedKeys =
@@ -201,8 +203,8 @@ TEST_F(PrintTest, PrintRangePrintsThePagesTyped) {
 }
 
 TEST_F(PrintTest, PrintRangeOpensWithTheChapterPages) {
-    Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35),
-                                           "PageNumbers=TRUE\r\nStartPage=3\r\nPageNumberStyle=ROMAN\r\n"}})});
+    const std::string keys = "PageNumbers=TRUE\r\nStartPage=3\r\nPageNumberStyle=ROMAN\r\n";
+    Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35), keys}})});
     OpenChapter(1);
     Ui().Command(cmPrintRange);
     Ui().Then([&] {
@@ -222,8 +224,9 @@ TEST_F(PrintTest, PrintRangeRefusesWhatIsNoRangeOfTheChapter) {
         const char* name;
         std::string first, last;
     } rows[] = {
-        {"first above last", "3", "2"},    {"not a number", "x", "2"},        {"empty", "", "2"},
-        {"after the last page", "5", "9"}, {"before the first page", "0", "0"}, {"roman written wrongly", "iiii", "4"},
+        {"first above last", "3", "2"},      {"not a number", "x", "2"},
+        {"empty", "", "2"},                  {"after the last page", "5", "9"},
+        {"before the first page", "0", "0"}, {"roman written wrongly", "iiii", "4"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

@@ -72,7 +72,8 @@ protected:
     // chapter in ch1.txt, ch2.txt, ... beside it; returns the book's full path.
     std::string WriteBook(const std::string& bookKeys, const std::vector<TChapterFile>& chapters,
                           const std::string& name = "book.bk") {
-        const std::string dir = name.find('/') == std::string::npos ? "" : name.substr(0, name.rfind('/') + 1);
+        const std::size_t slash = name.rfind('/');
+        const std::string dir = slash == std::string::npos ? "" : name.substr(0, slash + 1);
         std::string text = "[BOOK]\r\n" + bookKeys;
         for (std::size_t i = 0; i < chapters.size(); ++i) {
             const std::string file = "ch" + std::to_string(i + 1) + ".txt";

@@ -112,7 +112,8 @@ TEST_F(PrinterSetupTest, PortIsPreselectedFromTheBook) {
 
 TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
     const std::string title(90, 't');
-    StartSetupBook("[BOOK]\r\nLinesPerPage=12345\r\nTitle=" + title + "\r\nPageNumbers=on\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    StartSetupBook("[BOOK]\r\nLinesPerPage=12345\r\nTitle=" + title +
+                   "\r\nPageNumbers=on\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     const TPrintOptionsData data = ReadPrintOptions(*CurrentBook);
     EXPECT_EQ(data.LinesPerPage.Get(), "123");
     EXPECT_EQ(data.Title.Get(), std::string(80, 't'));
@@ -153,7 +154,8 @@ TEST_F(PrinterSetupTest, OkWritesTheFileAndReWrapsTheOpenChapters) {
     EXPECT_FALSE(Ui().Contains("end10"));  // past the window's right edge
     Setup({kbAltM, kbEnter});  // Use Margins on, left 10, right 70
     EXPECT_EQ(ReadBytes(book),
-              "[BOOK]\r\nTitle=Guide\r\nLinesPerPage=66\r\nMargins=TRUE\r\nMarginLeft=10\r\nMarginRight=70\r\n"
+              "[BOOK]\r\nTitle=Guide\r\nLinesPerPage=66\r\nMargins=TRUE\r\nMarginLeft=10\r\n"
+              "MarginRight=70\r\n"
               "MarginTop=3\r\nMarginBottom=60\r\nPageNumbers=FALSE\r\nHeader=TRUE\r\n\r\n"
               "[Intro]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n\r\n");
     EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 90);

@@ -10,7 +10,8 @@ source_dir=$2
 tmux_require || exit 77
 
 # A copy of the guide, so that nothing can change the repository's.
-mkdir "$TMUX_LIB_DIR/guide" && cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
+mkdir "$TMUX_LIB_DIR/guide" &&
+    cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
     tmux_fail "cannot copy the guide"
 book="$TMUX_LIB_DIR/guide/guide.bk"
 out="$TMUX_LIB_DIR/out.prn"
@@ -24,7 +25,8 @@ run_print() {
     tmux_wait_for 'Printer setup...'
     tmux_send Escape
     [ -s "$out" ] || tmux_fail "no print file"
-    [ ! -e "$TMUX_LIB_DIR/guide/out.prn" ] || tmux_fail "the print file went to the book's folder"
+    [ ! -e "$TMUX_LIB_DIR/guide/out.prn" ] ||
+        tmux_fail "the print file went to the book's folder"
     tmux_send M-x
     tmux_wait_for 'EXIT=0'
     tmux_send_line clear
@@ -40,15 +42,19 @@ crlf=$(grep -c "$(printf '\r')\$" "$out")
 [ "$pages" -ge 10 ] || tmux_fail "only $pages pages"
 [ "$lines" -eq $((pages * lines_per_page)) ] || tmux_fail "$lines lines on $pages pages of $lines_per_page"
 [ "$crlf" -eq "$lines" ] || tmux_fail "$crlf of $lines lines end in CR LF"
-[ "$(tail -c 1 "$out" | od -An -c | tr -d ' ')" = '\f' ] || tmux_fail "the last page is not ended by a form feed"
+[ "$(tail -c 1 "$out" | od -An -c | tr -d ' ')" = '\f' ] ||
+    tmux_fail "the last page is not ended by a form feed"
 # Each chapter section's title, without its "~" marks, heads a page.
-tr -d '\r' < "$book" | sed -n 's/^\[\(.*\)\]$/\1/p' | grep -v -x -i 'book' | tr -d '~' | while read -r title; do
-    tr -d '\r' < "$out" | sed 's/^ *//' | grep -q -F -x -- "$title" || { echo "FAILED: no page headed \"$title\""; exit 1; }
-done || exit 1
+tr -d '\r' < "$book" | sed -n 's/^\[\(.*\)\]$/\1/p' | grep -v -x -i 'book' | tr -d '~' |
+    while read -r title; do
+        tr -d '\r' < "$out" | sed 's/^ *//' | grep -q -F -x -- "$title" ||
+            { echo "FAILED: no page headed \"$title\""; exit 1; }
+    done || exit 1
 grep -q 'Lecterna User Guide' "$out" || tmux_fail "no footer with the book's title"
 
 size=$(wc -c < "$out")
 run_print
-[ "$(wc -c < "$out")" -eq "$size" ] || tmux_fail "a second run added to the print file instead of replacing it"
+[ "$(wc -c < "$out")" -eq "$size" ] ||
+    tmux_fail "a second run added to the print file instead of replacing it"
 
 echo "print book e2e: passed ($pages pages)"
