@@ -280,4 +280,22 @@ TEST_F(PrinterSetupTest, TitleTakesAtMostEightyCharacters) {
     EXPECT_NE(ReadBytes(book).find("Title=" + title + "\r\n"), std::string::npos);
 }
 
+TEST(PrintOptionsDialog, RecordMatchesTheControls) {
+    TPrintOptionsDialog dialog;
+    EXPECT_EQ(dialog.DataSize(), kPrintOptionsDataSize);
+    TPrintOptionsData in;
+    in.Flags = kUseMargins;
+    in.MarginRight.Set("70");
+    in.Port = 2;
+    in.Title.Set("Guide");
+    dialog.SetData(&in);
+    TPrintOptionsData out;
+    dialog.GetData(&out);
+    EXPECT_EQ(out.Flags, kUseMargins);
+    EXPECT_EQ(out.MarginRight.Get(), "70");
+    EXPECT_EQ(out.Port, 2);
+    EXPECT_EQ(out.Title.Get(), "Guide");
+    EXPECT_EQ(out.LinesPerPage.Get(), "");
+}
+
 }  // namespace lecterna
