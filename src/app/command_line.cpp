@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "book/text_utils.h"
 #include "print/spooler_request.h"
@@ -37,6 +38,22 @@ TOption ValueOption(std::string_view arg) {
     for (const TForm& form : forms)
         if (StartsWith(arg, form.prefix)) return {form.kind, arg.substr(form.prefix.size())};
     return {};
+}
+
+// The Unix options whose value is the next argument: -b PATH, --book PATH, -p PATH, --print PATH,
+// -l PORT, --port PORT.
+TOptionKind SeparateValueOption(std::string_view arg) {
+    struct TForm {
+        std::string_view word;
+        TOptionKind kind;
+    };
+    static constexpr TForm forms[] = {
+        {"-b", TOptionKind::Book},  {"--book", TOptionKind::Book}, {"-p", TOptionKind::Print},
+        {"--print", TOptionKind::Print}, {"-l", TOptionKind::Port}, {"--port", TOptionKind::Port},
+    };
+    for (const TForm& form : forms)
+        if (arg == form.word) return form.kind;
+    return TOptionKind::None;
 }
 
 // The classic book option: "/" then "b" or "B"; the text after the first "=", or the whole argument.
@@ -80,18 +97,23 @@ bool IsHelpSwitch(std::string_view arg) {
 
 TCommandLine ParseCommandLine(const TArguments& args) {
     TCommandLine out;
-    for (const std::string& arg : args.Params()) {
-        if (IsHelpSwitch(arg)) {
+    const std::vector<std::string>& params = args.Params();
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const std::string& arg = params[i];
+        TOption option;
+        if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None && i + 1 < params.size()) {
+            option = {kind, params[++i]};  // the value is a path or a port, never a help switch
+        } else if (IsHelpSwitch(arg)) {
             out.ShowHelp = true;
             continue;
-        }
-        if (arg == "--version") {
+        } else if (arg == "--version") {
             out.ShowVersion = true;
             continue;
+        } else {
+            option = ValueOption(arg);
+            std::string_view path;
+            if (option.kind == TOptionKind::None && BookOption(arg, path)) option = {TOptionKind::Book, path};
         }
-        TOption option = ValueOption(arg);
-        std::string_view path;
-        if (option.kind == TOptionKind::None && BookOption(arg, path)) option = {TOptionKind::Book, path};
         switch (option.kind) {
             case TOptionKind::Book:
             case TOptionKind::Print:

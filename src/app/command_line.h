@@ -6,6 +6,8 @@
 // Options: /b=path (any argument whose first byte is "/" and second "b" or "B": the text after the first
 // "=", or the whole argument when it holds none), -b=path, --book=path; /p=path, -p=path, --print=path
 // (open the book and print it whole); /l=port, -l=port, --port=port; /h, /?, -h, --help, help; --version.
+// The Unix forms also take their value as the next argument (-b PATH, --book PATH, -p, --print, -l, --port),
+// which is then never read as a help switch.
 // A bare argument naming an existing file opens it as a book. Later options replace earlier ones; anything
 // else is ignored without a message.
 #include <cstddef>

@@ -140,6 +140,11 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         {"bare file", {bare}, bare, false, ""},
         {"bare missing", {"missing.bk"}, "", false, ""},
         {"unknown ignored", {"/x", "--fast", "/b=g.bk", "-q"}, "g.bk", false, ""},
+        {"unix value apart", {"--book", "/home/h/x.bk"}, "/home/h/x.bk", false, ""},
+        {"short value apart", {"-b", "x.bk", "-l", "out.prn"}, "x.bk", false, "out.prn"},
+        {"print value apart", {"--print", "x.bk", "--port", "lp"}, "x.bk", true, "lp"},
+        {"option word last", {"/b=g.bk", "--book"}, "g.bk", false, ""},
+        {"a port apart is no book", {"--port", bare}, "", false, bare},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.name);
