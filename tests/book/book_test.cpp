@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "book/temp_folder.h"
 #include "objects/heap.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
-using testing::TTempFolder;
+using testing::TTempDir;
 
 // Counts the chapter messages, remembering the last chapter named.
 struct TReports {
@@ -51,7 +51,7 @@ protected:
         return out;
     }
 
-    TTempFolder dir;
+    TTempDir dir;
 };
 
 TEST_F(BookTest, BookSectionFoundInAnyCaseOrRefused) {

@@ -12,14 +12,14 @@
 
 #include "book/profile_lines.h"
 #include "book/safe_file.h"
-#include "book/temp_folder.h"
 #include "objects/heap.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
-using testing::ReadBytes;
-using testing::TTempFolder;
+using testing::ReadFile;
+using testing::TTempDir;
 
 // "[Name]key=value;key=value;[Next]..." for comparing a whole profile in one string.
 std::string Dump(const TProfile& p) {
@@ -111,7 +111,7 @@ TEST(ProfileParse, ChunkBoundariesDoNotChangeTheLines) {
 }
 
 TEST(ProfileParse, FileLoadsLikeText) {
-    TTempFolder dir;
+    TTempDir dir;
     for (const TParseCase& c : ParseCases()) {
         SCOPED_TRACE(c.name);
         TLoadError why;
@@ -125,7 +125,7 @@ TEST(ProfileParse, FileLoadsLikeText) {
 }
 
 TEST(ProfileInit, RefusesWhatCannotBeRead) {
-    TTempFolder dir;
+    TTempDir dir;
     std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct TCase {
@@ -277,12 +277,12 @@ TEST(ProfileSave, WrittenForm) {
 }
 
 TEST(ProfileSave, RoundTripKeepsSectionsAndEntries) {
-    TTempFolder dir;
+    TTempDir dir;
     std::string path = dir.Write("book.bk", "[Book]\nTitle = A [x] b\n\t[Tab]\n\tk=v\n[Ch 1]\na= b = c\nk=\nk=2\n");
     auto first = TProfile::Init(path);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->Save());
-    EXPECT_EQ(ReadBytes(path), first->SavedForm());
+    EXPECT_EQ(ReadFile(path), first->SavedForm());
     auto second = TProfile::Init(path);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Dump(*second), Dump(*first));
@@ -290,7 +290,7 @@ TEST(ProfileSave, RoundTripKeepsSectionsAndEntries) {
 }
 
 TEST(ProfileSave, KeepsPermissionsAndFollowsLinks) {
-    TTempFolder dir;
+    TTempDir dir;
     std::string path = dir.Write("real.bk", "[Book]\r\nTitle=Old\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     std::string link = dir / "link.bk";
@@ -304,7 +304,7 @@ TEST(ProfileSave, KeepsPermissionsAndFollowsLinks) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(ReadBytes(path), "[Book]\r\nTitle=New\r\n\r\n");
+    EXPECT_EQ(ReadFile(path), "[Book]\r\nTitle=New\r\n\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
 }
 
@@ -323,7 +323,7 @@ bool SaveUnprivileged(const TProfile& p) {
 }
 
 TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile) {
-    TTempFolder dir;
+    TTempDir dir;
     const std::string old = "; keep me\r\n[Book]\r\nTitle=Old\r\n";
     std::string path = dir.Write("book.bk", old);
     auto p = TProfile::Init(path);
@@ -332,12 +332,12 @@ TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile) {
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
     ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
     EXPECT_FALSE(SaveUnprivileged(*p));
-    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(ReadFile(path), old);
     EXPECT_EQ(p->GetString("Book", "Title"), "New");
 }
 
 TEST(ProfileSave, FailureAtAnyStepKeepsTheOldFile) {
-    TTempFolder dir;
+    TTempDir dir;
     const std::string old = "[Book]\r\nTitle=Old\r\n";
     for (TSaveFault fault : {TSaveFault::Create, TSaveFault::Write, TSaveFault::Flush, TSaveFault::Rename}) {
         SCOPED_TRACE(static_cast<int>(fault));
@@ -349,13 +349,13 @@ TEST(ProfileSave, FailureAtAnyStepKeepsTheOldFile) {
         bool saved = p->Save();
         SetSaveFault(TSaveFault::None);
         EXPECT_FALSE(saved);
-        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(ReadFile(path), old);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
     }
 }
 
 TEST(ProfileSave, NeverReplacesAFolder) {
-    TTempFolder dir;
+    TTempDir dir;
     auto p = TProfile::InitFromText(dir.Path(), "[Book]\r\n");
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->Save());

@@ -1,16 +1,12 @@
 #pragma once
-// Helpers for the spooler tests: a fresh folder, an environment variable set for one test, a stand-in
-// "lp" script that records what it was given, and the UTF-8 form a job's device bytes take on the way to
-// the spooler.
+// Helpers for the spooler tests (their fresh folder is the shared one of support/temp_dir.h): an
+// environment variable set for one test, a stand-in "lp" script that records what it was given, and the
+// UTF-8 form a job's device bytes take on the way to the spooler.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,42 +16,9 @@
 
 #include "book/book.h"
 #include "objects/cp437_text.h"
+#include "support/temp_dir.h"
 
 namespace lecterna::testing {
-
-class TTempDir {
-public:
-    TTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lecterna-cups-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path_ = pattern;
-        EXPECT_FALSE(path_.empty()) << "mkdtemp failed";
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
-    // Writes bytes to a file in the folder and gives its full path; mode as for chmod.
-    std::string Write(std::string_view name, std::string_view bytes, mode_t mode = 0644) const {
-        std::string full = *this / name;
-        std::ofstream(full, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ::chmod(full.c_str(), mode);
-        return full;
-    }
-
-private:
-    std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Sets an environment variable (nullopt: removes it) and puts the old value back at the end.
 class TEnvScope {

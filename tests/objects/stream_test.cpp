@@ -9,11 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
+using testing::ReadFile;
 using testing::TTempDir;
 
 std::string ReadAll(TBufStream& s) {
@@ -40,7 +41,7 @@ TEST(BufStream, WritesAndReadsBackAcrossBufferEdges) {
         EXPECT_EQ(out.GetSize(), 1 + 7 + 1 + 255 + 1000);
         EXPECT_EQ(out.Status, stOk);
     }
-    EXPECT_EQ(TTempDir::Read(path).size(), 1264u);
+    EXPECT_EQ(ReadFile(path).size(), 1264u);
 
     TBufStream in(path, stOpenRead, 5);
     ASSERT_EQ(in.Status, stOk);
@@ -59,7 +60,7 @@ TEST(BufStream, WritesAndReadsBackAcrossBufferEdges) {
         EXPECT_EQ(in.GetPos(), pos);
         char c = 0;
         in.Read(&c, 1);
-        EXPECT_EQ(c, TTempDir::Read(path)[static_cast<std::size_t>(pos)]);
+        EXPECT_EQ(c, ReadFile(path)[static_cast<std::size_t>(pos)]);
     }
 }
 
@@ -150,7 +151,7 @@ TEST(BufStream, WritesAfterReadingAtTheReadPosition) {
         EXPECT_EQ(std::string(buf, 2), "56");
         EXPECT_EQ(rw.Status, stOk);
     }
-    EXPECT_EQ(TTempDir::Read(path), "012XY56789");
+    EXPECT_EQ(ReadFile(path), "012XY56789");
 }
 
 TEST(BufStream, FifosNeverBlockTheOpen) {

@@ -12,6 +12,7 @@
 #include "print/chapter_print_job.h"
 #include "print/memory_device.h"
 #include "print_test_support.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
@@ -46,12 +47,12 @@ public:
         std::string bk = "[BOOK]\r\n" + Crlf(bookKeys);
         for (std::size_t i = 0; i < chapters.size(); ++i) {
             const auto& c = chapters[i];
-            std::string file = dir_.File("ch" + std::to_string(i) + ".txt");
+            std::string file = dir_ / ("ch" + std::to_string(i) + ".txt");
             std::ofstream out(file, std::ios::binary);
             for (int l = 0; l < c.lines; ++l) out << c.prefix << l << "\r\n";
             bk += "[" + c.name + "]\r\nFILE=" + file + "\r\n" + Crlf(c.keys);
         }
-        std::string path = dir_.File("test.bk");
+        std::string path = dir_ / "test.bk";
         std::ofstream(path, std::ios::binary) << bk;
         book_ = TBook::Init(path);
         CurrentBook = book_.get();

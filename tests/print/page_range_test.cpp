@@ -1,13 +1,12 @@
 // Printing a range of pages: exactly those pages of the whole printout, by their printed numbers.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "print/memory_device.h"
 #include "print/page_range_device.h"
 #include "print/print_queue.h"
 #include "print_test_support.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
@@ -71,17 +70,14 @@ TEST(PageRange, SendsOnlyThePagesInRange) {
 
 TEST(PageRange, QueuePrintsARangeToTheDestination) {
     TTempDir dir;
-    std::string path = dir.File("range.prn");
+    std::string path = dir / "range.prn";
     TTextList text(NumberedLines(15));
     auto all = PagesOf(Print(text, 1, {}));
     TPrintQueue queue(path);
     TPrintOutcome outcome = queue.Print(FivePages(text, 1), {2, 3});
     EXPECT_TRUE(outcome.Printed);
     EXPECT_EQ(outcome.Pages, 2);
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    EXPECT_EQ(s.str(), all[1] + all[2]);
+    EXPECT_EQ(testing::ReadFile(path), all[1] + all[2]);
 }
 
 TEST(PageRange, TargetFailureIsTheRangesFailure) {

@@ -8,25 +8,19 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "print/file_device.h"
 #include "print/memory_device.h"
 #include "print/print_destination.h"
 #include "print_test_support.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
+using testing::ReadFile;
 using testing::TTempDir;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void SendPage(TPrintDevice& device, std::string_view text) {
     device.BeginPage();
@@ -88,7 +82,7 @@ TEST(PrintDestination, PortNamesInAnyCase) {
 
 TEST(PrintDestination, FileIsCreatedThenAppendedTo) {
     TTempDir dir;
-    std::string path = dir.File("out.prn");
+    std::string path = dir / "out.prn";
     {
         std::ofstream(path) << "old content";
         auto device = OpenPrintDevice(path, false);
@@ -104,7 +98,7 @@ TEST(PrintDestination, FileIsCreatedThenAppendedTo) {
 
 TEST(PrintDestination, LargeOutputArrivesWhole) {
     TTempDir dir;
-    std::string path = dir.File("big.prn");
+    std::string path = dir / "big.prn";
     auto device = OpenPrintDevice(path, false);
     std::string line(200, 'x');
     for (int i = 0; i < 2000; ++i) {
@@ -117,7 +111,7 @@ TEST(PrintDestination, LargeOutputArrivesWhole) {
 
 TEST(PrintDestination, FileThatCannotBeCreated) {
     TTempDir dir;
-    auto device = OpenPrintDevice(dir.File("missing/out.prn"), false);
+    auto device = OpenPrintDevice(dir / "missing/out.prn", false);
     EXPECT_EQ(device->Status(), stInitError);
     EXPECT_EQ(device->ErrorInfo(), ENOENT);
     SendPage(*device, "lost");  // dropped, no crash
@@ -127,7 +121,7 @@ TEST(PrintDestination, FileThatCannotBeCreated) {
 
 TEST(PrintDestination, MissingPortIsNotReadyAndNotCreated) {
     TTempDir dir;
-    std::string path = dir.File("lp1");
+    std::string path = dir / "lp1";
     TPortPrintDevice device("LPT2", path);
     EXPECT_EQ(device.Status(), stInitError);
     EXPECT_EQ(device.FailureMessage(), "Printer not ready (LPT2).");
@@ -139,7 +133,7 @@ TEST(PrintDestination, MissingPortIsNotReadyAndNotCreated) {
 // A pipe stands in for a printer: one that takes no bytes, and one whose reader went away.
 TEST(PrintDestination, PrinterThatTakesNothingTimesOut) {
     TTempDir dir;
-    std::string path = dir.File("fifo");
+    std::string path = dir / "fifo";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     {
         TFilePrintDevice noReader(path, false, 0);
@@ -159,7 +153,7 @@ TEST(PrintDestination, PrinterThatTakesNothingTimesOut) {
 
 TEST(PrintDestination, ReaderGoneIsAWriteErrorNotASignal) {
     TTempDir dir;
-    std::string path = dir.File("fifo");
+    std::string path = dir / "fifo";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);

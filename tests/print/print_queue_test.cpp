@@ -3,26 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "print/file_device.h"
 #include "print/memory_device.h"
 #include "print/print_queue.h"
 #include "print_test_support.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
 using testing::TMarkedJob;
+using testing::ReadFile;
 using testing::TTempDir;
 using testing::TTextList;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::unique_ptr<TPrintJob> SmallJob(TTextList& text) {
     auto job = TMarkedJob::Init(&text);
@@ -32,7 +26,7 @@ std::unique_ptr<TPrintJob> SmallJob(TTextList& text) {
 
 TEST(PrintQueue, FileOfTheRunIsEmptiedOnceThenAppended) {
     TTempDir dir;
-    std::string path = dir.File("book.prn");
+    std::string path = dir / "book.prn";
     std::ofstream(path) << "from an earlier run";
     TTextList one({"one"}), two({"two"});
     TPrintQueue queue;
@@ -59,10 +53,10 @@ TEST(PrintQueue, DestinationThatCannotBeWrittenGivesOneMessage) {
         const char* message;
     } rows[] = {
         {"missing port",
-         [&](std::string_view, bool) { return std::make_unique<TPortPrintDevice>("LPT1", dir.File("lp0")); },
+         [&](std::string_view, bool) { return std::make_unique<TPortPrintDevice>("LPT1", dir / "lp0"); },
          "Printer not ready (LPT1)."},
         {"file in a missing folder",
-         [&](std::string_view, bool) { return std::make_unique<TFilePrintDevice>(dir.File("no/x.prn"), false); },
+         [&](std::string_view, bool) { return std::make_unique<TFilePrintDevice>(dir / "no/x.prn", false); },
          "Error writing print file."},
         {"write fails part way",
          [](std::string_view, bool) {

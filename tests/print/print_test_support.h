@@ -1,8 +1,6 @@
 #pragma once
 // Helpers for the print tests: a text of PStrings to print, a job kind that marks its header and footer,
 // and a reader that turns device bytes back into pages and lines.
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,24 +65,5 @@ inline std::vector<std::vector<std::string>> SplitPages(const std::string& bytes
     }
     return pages;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TTempDir {
-public:
-    TTempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "lecterna-print-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~TTempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TTempDir(const TTempDir&) = delete;
-    TTempDir& operator=(const TTempDir&) = delete;
-    std::string File(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
 
 }  // namespace lecterna::testing

@@ -8,11 +8,12 @@
 #include <string>
 #include <thread>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
+using testing::ReadFile;
 using testing::TTempDir;
 
 TEST(Console, WritesBytesExactlyAsGiven) {
@@ -27,7 +28,7 @@ TEST(Console, WritesBytesExactlyAsGiven) {
         EXPECT_TRUE(ConsoleWrite(""));
     }
     ::close(fd);
-    EXPECT_EQ(TTempDir::Read(path), bytes);
+    EXPECT_EQ(ReadFile(path), bytes);
 }
 
 // A pipe that is not drained at once takes the bytes in parts; every part must arrive, in order.

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 #include "system/directory.h"
 
 namespace lecterna {

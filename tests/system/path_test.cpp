@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 #include "system/directory.h"
 
 namespace lecterna {

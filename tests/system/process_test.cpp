@@ -7,13 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 #include "system/arguments.h"
 #include "system/shell.h"
 
 namespace lecterna {
 namespace {
 
+using testing::ReadFile;
 using testing::TTempDir;
 
 TEST(Arguments, ReadsArgvAndIndexesSafely) {
@@ -88,7 +89,7 @@ TEST(Shell, RunsTheShellAndReturnsItsStatus) {
         TShellScope s(script);
         EXPECT_EQ(RunShell(), 3);
     }
-    EXPECT_EQ(TTempDir::Read(marker), script + "\n");
+    EXPECT_EQ(ReadFile(marker), script + "\n");
 
     const std::string killer = dir.Write("killer.sh", "#!/bin/sh\nkill -TERM $$\n");
     ASSERT_EQ(::chmod(killer.c_str(), 0700), 0);
