@@ -1,6 +1,7 @@
 #pragma once
-// Small byte helpers shared by the profile and chapter code: case folding changes a to z only, and only the
-// space character is a blank. They never allocate, so lookups and searches can use them per comparison.
+// Small byte helpers shared by the book layer (profiles, chapters, text_utils): case folding changes a to z
+// only, and only the space character is a blank. They never allocate, so lookups and searches can use them
+// per comparison.
 #include <cstddef>
 #include <string_view>
 

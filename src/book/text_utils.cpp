@@ -1,13 +1,10 @@
 #include "book/text_utils.h"
 
+#include "book/ascii_fold.h"
 #include "objects/pstring.h"
 
 namespace lecterna {
 namespace {
-
-constexpr char FoldUp(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 std::string_view Cut(std::string_view s) {
     return s.substr(0, kMaxStringLength);
@@ -17,12 +14,12 @@ std::string_view Cut(std::string_view s) {
 
 std::string UpperCase(std::string_view s) {
     std::string out(Cut(s));
-    for (char& c : out) c = FoldUp(c);
+    for (char& c : out) c = UpCase(c);
     return out;
 }
 
 std::string Trim(std::string_view s) {
-    return TrimLeft(TrimRight(s, ' '), ' ');
+    return std::string(TrimSpaces(Cut(s)));
 }
 
 std::string TrimLeft(std::string_view s, char c) {
@@ -51,24 +48,6 @@ std::string SubStr(std::string_view s, int start, int count) {
     const auto from = static_cast<std::size_t>(start - 1);
     if (count <= 0 || from >= s.size()) return {};
     return std::string(s.substr(from, static_cast<std::size_t>(count)));
-}
-
-bool ContainsNoCase(std::string_view hay, std::string_view needleUpper) {
-    if (needleUpper.empty() || needleUpper.size() > hay.size()) return false;
-    const char first = needleUpper.front();
-    if (first >= 'a' && first <= 'z') return false;
-    // The first byte is matched in both cases without folding; the rest is folded byte by byte.
-    const char firstSmall = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
-    const std::size_t m = needleUpper.size();
-    const char* p = hay.data();
-    const char* last = p + (hay.size() - m);
-    for (; p <= last; ++p) {
-        if (*p != first && *p != firstSmall) continue;
-        std::size_t i = 1;
-        while (i < m && FoldUp(p[i]) == needleUpper[i]) ++i;
-        if (i == m) return true;
-    }
-    return false;
 }
 
 }  // namespace lecterna

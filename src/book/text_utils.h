@@ -28,9 +28,4 @@ std::string StripTildes(std::string_view s);
 // the end or a count of 0 or less gives "".
 std::string SubStr(std::string_view s, int start, int count);
 
-// True when needleUpper occurs in hay with hay's a to z read as capitals. needleUpper must already be
-// upper-cased with UpperCase: a small letter in it never matches. An empty needle never matches (an empty
-// search text finds nothing). Allocates nothing, so the search can call it for every line.
-bool ContainsNoCase(std::string_view hay, std::string_view needleUpper);
-
 }  // namespace lecterna

@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "book/text_utils.h"
 
@@ -49,6 +50,54 @@ TEST(TextSearch, AgreesWithSearchingUpperCasedCopies) {
         std::string upperNeedle = UpperCase(needle);
         bool expected = UpperCase(line).find(upperNeedle) != std::string::npos;
         ASSERT_EQ(ContainsUpper(line, upperNeedle), expected) << "line \"" << line << "\" needle \"" << needle << "\"";
+    }
+}
+
+TEST(TextSearch, MoreCases) {
+    using namespace std::string_view_literals;
+    struct TCase {
+        std::string_view hay;
+        std::string_view needle;
+        bool found;
+    };
+    const TCase cases[] = {
+        {"The Quick brown fox", "QUICK", true},
+        {"The Quick brown fox", "FOX", true},  // at the very end
+        {"The Quick brown fox", "THE", true},  // at the very start
+        {"The Quick brown fox", "FOXES", false},
+        {"fox", "FOX", true},
+        {"fo", "FOX", false},  // needle longer than the line
+        {"anything", "", false},
+        {"", "", false},
+        {"", "A", false},
+        {"aaab", "AAB", true},          // a false start just before the match
+        {"caf\xE9", "CAF\xC9", false},  // no national folding
+        {"caf\xE9", "CAF\xE9", true},
+        {"~Index~", "~INDEX~", true},
+        {"quick", "quick", false},  // the needle was not upper-cased
+        {"QUICK", "QuICK", false},
+        {"a\0b"sv, "A\0B"sv, true},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(std::string(row.hay) + " / " + std::string(row.needle));
+        EXPECT_EQ(ContainsUpper(row.hay, row.needle), row.found);
+    }
+}
+
+// Against the plain model: upper-case the line, then look for the needle.
+TEST(TextSearch, AgreesWithTheModelOnShortLines) {
+    std::mt19937 rng(11);
+    const char alphabet[] = {'a', 'A', 'b', 'B', ' ', '\xE1', '\xC1', 'z'};
+    auto random = [&](std::size_t maxLen) {
+        std::string s(rng() % (maxLen + 1), ' ');
+        for (char& c : s) c = alphabet[rng() % sizeof alphabet];
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string hay = random(12);
+        const std::string needle = UpperCase(random(4));
+        const bool model = !needle.empty() && UpperCase(hay).find(needle) != std::string::npos;
+        ASSERT_EQ(ContainsUpper(hay, needle), model) << '"' << hay << "\" / \"" << needle << '"';
     }
 }
 
