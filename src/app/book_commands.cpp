@@ -6,6 +6,7 @@
 #include "app/book_viewer_app.h"
 #include "app/command_line.h"
 #include "app/index_menu.h"
+#include "app/loading_notice.h"
 #include "book/book.h"
 #include "tui/chdir_dialog.h"
 #include "tui/desktop.h"
@@ -13,30 +14,11 @@
 #include "tui/file_dialog.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
-#include "tui/static_text.h"
 #include "viewer/chapter_window.h"
 
 namespace lecterna {
 
 namespace {
-
-constexpr std::string_view kLoadingText = "\x03Loading documentation files.\r\n\x03Please wait.";
-
-// The notice shown, not modal, while a book loads; the caller removes and deletes it.
-TDialog* ShowLoadingNotice() {
-    auto* notice = new TDialog(TRect(0, 0, 40, 6), "");
-    notice->Options |= ofCentered;
-    auto* text = new TStaticText(TRect(0, 0, 28, 2), kLoadingText);
-    text->Options |= ofCentered;
-    notice->Insert(text);
-    if (Desktop) Desktop->Insert(notice);
-    return notice;
-}
-
-void RemoveLoadingNotice(TDialog* notice) {
-    if (Desktop) Desktop->Delete(notice);
-    delete notice;
-}
 
 // The book layer's message for a chapter file that cannot be opened.
 void ShowChapterError(std::string_view message, const TChapter&) { MessageBox(message, mfError | mfCancelButton); }
@@ -78,20 +60,22 @@ void TBookViewerApp::LoadBook(std::string_view path) {
     path = path.substr(0, kMaxCommandPath);
     CloseBook();
     SetChapterErrorReporter(ShowChapterError);
-    TDialog* notice = ShowLoadingNotice();
-    // The book is read from its full path, so a relative one still names it once its folder is current.
-    TBookLocation where = LocateBook(path);
     TLoadError why;
-    if (!EnterBookFolder(where)) {
-        why.Fault = TLoadFault::Unreadable;
-    } else {
-        CurrentBook = TBook::Init(where.Path, &why).release();
-    }
-    if (CurrentBook) {
-        BuildIndexMenu();
-        EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
-    }
-    RemoveLoadingNotice(notice);
+    {
+        TLoadingNotice notice(*this);
+        // The book is read from its full path, so a relative one still names it once its folder is current.
+        TBookLocation where = LocateBook(path);
+        if (!EnterBookFolder(where)) {
+            why.Fault = TLoadFault::Unreadable;
+        } else {
+            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
+            CurrentBook = TBook::Init(where.Path, &why, step).release();
+        }
+        if (CurrentBook) {
+            BuildIndexMenu();
+            EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+        }
+    }  // the notice goes
     if (CurrentBook) return;
     std::string message = LoadErrorMessage(why);
     if (message.empty())
