@@ -1,6 +1,7 @@
 #include "terminal/input_decoder.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "terminal/cp437.h"
 #include "terminal/key_map.h"
@@ -111,6 +112,18 @@ TScan ScanParams(std::string_view s, std::size_t& i, TParams& p) {
         }
     }
     return i > kMaxSequence ? TScan::Overlong : TScan::Incomplete;
+}
+
+// ScanParams for a decoding step: nothing when s[i] is the final byte; otherwise what the step returns
+// (0 to wait for more bytes), with skipping set when the sequence ran too long to be held.
+std::optional<std::size_t> ScanToFinal(std::string_view s, std::size_t& i, TParams& p, bool& skipping) {
+    switch (ScanParams(s, i, p)) {
+        case TScan::Incomplete: return 0;
+        case TScan::Broken: return i;
+        case TScan::Overlong: skipping = true; return i;
+        case TScan::Final: break;
+    }
+    return std::nullopt;
 }
 
 // The cursor and F1..F4 keys that ESC [ and ESC O share, by final byte.
@@ -292,12 +305,7 @@ std::size_t TInputDecoder::Csi(std::string_view s, std::size_t i, std::uint8_t m
     if (c == 'M') return OldMouse(s, i + 1);
     TParams p;
     std::size_t j = i;
-    switch (ScanParams(s, j, p)) {
-        case TScan::Incomplete: return 0;
-        case TScan::Broken: return j;
-        case TScan::Overlong: skipping_ = true; return j;
-        case TScan::Final: break;
-    }
+    if (auto used = ScanToFinal(s, j, p, skipping_)) return *used;
     if (!p.odd) PushPress(CsiKey(p, s[j], mods, options_.linuxConsole));
     return j + 1;
 }
@@ -305,12 +313,7 @@ std::size_t TInputDecoder::Csi(std::string_view s, std::size_t i, std::uint8_t m
 std::size_t TInputDecoder::Ss3(std::string_view s, std::size_t i, std::uint8_t mods) {
     TParams p;
     std::size_t j = i;
-    switch (ScanParams(s, j, p)) {
-        case TScan::Incomplete: return 0;
-        case TScan::Broken: return j;
-        case TScan::Overlong: skipping_ = true; return j;
-        case TScan::Final: break;
-    }
+    if (auto used = ScanToFinal(s, j, p, skipping_)) return *used;
     if (!p.odd) PushPress(Ss3Key(p, s[j], mods));
     return j + 1;
 }
@@ -319,12 +322,7 @@ std::size_t TInputDecoder::Ss3(std::string_view s, std::size_t i, std::uint8_t m
 std::size_t TInputDecoder::SgrMouse(std::string_view s, std::size_t i) {
     TParams p;
     std::size_t j = i;
-    switch (ScanParams(s, j, p)) {
-        case TScan::Incomplete: return 0;
-        case TScan::Broken: return j;
-        case TScan::Overlong: skipping_ = true; return j;
-        case TScan::Final: break;
-    }
+    if (auto used = ScanToFinal(s, j, p, skipping_)) return *used;
     char f = s[j];
     if ((f == 'M' || f == 'm') && !p.odd && p.count == 3)
         PushMouse(TMouseReport{p.value[0], p.value[1] - 1, p.value[2] - 1, f == 'M'});
