@@ -1,9 +1,10 @@
 #include "system/directory.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
+#include <string_view>
 
 namespace lecterna {
 
@@ -20,6 +21,18 @@ std::string GetCurDir() {
 
 bool ChDir(const std::string& dir) {
     return !dir.empty() && ::chdir(dir.c_str()) == 0;
+}
+
+bool ListDirectory(const std::string& dir, std::vector<std::string>& names) {
+    names.clear();
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(d);
+    return true;
 }
 
 }  // namespace lecterna

@@ -1,9 +1,11 @@
 #include "system/files.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string_view>
+#include <vector>
+
+#include "system/directory.h"
 
 namespace lecterna {
 namespace {
@@ -21,14 +23,11 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // The entry of folder that equals name without regard to case, the first in byte order; "" for none.
 std::string MatchEntry(const std::string& folder, std::string_view name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir) return {};
+    std::vector<std::string> entries;
+    ListDirectory(folder.empty() ? "." : folder, entries);
     std::string best;
-    while (const dirent* entry = ::readdir(dir)) {
-        std::string_view candidate = entry->d_name;
+    for (const std::string& candidate : entries)
         if (EqualNoCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
-    }
-    ::closedir(dir);
     return best;
 }
 

@@ -1,7 +1,8 @@
 #include "tui/file_list_scan.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
+
+#include "system/directory.h"
 
 namespace lecterna {
 
@@ -57,20 +58,18 @@ bool ScanDirectory(const std::string& dir, std::string_view wildCard, std::vecto
     entries.clear();
     if (dir != "/") entries.push_back(TSearchRec{true, 0, 0, ".."});
     if (UnreadableFolderHook && UnreadableFolderHook(dir)) return false;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
+    std::vector<std::string> names;
+    if (!ListDirectory(dir, names)) return false;
     bool showHidden = !wildCard.empty() && wildCard[0] == '.';
-    while (dirent* e = ::readdir(d)) {
-        std::string_view name = e->d_name;
-        if (name == "." || name == ".." || (name[0] == '.' && !showHidden)) continue;
+    for (const std::string& name : names) {
+        if (name[0] == '.' && !showHidden) continue;
         struct stat st;
         if (::stat(Join(dir, name).c_str(), &st) != 0) continue;
         bool folder = S_ISDIR(st.st_mode);
         if (!folder && !(S_ISREG(st.st_mode) && WildMatch(wildCard, name))) continue;
         entries.push_back(TSearchRec{folder, folder ? 0 : static_cast<std::int64_t>(st.st_size),
-                                     static_cast<std::int64_t>(st.st_mtime), std::string(name)});
+                                     static_cast<std::int64_t>(st.st_mtime), name});
     }
-    ::closedir(d);
     return true;
 }
 
