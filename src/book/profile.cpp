@@ -1,8 +1,8 @@
 #include "book/profile.h"
 
-#include "book/ascii_fold.h"
 #include "book/profile_lines.h"
 #include "book/safe_file.h"
+#include "objects/ascii_fold.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "book/ascii_fold.h"
+#include "objects/ascii_fold.h"
 #include "objects/heap.h"
 #include "objects/pstring.h"
 

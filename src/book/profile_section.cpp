@@ -1,6 +1,6 @@
 #include "book/profile_section.h"
 
-#include "book/ascii_fold.h"
+#include "objects/ascii_fold.h"
 #include "objects/heap.h"
 #include "objects/pstring.h"
 

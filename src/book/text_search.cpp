@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "book/ascii_fold.h"
 #include "book/byte_scan.h"
+#include "objects/ascii_fold.h"
 
 namespace lecterna {
 

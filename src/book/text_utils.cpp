@@ -1,6 +1,6 @@
 #include "book/text_utils.h"
 
-#include "book/ascii_fold.h"
+#include "objects/ascii_fold.h"
 #include "objects/pstring.h"
 
 namespace lecterna {

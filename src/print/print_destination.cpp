@@ -1,5 +1,6 @@
 #include "print/print_destination.h"
 
+#include "objects/ascii_fold.h"
 #include "print/file_device.h"
 #include "print/spooler_device.h"
 
@@ -7,8 +8,8 @@ namespace lecterna {
 
 int PrinterPortNumber(std::string_view destination) {
     if (destination.size() != 4) return 0;
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (upper(destination[0]) != 'L' || upper(destination[1]) != 'P' || upper(destination[2]) != 'T') return 0;
+    if (UpCase(destination[0]) != 'L' || UpCase(destination[1]) != 'P' || UpCase(destination[2]) != 'T')
+        return 0;
     char digit = destination[3];
     return digit >= '1' && digit <= '3' ? digit - '0' : 0;
 }

@@ -5,21 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/ascii_fold.h"
 #include "system/directory.h"
 
 namespace lecterna {
 namespace {
-
-char FoldCase(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-    return true;
-}
 
 // The entry of folder that equals name without regard to case, the first in byte order; "" for none.
 std::string MatchEntry(const std::string& folder, std::string_view name) {

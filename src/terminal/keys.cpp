@@ -1,5 +1,7 @@
 #include "terminal/keys.h"
 
+#include "objects/ascii_fold.h"
+
 namespace lecterna {
 namespace {
 
@@ -11,7 +13,7 @@ constexpr std::uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x
 }  // namespace
 
 TKeyCode GetAltCode(char c) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = UpCase(c);
     if (c >= 'A' && c <= 'Z') return static_cast<TKeyCode>(kLetterScan[c - 'A'] << 8);
     if (c >= '1' && c <= '9') return static_cast<TKeyCode>(kbAlt1 + ((c - '1') << 8));
     if (c == '0') return kbAlt0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "objects/ascii_fold.h"
 #include "tui/file_list_scan.h"
 #include "tui/group.h"
 
@@ -15,10 +16,8 @@ constexpr const char* kLastBranch = "\xC0\xC4\xC4";  // └── the last subfo
 constexpr const char* kMidBranch = "\xC3\xC4\xC4";   // ├──
 constexpr const char* kDownBranch = "\xC0\xC4\xC2";  // └─┬ a folder on the way down
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::string Folded(std::string s) {
-    for (char& c : s) c = Fold(c);
+    for (char& c : s) c = UpCase(c);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "objects/ascii_fold.h"
 #include "system/directory.h"
 
 namespace lecterna {
@@ -10,13 +11,11 @@ bool (*UnreadableFolderHook)(const std::string& dir) = nullptr;
 
 namespace {
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Glob matching with backtracking to the last "*".
 bool Match(std::string_view p, std::string_view s) {
     std::size_t pi = 0, si = 0, star = std::string_view::npos, mark = 0;
     while (si < s.size()) {
-        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && Fold(p[pi]) == Fold(s[si])))) {
+        if (pi < p.size() && (p[pi] == '?' || (p[pi] != '*' && UpCase(p[pi]) == UpCase(s[si])))) {
             ++pi;
             ++si;
         } else if (pi < p.size() && p[pi] == '*') {

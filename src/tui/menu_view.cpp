@@ -1,6 +1,7 @@
 // TMenuView: the shared menu loop. A bar runs the loop while the user is in the menus; each box it drops
 // down runs its own loop inside it, through the owner's ExecView. A box hands an event it cannot use back
 // to its parent by putting it into the event queue and ending (the parent then reads it next).
+#include "objects/ascii_fold.h"
 #include "tui/menu_view.h"
 
 #include <vector>
@@ -89,7 +90,7 @@ PMenuItem TMenuView::ItemAt(TPoint p) const {
 
 PMenuItem TMenuView::FindItem(char ch) const {
     if (!Menu || !ch) return nullptr;
-    char up = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+    char up = UpCase(ch);
     for (PMenuItem item = Menu->Items; item; item = item->Next)
         if (!item->IsLine() && lecterna::HotKey(item->Name) == up) return item;
     return nullptr;

@@ -1,15 +1,15 @@
 #include "tui/sorted_list_box.h"
 
+#include "objects/ascii_fold.h"
+
 namespace lecterna {
 
 namespace {
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Fold(text[i]) != Fold(prefix[i])) return false;
+        if (UpCase(text[i]) != UpCase(prefix[i])) return false;
     return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Small byte helpers shared by the book layer (profiles, chapters, text_utils): case folding changes a to z
-// only, and only the space character is a blank. They never allocate, so lookups and searches can use them
-// per comparison.
+// Small byte helpers for every layer that compares names or text without regard to case (profiles,
+// chapter search, file names, hot letters): case folding changes a to z only, and only the space character
+// is a blank. They never allocate, so lookups and searches can use them per comparison.
 #include <cstddef>
 #include <string_view>
 
