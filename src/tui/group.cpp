@@ -1,6 +1,8 @@
 // TGroup: the subview list, focus, dispatch, modal execution and data records.
 #include "tui/group.h"
 
+#include <algorithm>
+
 #include <vector>
 
 #include "tui/drawing.h"
@@ -94,8 +96,10 @@ void TGroup::Insert(TView* view) { InsertBefore(view, First()); }
 
 void TGroup::InsertBefore(TView* view, TView* target) {
     if (!view || view->Owner || view == this || (target && target->Owner != this)) return;
-    if (view->Options & ofCenterX) view->Origin.X = (Size.X - view->Size.X) / 2;
-    if (view->Options & ofCenterY) view->Origin.Y = (Size.Y - view->Size.Y) / 2;
+    // A centred view larger than its owner starts at the owner's edge, so a dialog on a tiny screen
+    // shows its title and first fields.
+    if (view->Options & ofCenterX) view->Origin.X = std::max(0, (Size.X - view->Size.X) / 2);
+    if (view->Options & ofCenterY) view->Origin.Y = std::max(0, (Size.Y - view->Size.Y) / 2);
     std::uint16_t saved = view->State;
     view->State &= static_cast<std::uint16_t>(~sfVisible);
     InsertView(view, target);

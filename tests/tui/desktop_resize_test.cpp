@@ -1,6 +1,6 @@
 // The desktop through screen size changes: dialogs keep their size and their controls' places and come
-// back to where they stood, sizable windows are cut to the screen, and Tile refuses cells too small for
-// a window.
+// back to where they stood, centred ones never start left of or above the screen, sizable windows are
+// cut to the screen, and Tile refuses cells too small for a window.
 #include <gtest/gtest.h>
 
 #include "support/ui_harness.h"
@@ -45,6 +45,25 @@ TEST(DesktopResize, DialogsKeepTheirSizeAndComeBack) {
         ui.Resize(80, 25);
         ui.Run();
         EXPECT_EQ(d->GetBounds(), r.at);
+    }
+}
+
+TEST(DesktopResize, ACentredDialogLargerThanTheScreenShowsItsTopLeft) {
+    struct Row {
+        int w, h;
+        TPoint at;  // where the 40x10 dialog goes on the desktop (the screen less two rows)
+    } rows[] = {{80, 25, {20, 6}}, {30, 25, {0, 6}}, {80, 8, {20, 0}}, {20, 6, {0, 0}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
+        TUiHarness ui(r.w, r.h);
+        auto* d = new TDialog(TRect(0, 0, 40, 10), "Dialog");
+        d->Options |= ofCentered;
+        Desktop->Insert(d);
+        ui.Run();
+        EXPECT_EQ(d->Origin, r.at);
+        if (r.at == TPoint{0, 0}) {
+            EXPECT_EQ(ui.Text(0, 1, 1), "╔");
+        }
     }
 }
 
