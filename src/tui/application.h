@@ -29,6 +29,7 @@ protected:
 };
 using PApplication = TApplication*;
 
-inline constexpr std::string_view kShellNotice = "Type EXIT to return...\r\n";
+// Written before the user's shell starts; Linux shells know their exit command in lower case only.
+inline constexpr std::string_view kShellNotice = "Type exit to return...\r\n";
 
 }  // namespace lecterna
