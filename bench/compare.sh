@@ -2,7 +2,7 @@
 # Times Lecterna against the tools a user would pick instead, on the same deterministic corpus, and prints
 # each ratio against its goal. Usage: bench/compare.sh [MB]   (default 100 million bytes)
 # Environment: LECTERNA_BENCH_DIR (build folder, default build-bench), RUNS (runs per timing, default 5).
-# Every timing is the median of RUNS wall-clock runs, the files warm in the page cache.
+# Every timing is the median of RUNS wall-clock runs after one warm-up run, the files in the page cache.
 set -euo pipefail
 
 MB=${1:-100}
@@ -26,13 +26,15 @@ OUT=$WORK/out
 printf '[BOOK]\r\nTitle=Title\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\nMarginTop=3\r\n' >"$BOOK"
 printf 'MarginBottom=60\r\nLinesPerPage=66\r\nHeader=on\r\nFooter=on\r\nPageNumbers=on\r\n' >>"$BOOK"
 printf '[Corpus]\r\nFILE=%s\r\nPageNumbers=on\r\nStartPage=1\r\n' "$TEXT" >>"$BOOK"
+sync "$TEXT"            # no write-back of the new corpus while the timings run
 cat "$TEXT" >/dev/null  # warm the page cache for every reader alike
 TEXT_BYTES=$(stat -c %s "$TEXT")
 
-# median CMD...: runs the command RUNS times (output discarded by the caller's redirections) and prints
-# the median wall time in seconds.
+# median CMD...: runs the command once untimed to warm up, then RUNS times, and prints the median wall
+# time in seconds.
 median() {
     local times=() start end
+    "$@"
     for ((i = 0; i < RUNS; i++)); do
         start=$(date +%s%N)
         "$@"
@@ -70,11 +72,12 @@ ROWS+=("$(awk -v p="$PEAK_BYTES" -v t="$TEXT_BYTES" 'BEGIN { r = p / t;
 
 if [[ -x $VIEWER_BENCH ]]; then
     # The cost of scrolling by a page must not grow with the chapter: 10,000,000 lines against 1,000.
-    "$VIEWER_BENCH" --benchmark_filter='BM_ScrollPage' --benchmark_format=csv 2>/dev/null >"$WORK/viewer.csv" || true
-    # CSV columns: name, iterations, real_time, cpu_time, time_unit.
-    SMALL=$(awk -F, '$1 ~ /BM_ScrollPage\/1000"?$/ { print $3 }' "$WORK/viewer.csv")
-    LARGE=$(awk -F, '$1 ~ /BM_ScrollPage\/10000000"?$/ { print $3 }' "$WORK/viewer.csv")
-    UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000"?$/ { print $5 }' "$WORK/viewer.csv")
+    "$VIEWER_BENCH" --benchmark_filter='BM_ScrollPage' --benchmark_repetitions="$RUNS" \
+        --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null >"$WORK/viewer.csv" || true
+    # CSV columns: name, iterations, real_time, cpu_time, time_unit; the median of the repetitions.
+    SMALL=$(awk -F, '$1 ~ /BM_ScrollPage\/1000_median"?$/ { print $3 }' "$WORK/viewer.csv")
+    LARGE=$(awk -F, '$1 ~ /BM_ScrollPage\/10000000_median"?$/ { print $3 }' "$WORK/viewer.csv")
+    UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000_median"?$/ { print $5 }' "$WORK/viewer.csv")
     if [[ -n $SMALL && -n $LARGE ]]; then
         ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" -v u="$UNIT" 'BEGIN { r = a / b;
             printf "| %-28s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
