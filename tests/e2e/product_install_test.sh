@@ -2,8 +2,11 @@
 # The install rules: everything is installed under a fresh prefix, the installed program answers
 # --version with "Lecterna 1.0", the installed manual page renders with man -l, and the installed guide
 # is a whole book that the installed program opens and reads.
-# Usage: product_install_test.sh BUILD-DIR
+# make install runs the same rules on a Release build of its own; here they run on the tested build, and
+# make's dry run shows that PREFIX reaches them.
+# Usage: product_install_test.sh BUILD-DIR SOURCE-DIR
 build=$1
+source_dir=$2
 . "$(dirname "$0")/tmux_lib.sh"
 prefix="$TMUX_LIB_DIR/prefix with space"
 
@@ -12,6 +15,10 @@ fail() {
     exit 1
 }
 
+if command -v make >/dev/null 2>&1; then
+    make -s -n -C "$source_dir" install PREFIX=/opt/lecterna-check 2>/dev/null |
+        grep -q -- '--install .* --prefix /opt/lecterna-check' || fail "make install does not pass PREFIX on"
+fi
 cmake --install "$build" --prefix "$prefix" >"$TMUX_LIB_DIR/install.log" 2>&1 ||
     { cat "$TMUX_LIB_DIR/install.log"; fail "cmake --install"; }
 
