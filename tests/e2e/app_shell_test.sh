@@ -1,7 +1,8 @@
 #!/bin/sh
 # The application in a real terminal: it starts with its menu bar and status line, F10 opens the menu
 # bar and Esc leaves it, Alt+H opens the Help menu, Alt+X quits with exit code 0, the farewell text is
-# printed after the screen is given back, and the terminal is as the shell had it.
+# printed after the screen is given back, and the terminal is as the shell had it. Help switches end
+# with exit code 0 before the screen is taken; without a usable terminal the start-up fails with exit 1.
 # Usage: app_shell_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # the test runs it from a folder of its own
 . "$(dirname "$0")/tmux_lib.sh"
@@ -41,5 +42,21 @@ tmux_wait_for 'lecterna@example.org'
 tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
 tmux_send_line "echo MODES \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
 tmux_wait_for 'MODES echo icanon'
+
+# Help switches end with exit code 0 before the screen is taken; a terminal the program cannot use
+# gives the start-up failure message and exit code 1.
+n=0
+for arg in '/?' -h /H help --help; do
+    n=$((n + 1))
+    tmux_send_line "'$app' '$arg' >'$TMUX_LIB_DIR/usage$n'; echo HELP$n=\$? \$(grep -c -F 'Usage:  Lecterna' '$TMUX_LIB_DIR/usage$n')"
+    tmux_wait_for "HELP$n=0 1"
+done
+tmux_send_line "clear"
+tmux_send_line "TERM=dumb '$app'; echo DUMB=\$?"
+tmux_wait_for 'DUMB=1'
+tmux_send_line "'$app' </dev/null; echo NOTTY=\$?"
+tmux_wait_for 'NOTTY=1'
+[ "$(tmux_capture | grep -c -x -F 'Error initializing critical program data.')" = 2 ] ||
+    tmux_fail "the start-up failure message is missing"
 
 echo "app shell e2e: passed"
