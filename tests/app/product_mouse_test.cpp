@@ -1,6 +1,6 @@
 // The mouse through the whole application with the user guide open: menus, status keys, the frame's
-// icons, moving and sizing windows, scroll bars, the wheel in a chapter, and the Search dialog's input
-// line, radio buttons and buttons.
+// icons, moving and sizing windows, scroll bars, the wheel in a chapter, the Search dialog's input
+// line, radio buttons and buttons, and the Open dialog's file list.
 #include <gtest/gtest.h>
 
 #include "reading_fixture.h"
@@ -194,6 +194,23 @@ TEST_F(ProductMouseTest, SearchDialogByMouse) {
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->Title, "Keys and menus");
     EXPECT_GT(TopLine(), 0);  // the match scrolled to the top
+}
+
+TEST_F(ProductMouseTest, OpenDialogListByMouse) {
+    // The guide's folder is current since it was opened, so the list shows its book file.
+    PBook before = CurrentBook;
+    Ui().Key(kbF3);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("Open Book"));
+        TPoint file = Where("guide.bk");
+        Ui().Click(file.X + 1, file.Y);        // a click selects it into the input line
+        Ui().Click(file.X + 1, file.Y, true);  // a double click opens it
+    });
+    Ui().Run();
+    EXPECT_FALSE(Ui().Contains("Open Book"));
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_NE(CurrentBook, before);  // opened anew
+    EXPECT_EQ(Bar().substr(0, 34), "  File  Index  Edit  Window  Help ");
 }
 
 }  // namespace
