@@ -3,7 +3,7 @@
 namespace lecterna {
 namespace {
 
-// Kept equal to the screen's glyph table, so that a page prints as it is shown.
+// The screen shows these glyphs too, so a page prints as it is shown.
 constexpr char16_t kUnicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640,
     0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8, 0x2191, 0x2193,
@@ -26,20 +26,6 @@ constexpr char16_t kUnicode[256] = {
     0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7,
     0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
-
-void AppendCodePoint(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        // Every glyph of the table lies in the basic plane.
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 // Decodes one UTF-8 sequence at text[i]; advances i past it. A malformed or overlong sequence, a
 // surrogate or a code point past U+10FFFF yields U+FFFD and skips one byte.
@@ -81,8 +67,41 @@ char32_t Cp437Glyph(std::uint8_t byte) {
     return kUnicode[byte];
 }
 
+bool UnicodeToCp437(char32_t cp, std::uint8_t& byte) {
+    if (cp >= 0x20 && cp < 0x7F) {
+        byte = static_cast<std::uint8_t>(cp);
+        return true;
+    }
+    for (int i = 0; i < 256; ++i) {
+        if (kUnicode[i] == cp) {
+            byte = static_cast<std::uint8_t>(i);
+            return true;
+        }
+    }
+    byte = 0;
+    return false;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
 void AppendCp437AsUtf8(std::string& out, std::string_view text) {
-    for (char c : text) AppendCodePoint(out, kUnicode[static_cast<std::uint8_t>(c)]);
+    for (char c : text) AppendUtf8(out, kUnicode[static_cast<std::uint8_t>(c)]);
 }
 
 std::string Utf8ToCp437(std::string_view text) {
@@ -94,14 +113,8 @@ std::string Utf8ToCp437(std::string_view text) {
             out += static_cast<char>(cp);
             continue;
         }
-        char mapped = '?';
-        for (int b = 1; b < 0x100; ++b) {  // ASCII entries never match a code point of 0x80 or more
-            if (kUnicode[b] == cp) {
-                mapped = static_cast<char>(b);
-                break;
-            }
-        }
-        out += mapped;
+        std::uint8_t byte = 0;
+        out += UnicodeToCp437(cp, byte) ? static_cast<char>(byte) : '?';
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Code page 437, the character set of book files, as Unicode. One table for every layer that turns book
-// text into UTF-8 for the world outside (the print spooler) and back (messages from other programs).
+// Code page 437, the character set of book files, as Unicode. The one table for every layer: the screen
+// drivers show its glyphs, and book text goes through it into UTF-8 for the world outside (the print
+// spooler) and back (messages from other programs).
 // Every byte has a glyph: the control bytes 0x01 to 0x1F and 0x7F are the symbols the screen shows for
 // them (0x01 is U+263A), and 0x00 is a space.
 #include <cstdint>
@@ -11,6 +12,12 @@ namespace lecterna {
 
 // The glyph of a byte.
 char32_t Cp437Glyph(std::uint8_t byte);
+
+// The byte whose glyph is cp (0x20 to 0x7E as themselves), or 0 (and false) when code page 437 has none.
+bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
+
+// Appends the UTF-8 form of a code point.
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Appends the UTF-8 form of every byte of text, each byte as its glyph.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);

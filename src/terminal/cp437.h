@@ -1,11 +1,14 @@
 #pragma once
-// The glyphs of code page 437: every byte, control bytes included (0x01 shows as U+263A), as Unicode and
-// as an ASCII fallback for terminals whose locale is not UTF-8.
+// The glyphs of code page 437 as the screen drivers show them: every byte, control bytes included (0x01
+// shows as U+263A), as Unicode (the table of objects/cp437_text.h, which also gives UnicodeToCp437 and
+// AppendUtf8) and as an ASCII fallback for terminals whose locale is not UTF-8.
 #include <cstdint>
-#include <string>
+
+#include "objects/cp437_text.h"
 
 namespace lecterna {
 
+// The same as Cp437Glyph.
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // An ASCII stand-in: line drawing becomes + - |, blocks #, and other non-ASCII bytes '?' or a near letter.
 char Cp437ToAscii(std::uint8_t byte);
@@ -14,9 +17,5 @@ char Cp437ToAscii(std::uint8_t byte);
 // { } and , + . - the other symbols) that stands for a byte, or 0 when none does. Double lines map to
 // single ones.
 char Cp437LineDrawing(std::uint8_t byte);
-// The byte of a Unicode code point, or 0 (and false) when code page 437 has none.
-bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace lecterna
