@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "objects/heap.h"
 #include "reading_fixture.h"
 #include "tui/menu_bar.h"
 
@@ -244,6 +245,31 @@ TEST_F(ReadingTest, ChapterWindowsStepInAndComeForward) {
     EXPECT_EQ(Front(), first);
     EXPECT_EQ(App().WindowCount, 3);
     EXPECT_EQ(Desktop->Count(), 4);  // three windows and the background
+}
+
+// A chapter window that memory cannot take: the out-of-memory box, no window, the count and the window
+// commands as they were; once memory is back the chapter opens.
+TEST_F(ReadingTest, ChapterWindowRefusedForLackOfMemoryShowsTheBox) {
+    Start({"/b=" + WriteNumberedBook("book.bk", 2)});
+    std::string box;
+    {
+        THeapLimitScope cap(HeapUsed() + kSafetyPoolSize / 2);  // inside the safety pool: memory is low
+        ASSERT_TRUE(LowMemory());
+        Ui().Command(1101);
+        Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+        Ui().Run();
+    }
+    EXPECT_NE(box.find("Out of memory."), std::string::npos) << box;
+    EXPECT_NE(box.find("Try closing some windows."), std::string::npos) << box;
+    EXPECT_EQ(Front(), nullptr);
+    EXPECT_EQ(App().WindowCount, 0);
+    EXPECT_FALSE(TView::CommandEnabled(cmClose));
+    EXPECT_FALSE(TView::CommandEnabled(cmCloseAll));
+    EXPECT_FALSE(Ui().Contains("Out of memory."));
+    Ui().Command(1101);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(App().WindowCount, 1);
 }
 
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
