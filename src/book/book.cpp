@@ -45,6 +45,12 @@ void TBook::LoadChapters(TLoadProgress progress) {
     }
 }
 
+std::int64_t TBook::DroppedLines() const {
+    std::int64_t dropped = 0;
+    for (int i = 1; i < Count(); ++i) dropped += Chapter(i)->DroppedLines;
+    return dropped;
+}
+
 bool TBook::Search(std::string_view text, int& chapter, std::int32_t& line) const {
     if (chapter < 1) return false;
     for (; chapter < Count(); ++chapter) {

@@ -44,6 +44,9 @@ public:
     // Reloads the text of chapters 1 .. Count-1 at WrapWidth; a chapter that fails stays empty or partial.
     void LoadChapters();
     void LoadChapters(TLoadProgress progress);
+    // The lines the last load of every chapter dropped for lack of memory (TChapter::DroppedLines); above
+    // 0 the book is incomplete.
+    std::int64_t DroppedLines() const;
 
     // Finds the next line holding text, from line `line` of chapter `chapter` on, then every later chapter
     // from line 0; never wraps round. On a hit both name it. Without one, chapter becomes Count and line 0;

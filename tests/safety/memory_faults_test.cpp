@@ -75,8 +75,7 @@ TEST(MemoryFaults, EveryCapGivesADefinedOutcomeAndLeaksNothing) {
             } else {
                 EXPECT_LE(HeapUsed(), base + room);
                 EXPECT_EQ(book->Count(), 4);
-                std::int64_t dropped = 0;
-                for (int c = 1; c < book->Count(); ++c) dropped += book->Chapter(c)->DroppedLines;
+                const std::int64_t dropped = book->DroppedLines();
                 EXPECT_EQ(LineCount(*book) + dropped, wholeLines);  // what is missing is counted
                 if (dropped > 0) ++partial;
                 // Every line kept is a line of the text, never a torn one.
@@ -104,14 +103,14 @@ TEST(MemoryFaults, ReloadingUnderACapKeepsTheBookUsable) {
         THeapLimitScope cap(HeapUsed() / 2);  // less than the book holds already
         book->LoadChapters();
         EXPECT_LT(LineCount(*book), whole);
-        EXPECT_EQ(LineCount(*book) + book->Chapter(1)->DroppedLines + book->Chapter(2)->DroppedLines, whole);
+        EXPECT_EQ(LineCount(*book) + book->DroppedLines(), whole);
         int chapter = 1;
         std::int32_t line = 0;
         book->Search("line 3", chapter, line);  // searches what is there, whatever that is
     }
     book->LoadChapters();
     EXPECT_EQ(LineCount(*book), whole);
-    EXPECT_EQ(book->Chapter(1)->DroppedLines + book->Chapter(2)->DroppedLines, 0);
+    EXPECT_EQ(book->DroppedLines(), 0);
 }
 
 // Open and close a 50-chapter book a thousand times: after the first hundred rounds have warmed the
