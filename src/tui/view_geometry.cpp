@@ -103,12 +103,30 @@ void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TP
     Locate(r);
 }
 
-void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize,
+namespace {
+
+// A screen resize during a drag changes the owner's size: limits and a largest size that stood at the
+// owner's far edges follow it, so the rest of the drag keeps the view on the new screen.
+void FollowOwnerSize(TPoint size, TPoint& seen, TRect& limits, TPoint& maxSize) {
+    if (size == seen) return;
+    if (limits.B.X == seen.X) limits.B.X = size.X;
+    if (limits.B.Y == seen.Y) limits.B.Y = size.Y;
+    if (maxSize.X == seen.X) maxSize.X = size.X;
+    if (maxSize.Y == seen.Y) maxSize.Y = size.Y;
+    seen = size;
+}
+
+}  // namespace
+
+void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize,
                         TPoint maxSize) {
     bool move = mode & dmDragMove;
+    TRect limits = startLimits;
+    TPoint seen = Owner->Size;
     // The grip: where the mouse holds the view, kept under it while it moves.
     TPoint grip = (move ? Origin : Size) - Owner->MakeLocal(event.Where);
     auto apply = [&] {
+        FollowOwnerSize(Owner->Size, seen, limits, maxSize);
         TPoint at = Owner->MakeLocal(event.Where) + grip;
         if (move)
             MoveGrow(at, Size, limits, minSize, maxSize, mode);
@@ -119,11 +137,14 @@ void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& limits, T
     apply();  // the release point counts too
 }
 
-void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize,
+void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize,
                        TPoint maxSize) {
+    TRect limits = startLimits;
+    TPoint seen = Owner->Size;
     TRect saved = GetBounds();
     for (;;) {
         KeyEvent(event);
+        FollowOwnerSize(Owner->Size, seen, limits, maxSize);
         if (event.KeyCode == kbEnter) return;
         if (event.KeyCode == kbEsc) {
             MoveGrow(saved.A, saved.B - saved.A, limits, minSize, maxSize, mode);

@@ -93,6 +93,54 @@ TEST_F(ProductScreenTest, ResizeAtAnyMomentGivesTheSameScreenBack) {
     }
 }
 
+// The screen shrinks while a window is being moved or sized: the rest of the drag keeps the window's
+// top left on the smaller desktop, and a sized window within it. End and PgDn move a window to the
+// desktop's far edges: those of the new desktop.
+TEST_F(ProductScreenTest, ResizeDuringADragKeepsTheWindowOnScreen) {
+    struct Row {
+        const char* name;
+        std::function<void(TReadingHarness&)> start, finish;
+        bool whole;  // the window lies wholly on the desktop afterwards, not only its top left
+    } rows[] = {
+        {"mouse on the title bar", [](TReadingHarness& ui) { ui.Press(18, 6); ui.Move(20, 7); },
+         [](TReadingHarness& ui) { ui.Move(29, 6); ui.Release(29, 6); }, false},
+        {"mouse on the corner", [](TReadingHarness& ui) { ui.Press(49, 15); ui.Move(51, 16); },
+         [](TReadingHarness& ui) { ui.Move(29, 6); ui.Release(29, 6); }, true},
+        {"keys: End and PgDn", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); },
+         [](TReadingHarness& ui) { ui.Key(kbEnd); ui.Key(kbPgDn); ui.Key(kbEnter); }, true},
+        {"keys: growing", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); },
+         [](TReadingHarness& ui) {
+             for (int i = 0; i < 30; ++i) ui.Key(kbRight, kbShift);
+             ui.Key(kbEnter);
+         }, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TReadingHarness& ui = Start({"/b=" + kGuide});
+        ui.Command(cmChapterBase + 3);
+        ui.Run();
+        TView* w = Desktop->First();
+        TRect start(10, 5, 50, 15);  // screen rows 6 to 15
+        w->Locate(start);
+        ui.Run();
+        r.start(ui);
+        ui.Then([&] { ui.Resize(30, 8); });
+        ui.Then([&] { r.finish(ui); });
+        ui.Run();
+        TRect b = w->GetBounds();  // in desktop cells: the desktop is 30x6 now
+        EXPECT_GE(b.A.X, 0);
+        EXPECT_LT(b.A.X, 30);
+        EXPECT_LT(b.A.Y, 6);
+        EXPECT_LE(b.Width(), 30);  // no larger than the new desktop
+        if (r.whole) {
+            EXPECT_LE(b.B.X, 30);
+        }
+        ui.Resize(80, 25);
+        ui.Run();
+        ExpectEverythingOnScreen(*ui.Program());
+    }
+}
+
 // A dropped menu on a screen too short for it scrolls inside the screen, above the status line's row
 // at most, and comes back whole when the screen grows.
 TEST_F(ProductScreenTest, MenuBoxFollowsTheScreenSize) {
