@@ -1,11 +1,13 @@
 // TFileDialog on a temporary tree: listing, wildcards without regard to case, entering folders, typed
-// paths, missing names, the chosen path in the record, Cancel, unreadable folders, the info pane.
+// paths, missing names, the chosen path in the record, Cancel, unreadable folders, the info pane, the
+// buttons each option asks for.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 #include <sys/time.h>
 #include <time.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "controls_harness.h"
 #include "system/directory.h"
+#include "tui/button.h"
 #include "tui/file_dialog.h"
 #include "tui/file_dialog_input.h"
 #include "tui/file_info.h"
@@ -190,6 +193,48 @@ TEST_F(FileDialogTest, EnteringFoldersFromTheList) {
             });
         });
     }
+}
+
+TEST_F(FileDialogTest, ButtonsFollowTheOptions) {
+    struct Row {
+        const char* name;
+        std::uint16_t options;
+        Names titles;  // from the top
+    } rows[] = {
+        {"Open", fdOpenButton, {"~O~pen", "Cancel"}},
+        {"OK", fdOKButton, {"O~K~", "Cancel"}},
+        {"no button asked for gives OK", 0, {"O~K~", "Cancel"}},
+        {"all of them", fdOpenButton | fdOKButton | fdHelpButton, {"~O~pen", "O~K~", "Cancel", "~H~elp"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TFileDialog d("*.BK", "Open Book", "~B~ooks", r.options, 1);
+        std::vector<TButton*> buttons;
+        d.ForEach([&](TView* v) {
+            if (auto* b = dynamic_cast<TButton*>(v)) buttons.push_back(b);
+        });
+        auto above = [](TButton* a, TButton* b) { return a->Origin.Y < b->Origin.Y; };
+        std::sort(buttons.begin(), buttons.end(), above);
+        Names titles;
+        for (TButton* b : buttons) titles.push_back(b->Title);
+        EXPECT_EQ(titles, r.titles);
+        EXPECT_EQ(buttons.front()->Flags & bfDefault, bfDefault);
+    }
+    // OK chooses like Open; Help is answered by nothing, so the dialog stays until Esc.
+    TPathRec rec("*.BK");
+    dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOKButton | fdHelpButton, 1);
+    bool stayed = false;
+    std::uint16_t result = ExecuteWith(ui, dialog, rec.bytes, [&] {
+        ui.Key(kbAltH);
+        ui.Then([&] {
+            stayed = ui.Contains(" Open Book ");
+            ui.Text("notes.txt");
+            ui.Key(kbAltK);
+        });
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, cmFileOpen);
+    EXPECT_EQ(rec.Text(), root + "/notes.txt");
 }
 
 TEST_F(FileDialogTest, AFileEndsWithCmFileOpenAndItsFullPath) {
