@@ -48,7 +48,8 @@ tmux_wait_for 'MODES echo icanon'
 n=0
 for arg in '/?' -h /H help --help; do
     n=$((n + 1))
-    tmux_send_line "'$app' '$arg' >'$TMUX_LIB_DIR/usage$n'; echo HELP$n=\$? \$(grep -c -F 'Usage:  Lecterna' '$TMUX_LIB_DIR/usage$n')"
+    usage="$TMUX_LIB_DIR/usage$n"
+    tmux_send_line "'$app' '$arg' >'$usage'; echo HELP$n=\$? \$(grep -c -F 'Usage:  Lecterna' '$usage')"
     tmux_wait_for "HELP$n=0 1"
 done
 tmux_send_line "clear"
