@@ -1,19 +1,17 @@
 // Command 35 (cmChangeDir) runs the directory dialog, which changes the current directory.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 #include "app_test_harness.h"
+#include "support/temp_dir.h"
 #include "system/directory.h"
 
 namespace lecterna {
 
 TEST(ChangeDirCommand, RunsTheDirectoryDialogAndChangesTheCurrentDirectory) {
-    char tmpl[] = "/tmp/lecterna-app-cd-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    std::string root = tmpl;
+    testing::TTempDir dir;
+    const std::string& root = dir.Path();
     std::filesystem::create_directory(root + "/books");
     std::string saved = GetCurDir();
     ASSERT_TRUE(ChDir(root));
@@ -39,7 +37,6 @@ TEST(ChangeDirCommand, RunsTheDirectoryDialogAndChangesTheCurrentDirectory) {
         EXPECT_EQ(GetCurDir(), root + "/books");
     }
     ChDir(saved);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace lecterna

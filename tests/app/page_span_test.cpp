@@ -5,7 +5,7 @@
 #include "app/page_span.h"
 #include "app/print_port.h"
 #include "app/print_range_dialog.h"
-#include "book/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 
@@ -59,7 +59,7 @@ TEST(PageNumbers, RangeMustMeetTheChapterPages) {
 }
 
 TEST(PageSpan, CountsThePagesAChapterPrints) {
-    testing::TTempFolder folder;
+    testing::TTempDir folder;
     std::string text;
     for (int i = 0; i < 25; ++i) text += "line\r\n";
     folder.Write("ch.txt", text);

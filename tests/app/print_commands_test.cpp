@@ -14,7 +14,7 @@ namespace lecterna {
 
 namespace {
 
-using testing::ReadBytes;
+using testing::ReadFile;
 
 std::size_t Pages(const std::string& bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\f'));
@@ -71,7 +71,7 @@ TEST_F(PrintTest, PrintAndPrintAllGoToThePrintFile) {
     Ui().Key(kbAltP);
     Ui().Run();
     const std::string chapter = ChapterBytes(2);
-    EXPECT_EQ(ReadBytes(out), chapter);  // the run's first job empties the file
+    EXPECT_EQ(ReadFile(out), chapter);  // the run's first job empties the file
     EXPECT_EQ(Pages(chapter), 4u);
     EXPECT_NE(chapter.find("  b line 35\r\n"), std::string::npos);
     EXPECT_EQ(chapter.find("a line"), std::string::npos);
@@ -79,7 +79,7 @@ TEST_F(PrintTest, PrintAndPrintAllGoToThePrintFile) {
     Ui().Key(kbAltF);
     Ui().Key('l');  // Print all
     Ui().Run();
-    EXPECT_EQ(ReadBytes(out), chapter + BookBytes());
+    EXPECT_EQ(ReadFile(out), chapter + BookBytes());
     EXPECT_EQ(Pages(BookBytes()), 5u);
     EXPECT_FALSE(Ui().Contains("Error"));
 }
@@ -92,7 +92,7 @@ TEST_F(PrintTest, PrintTakesTheFrontChapterWindow) {
     OpenChapter(1);
     Ui().Key(kbAltP);
     Ui().Run();
-    EXPECT_EQ(ReadBytes(out), ChapterBytes(1));
+    EXPECT_EQ(ReadFile(out), ChapterBytes(1));
 }
 
 TEST_F(PrintTest, RelativePrintFileIsTakenFromTheFolderOfTheStart) {
@@ -102,7 +102,7 @@ TEST_F(PrintTest, RelativePrintFileIsTakenFromTheFolderOfTheStart) {
     Start({"/b=" + book, "--port=out.prn"});
     Ui().Command(cmPrintAll);
     Ui().Run();
-    EXPECT_EQ(ReadBytes(folder / "start/out.prn"), BookBytes());
+    EXPECT_EQ(ReadFile(folder / "start/out.prn"), BookBytes());
     EXPECT_FALSE(PathExists(folder / "books/out.prn"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(PrintTest, PrintRangePrintsThePagesTyped) {
             Ui().Key(kbEnter);
         });
         Ui().Run();
-        const std::string printed = ReadBytes(out);
+        const std::string printed = ReadFile(out);
         EXPECT_EQ(printed, ChapterBytes(1, r.range));
         EXPECT_EQ(Pages(printed), r.pages);
     }
@@ -287,8 +287,8 @@ TEST_F(PrintTest, PrintOptionPrintsTheBookAtStart) {
         Start({r.print + book, r.port + out});
         ASSERT_NE(CurrentBook, nullptr);
         EXPECT_TRUE(StartScreens.empty());
-        EXPECT_EQ(ReadBytes(out), BookBytes());
-        EXPECT_EQ(Pages(ReadBytes(out)), 3u);
+        EXPECT_EQ(ReadFile(out), BookBytes());
+        EXPECT_EQ(Pages(ReadFile(out)), 3u);
         EXPECT_TRUE(Ui().Contains("Index"));  // and the book stays open
         EXPECT_TRUE(Enabled(cmPrintAll));
     }

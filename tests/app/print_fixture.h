@@ -9,47 +9,27 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_commands.h"
 #include "app_test_harness.h"
 #include "book/book.h"
 #include "book/safe_file.h"
-#include "book/temp_folder.h"
 #include "print/book_print_job.h"
 #include "print/chapter_print_job.h"
 #include "print/memory_device.h"
 #include "print/page_range_device.h"
+#include "support/temp_dir.h"
 #include "system/directory.h"
 
 namespace lecterna {
 
-// The application with a drain hook from its first moment, so a box shown inside Init ends.
-class TPrintingApp : public TLoggingApp {
-public:
-    static std::unique_ptr<TProgram> Make(TScreenDriver& driver, const TArguments& args,
-                                          std::vector<std::string>* screens) {
-        std::unique_ptr<TPrintingApp> app(new TPrintingApp(driver));
-        auto* memory = dynamic_cast<TMemoryDriver*>(&driver);
-        app->SetDrainHook([memory, screens] {
-            if (screens && memory) screens->push_back(memory->ScreenText());
-            return false;
-        });
-        if (!app->InitBookViewer(args)) return nullptr;
-        return app;
-    }
-
-protected:
-    explicit TPrintingApp(TScreenDriver& driver) : TLoggingApp(driver) {}
-};
-
-class TPrintingHarness : public TUiHarness {
+// The application at 80x25; boxes shown while it starts end and leave their screens.
+class TPrintingHarness : public TStartScreensHarness {
 public:
     TPrintingHarness(std::vector<std::string> args, std::vector<std::string>* screens)
-        : TUiHarness(80, 25, [args, screens](TScreenDriver& d) {
-              return TPrintingApp::Make(d, TArguments(args), screens);
-          }) {}
-    TLoggingApp& App() { return *As<TLoggingApp>(); }
+        : TStartScreensHarness(std::move(args), 80, 25, screens) {}
 };
 
 struct TChapterFile {
@@ -126,7 +106,7 @@ protected:
 
     static bool Enabled(TCommand command) { return TView::CommandEnabled(command); }
 
-    testing::TTempFolder folder;
+    testing::TTempDir folder;
     std::vector<std::string> StartScreens;
 
 private:

@@ -13,7 +13,7 @@ namespace lecterna {
 
 namespace {
 
-using testing::ReadBytes;
+using testing::ReadFile;
 
 // 30 source lines of 145 characters, words of 10 with their space: one line each at the full width,
 // three at 60 columns (60, 60 and 25 characters, the last ending in "end<n>").
@@ -139,7 +139,7 @@ TEST_F(PrinterSetupTest, CancelLeavesTheBookAsItWas) {
             Ui().Key(kbEsc);
         });
         EXPECT_FALSE(Ui().Contains(" Print Options "));
-        EXPECT_EQ(ReadBytes(book), kSetupBook);
+        EXPECT_EQ(ReadFile(book), kSetupBook);
         EXPECT_FALSE(CurrentBook->GetBoolean(kBookSection, "Margins"));
         EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "Guide");
         EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, lines);
@@ -153,7 +153,7 @@ TEST_F(PrinterSetupTest, OkWritesTheFileAndReWrapsTheOpenChapters) {
     EXPECT_EQ(Widest(1), 145u);
     EXPECT_FALSE(Ui().Contains("end10"));  // past the window's right edge
     Setup({kbAltM, kbEnter});  // Use Margins on, left 10, right 70
-    EXPECT_EQ(ReadBytes(book),
+    EXPECT_EQ(ReadFile(book),
               "[BOOK]\r\nTitle=Guide\r\nLinesPerPage=66\r\nMargins=TRUE\r\nMarginLeft=10\r\n"
               "MarginRight=70\r\n"
               "MarginTop=3\r\nMarginBottom=60\r\nPageNumbers=FALSE\r\nHeader=TRUE\r\n\r\n"
@@ -169,14 +169,14 @@ TEST_F(PrinterSetupTest, OkWritesTheFileAndReWrapsTheOpenChapters) {
     Setup({kbAltM, kbEnter});  // and off again: the full width, the window still on the text
     EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 30);
     EXPECT_TRUE(Ui().Contains("L39aaaaaa L39aaaaaa"));
-    EXPECT_NE(ReadBytes(book).find("Margins=FALSE\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(book).find("Margins=FALSE\r\n"), std::string::npos);
 }
 
 TEST_F(PrinterSetupTest, MissingKeysAreAddedWhenTheyHoldASetting) {
     const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     Setup({kbAltM, kbAltL, '1', '0', kbAltR, '7', '0', kbEnter});
     // The page numbers stay off and the other fields empty: no key is added for them.
-    EXPECT_EQ(ReadBytes(book),
+    EXPECT_EQ(ReadFile(book),
               "[BOOK]\r\nTitle=T\r\nMargins=TRUE\r\nMarginLeft=10\r\nMarginRight=70\r\n\r\n"
               "[Intro]\r\nFILE=ch1.txt\r\n\r\n");
     EXPECT_EQ(CurrentBook->WrapWidth(), 60);
@@ -186,7 +186,7 @@ TEST_F(PrinterSetupTest, MissingKeysAreAddedWhenTheyHoldASetting) {
 TEST_F(PrinterSetupTest, FocusStartsOnTheCheckBoxes) {
     const std::string book = StartSetupBook("[BOOK]\r\nPageNumbers=FALSE\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     Setup({' ', kbEnter});
-    EXPECT_EQ(ReadBytes(book), "[BOOK]\r\nPageNumbers=TRUE\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+    EXPECT_EQ(ReadFile(book), "[BOOK]\r\nPageNumbers=TRUE\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
 }
 
 TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
@@ -206,7 +206,7 @@ TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
         const std::string book =
             StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
         Setup(r.keys);
-        EXPECT_NE(ReadBytes(book).find(r.portLine), std::string::npos) << ReadBytes(book);
+        EXPECT_NE(ReadFile(book).find(r.portLine), std::string::npos) << ReadFile(book);
         std::vector<std::string> opened;
         App().PrintQueue->SetDeviceOpener([&](std::string_view destination, bool) {
             opened.emplace_back(destination);
@@ -221,7 +221,7 @@ TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
 TEST_F(PrinterSetupTest, PortPickedWithoutAKeyIsAdded) {
     const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     Setup({kbAltE, kbDown, kbEnter});
-    EXPECT_EQ(ReadBytes(book), "[BOOK]\r\nTitle=T\r\nPort=LPT2\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+    EXPECT_EQ(ReadFile(book), "[BOOK]\r\nTitle=T\r\nPort=LPT2\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
     EXPECT_EQ(App().PrintDestination, "LPT2");
 }
 
@@ -245,7 +245,7 @@ TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {
         });
         EXPECT_EQ(boxes, 1);
         EXPECT_FALSE(Ui().Contains("Error saving book file."));
-        EXPECT_EQ(ReadBytes(book), kSetupBook);
+        EXPECT_EQ(ReadFile(book), kSetupBook);
         // In memory the settings are taken, and the chapters wrapped to them.
         EXPECT_TRUE(CurrentBook->GetBoolean(kBookSection, "Margins"));
         EXPECT_EQ(Widest(1), 60u);
@@ -265,7 +265,7 @@ TEST_F(PrinterSetupTest, BracketThatWouldStartASectionIsRefused) {
             Ui().Key(kbEsc);
         });
     });
-    EXPECT_EQ(ReadBytes(book), kSetupBook);
+    EXPECT_EQ(ReadFile(book), kSetupBook);
     EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "Guide");
 }
 
@@ -277,7 +277,7 @@ TEST_F(PrinterSetupTest, TitleTakesAtMostEightyCharacters) {
     Setup(keys);
     const std::string title = CurrentBook->GetString(kBookSection, "Title");
     EXPECT_EQ(title.size(), 80u);
-    EXPECT_NE(ReadBytes(book).find("Title=" + title + "\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(book).find("Title=" + title + "\r\n"), std::string::npos);
 }
 
 TEST(PrintOptionsDialog, RecordMatchesTheControls) {

@@ -13,7 +13,7 @@
 
 #include "app_test_harness.h"
 #include "book/book.h"
-#include "book/temp_folder.h"
+#include "support/temp_dir.h"
 #include "system/directory.h"
 
 namespace lecterna {
@@ -24,33 +24,7 @@ struct TChapterSpec {
     bool Show = true;
 };
 
-// The application with a drain hook from its first moment, so a box shown inside Init ends.
-class TReadingApp : public TLoggingApp {
-public:
-    static std::unique_ptr<TProgram> Make(TScreenDriver& driver, const TArguments& args,
-                                          std::vector<std::string>* screens) {
-        std::unique_ptr<TReadingApp> app(new TReadingApp(driver));
-        auto* memory = dynamic_cast<TMemoryDriver*>(&driver);
-        app->SetDrainHook([memory, screens] {
-            if (screens && memory) screens->push_back(memory->ScreenText());
-            return false;
-        });
-        if (!app->InitBookViewer(args)) return nullptr;
-        return app;
-    }
-
-protected:
-    explicit TReadingApp(TScreenDriver& driver) : TLoggingApp(driver) {}
-};
-
-class TReadingHarness : public TUiHarness {
-public:
-    TReadingHarness(std::vector<std::string> args, int width, int height, std::vector<std::string>* screens)
-        : TUiHarness(width, height, [args, screens](TScreenDriver& d) {
-              return TReadingApp::Make(d, TArguments(args), screens);
-          }) {}
-    TLoggingApp& App() { return *As<TLoggingApp>(); }
-};
+using TReadingHarness = TStartScreensHarness;
 
 class ReadingTest : public ::testing::Test {
 protected:
@@ -102,7 +76,7 @@ protected:
     // The menu bar's row.
     std::string Bar() { return ui_->Row(0); }
 
-    testing::TTempFolder folder;
+    testing::TTempDir folder;
     std::vector<std::string> startScreens;
 
 private:

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "book/book.h"
-#include "book/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
@@ -19,7 +19,7 @@ struct TCall {
 };
 
 TEST(LoadProgress, OneCallBeforeEachChapter) {
-    testing::TTempFolder dir;
+    testing::TTempDir dir;
     // Chapter files by full path: they are read from the current folder otherwise.
     std::string a = dir.Write("a.txt", "one\r\ntwo\r\n");
     std::string c = dir.Write("c.txt", "three\r\n");
@@ -41,7 +41,7 @@ TEST(LoadProgress, OneCallBeforeEachChapter) {
 }
 
 TEST(LoadProgress, NoCallForABookThatCannotBeOpened) {
-    testing::TTempFolder dir;
+    testing::TTempDir dir;
     struct Row {
         const char* name;
         std::string path;
