@@ -68,7 +68,9 @@ void TBookViewerApp::LoadBook(std::string_view path) {
         if (!EnterBookFolder(where)) {
             why.Fault = TLoadFault::Unreadable;
         } else {
-            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
+            auto step = [&](const TChapter& chapter, int index, int count) {
+                notice.Step(chapter, index, count);
+            };
             CurrentBook = TBook::Init(where.Path, &why, step).release();
         }
         if (CurrentBook) {

@@ -102,7 +102,9 @@ void TDesktop::ChangeBounds(const TRect& bounds) {
     TPoint d{bounds.Width() - Size.X, bounds.Height() - Size.Y};
     Lock();
     SetBounds(bounds);
-    std::erase_if(pushed_, [&](const TPushed& e) { return !FirstThat([&](TView* v) { return v == e.view; }); });
+    std::erase_if(pushed_, [&](const TPushed& e) {
+        return !FirstThat([&](TView* v) { return v == e.view; });
+    });
     ForEach([&](TView* p) {
         if (!HasFixedSize(p)) {
             TRect r;
@@ -139,7 +141,8 @@ void TDesktop::KeepInside(TView* p) {
     // A view larger than the desktop shows its top left corner: its title and first fields.
     x = std::max(x, 0);
     y = std::max(y, 0);
-    if (fixed && TPoint{x, y} != want && (p->Options & ofCentered) != ofCentered) pushed_.push_back({p, want, {x, y}});
+    if (fixed && TPoint{x, y} != want && (p->Options & ofCentered) != ofCentered)
+        pushed_.push_back({p, want, {x, y}});
     TRect keep(x, y, x + w, y + h);
     if (keep == b) return;
     if (fixed)

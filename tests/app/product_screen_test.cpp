@@ -58,8 +58,8 @@ TEST_F(ProductScreenTest, ResizeAtAnyMomentGivesTheSameScreenBack) {
         {"Index menu", [](TReadingHarness& ui) { ui.Key(kbAltI); }, "Reference and FAQ", kbEsc},
         {"About box", [](TReadingHarness& ui) { ui.Command(cmAbout); }, "About Lecterna", kbEnter},
         {"Search dialog", [](TReadingHarness& ui) { ui.Key(kbAltS); }, "Text to find", kbEsc},
-        {"message box", [](TReadingHarness& ui) { ui.Then([&ui] { ui.App().OutOfMemory(); }); }, "Out of memory.",
-         kbEnter},
+        {"message box", [](TReadingHarness& ui) { ui.Then([&ui] { ui.App().OutOfMemory(); }); },
+         "Out of memory.", kbEnter},
         {"moving a window", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); }, "Keys and menus", kbEnter},
     };
     for (const Row& r : rows) {
@@ -231,7 +231,8 @@ TEST_F(ProductScreenTest, StormOfSizesKeepsTheWindowsOnScreen) {
 TEST(ProductMonochrome, HighlightsStandOutWithoutColours) {
     TMemoryDriver driver(80, 25);
     driver.SetColours(false);
-    std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(driver, TArguments(std::vector<std::string>{}));
+    std::unique_ptr<TBookViewerApp> app =
+        TBookViewerApp::Init(driver, TArguments(std::vector<std::string>{}));
     ASSERT_NE(app, nullptr);
     driver.PushKey(kbAltF);
     std::uint8_t file = 0, edit = 0, open = 0, close = 0;

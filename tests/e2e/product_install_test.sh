@@ -29,10 +29,11 @@ done
 
 # Every chapter file the guide names is installed beside it, matched in any case as the program does
 # (and nothing of the build tree).
-grep -i '^FILE=' "$prefix/share/lecterna/guide/guide.bk" | sed 's/^[^=]*=//' | tr -d '\r' | while read -r name; do
-    ls "$prefix/share/lecterna/guide" | grep -i -x -F -q -- "$name" || { echo "FAILED: chapter $name missing"; exit 1; }
+guide="$prefix/share/lecterna/guide"
+grep -i '^FILE=' "$guide/guide.bk" | sed 's/^[^=]*=//' | tr -d '\r' | while read -r name; do
+    ls "$guide" | grep -i -x -F -q -- "$name" || { echo "FAILED: chapter $name missing"; exit 1; }
 done || exit 1
-ls "$prefix/share/lecterna/guide" | grep -q -v -e '\.bk$' -e '\.txt$' && fail "files other than the book were installed"
+ls "$guide" | grep -q -v -e '\.bk$' -e '\.txt$' && fail "files other than the book were installed"
 
 version=$("$prefix/bin/lecterna" --version) || fail "--version ended with an error"
 [ "$version" = "Lecterna 1.0" ] || fail "--version printed \"$version\""
@@ -53,7 +54,8 @@ fi
 # The installed program opens the installed guide (copied, as the README says) in a real terminal.
 tmux_require || { echo "product install: passed (no tmux for the run)"; exit 0; }
 cp -r "$prefix/share/lecterna/guide" "$TMUX_LIB_DIR/guide"
-tmux_start 80 25 "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$prefix/bin/lecterna' /b='$TMUX_LIB_DIR/guide/guide.bk'" ||
+tmux_start 80 25 \
+    "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$prefix/bin/lecterna' /b='$TMUX_LIB_DIR/guide/guide.bk'" ||
     tmux_fail "no tmux session"
 tmux_wait_for 'F10 Menu'
 tmux_wait_for 'Index'

@@ -9,7 +9,8 @@ source_dir=$2
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_require || exit 77
 
-mkdir "$TMUX_LIB_DIR/guide" && cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
+mkdir "$TMUX_LIB_DIR/guide" &&
+    cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
     tmux_fail "cannot copy the guide"
 
 # SGR mouse reports at pane column x, row y (0-based, as tmux_capture numbers them).
@@ -22,7 +23,9 @@ row() { tmux_capture | sed -n "$(($1 + 1))p"; }
 row_has() { row "$1" | grep -F -q -- "$2"; }
 wait_row() { tmux_lib_poll 10 row_has "$1" "$2" || tmux_fail "row $1 does not show \"$2\""; }
 
-tmux_start 80 25 "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+# A long ESC delay: a report that reaches the program in two reads on a loaded machine is still one.
+tmux_start 80 25 "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 ESCDELAY=500 PS1='$ ' sh" ||
+    tmux_fail "no tmux session"
 tmux_wait_for '$'
 tmux_send_line "cd '$TMUX_LIB_DIR/guide' && '$app' /b=guide.bk; echo EXIT=\$?"
 tmux_wait_for 'File  Index  Edit  Window  Help'
@@ -53,8 +56,8 @@ row 3 | grep -q '^░░░╔' || tmux_fail "the window did not move 3 columns:
 
 # The close icon "[■]" sits at columns 2 to 4 of the title row.
 click 6 3
-tmux_lib_poll 10 sh -c "! tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | grep -F -q 'Keys and menus ═'" ||
-    tmux_fail "the close icon did not close the window"
+no_window() { ! tmux_lib_has_text 'Keys and menus ═'; }
+tmux_lib_poll 10 no_window || tmux_fail "the close icon did not close the window"
 
 # "Exit" on the status line.
 click 3 24

@@ -9,7 +9,8 @@ source_dir=$2
 . "$(dirname "$0")/tmux_lib.sh"
 tmux_require || exit 77
 
-mkdir "$TMUX_LIB_DIR/guide" && cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
+mkdir "$TMUX_LIB_DIR/guide" &&
+    cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$TMUX_LIB_DIR/guide/" ||
     tmux_fail "cannot copy the guide"
 
 # The menu bar's row with its escape sequences; F10 changes only how it looks, so a change there is

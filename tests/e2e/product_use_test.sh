@@ -11,23 +11,33 @@ source_dir=$2
 tmux_require || exit 77
 
 work="$TMUX_LIB_DIR/work"
-mkdir -p "$work/guide" && cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$work/guide/" ||
+mkdir -p "$work/guide" &&
+    cp "$source_dir"/samples/guide/*.bk "$source_dir"/samples/guide/*.txt "$work/guide/" ||
     tmux_fail "cannot copy the guide"
 book="$work/guide/guide.bk"
 out="$work/out.prn"
 
-# Pane row n (0 is the menu bar), and a wait until TEXT has left the pane.
+# Pane row n (0 is the menu bar); whether rows FIRST to LAST show TEXT (grep options may come first);
+# and a wait until TEXT has left the pane.
 row() { tmux_capture | sed -n "$(($1 + 1))p"; }
+rows_have() {
+    first=$1 last=$2
+    shift 2
+    tmux_capture | sed -n "$((first + 1)),$((last + 1))p" | grep -q "$@"
+}
+pane_differs() { [ "$(tmux_capture)" != "$1" ]; }
 gone() { ! tmux_lib_has_text "$1"; }
 wait_gone() { tmux_lib_poll 10 gone "$1" || tmux_fail "\"$1\" stayed on the pane"; }
 # The longest text in the front window when it fills the desktop: rows 2 to 22 without the frame's
 # left side and the scroll bar at the right (chapter text is ASCII, so lengths are columns).
 widest_row() {
-    tmux_capture | sed -n '3,23p' | sed 's/^║//; s/ *[^ ]*$//' | awk '{ if (length > n) n = length } END { print n + 0 }'
+    tmux_capture | sed -n '3,23p' | sed 's/^║//; s/ *[^ ]*$//' |
+        awk '{ if (length > n) n = length } END { print n + 0 }'
 }
 narrow_enough() { [ "$(widest_row)" -le "$1" ]; }
 
-tmux_start 80 25 "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_start 80 25 "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" ||
+    tmux_fail "no tmux session"
 tmux_wait_for '$'
 tmux_send_line "cd '$work' && '$app' /b=guide/guide.bk /l=out.prn; echo EXIT=\$?"
 tmux_wait_for 'File  Index  Edit  Window  Help'
@@ -48,13 +58,12 @@ wait_gone 'READING AND SEARCHING'
 tmux_send M-w
 tmux_wait_for 'Cascade'
 tmux_send t
-tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 2p | grep -F 'Keys and menus' | grep -F -q 'Reading and searching'" ||
-    tmux_fail "Tile did not put the windows side by side"
+tiled() { row 1 | grep -F 'Keys and menus' | grep -F -q 'Reading and searching'; }
+tmux_lib_poll 10 tiled || tmux_fail "Tile did not put the windows side by side"
 tmux_send M-w
 tmux_wait_for 'Cascade'
 tmux_send a
-tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 3p | grep -F -q 'Reading and searching'" ||
-    tmux_fail "Cascade did not step the front window in"
+tmux_lib_poll 10 rows_have 2 2 -F 'Reading and searching' || tmux_fail "Cascade did not step the front window in"
 
 # Search the book for a text from the start; the hit's line is the front window's top line (the window
 # may be a new one, a row or two further down). Search Next goes on to a later line.
@@ -64,13 +73,11 @@ tmux_send C-y
 tmux_send_text 'status line'
 tmux_send Enter
 wait_gone 'Text to find'
-tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 3,6p | grep -i -q 'status line'" ||
-    tmux_fail "the match is not on the window's top line"
+tmux_lib_poll 10 rows_have 2 5 -i 'status line' || tmux_fail "the match is not on the window's top line"
 first=$(tmux_capture)
 tmux_send M-n
-tmux_lib_poll 10 sh -c "[ \"\$(tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET)\" != \"\$1\" ]" _ "$first" ||
-    tmux_fail "Search Next showed nothing new"
-tmux_capture | sed -n 3,6p | grep -i -q 'status line' || tmux_capture | grep -F -q 'not found' ||
+tmux_lib_poll 10 pane_differs "$first" || tmux_fail "Search Next showed nothing new"
+rows_have 2 5 -i 'status line' || tmux_capture | grep -F -q 'not found' ||
     tmux_fail "Search Next did not show a match"
 tmux_capture | grep -F -q 'not found' && tmux_send Enter
 
@@ -118,13 +125,11 @@ tmux_wait_for 'PREFACE'
 # A resize: the bars go to the new edges, the window stays on the desktop; back again, all is whole.
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 60 -y 18
 tmux_wait_format '#{pane_width}x#{pane_height}' 60x18
-tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 18p | grep -F -q 'Exit'" ||
-    tmux_fail "the status line is not on the last row after the resize"
+tmux_lib_poll 10 rows_have 17 17 -F 'Exit' || tmux_fail "the status line is not on the last row after the resize"
 row 1 | grep -F -q 'Preface' || tmux_fail "the window's title row is not below the menu bar"
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 80 -y 25
 tmux_wait_format '#{pane_width}x#{pane_height}' 80x25
-tmux_lib_poll 10 sh -c "tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | sed -n 25p | grep -F -q 'F10 Menu'" ||
-    tmux_fail "the status line did not come back whole"
+tmux_lib_poll 10 rows_have 24 24 -F 'F10 Menu' || tmux_fail "the status line did not come back whole"
 
 tmux_send M-x
 tmux_wait_for 'EXIT=0'
