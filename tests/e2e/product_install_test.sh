@@ -54,8 +54,8 @@ fi
 # The installed program opens the installed guide (copied, as the README says) in a real terminal.
 tmux_require || { echo "product install: passed (no tmux for the run)"; exit 0; }
 cp -r "$prefix/share/lecterna/guide" "$TMUX_LIB_DIR/guide"
-tmux_start 80 25 \
-    "env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$prefix/bin/lecterna' /b='$TMUX_LIB_DIR/guide/guide.bk'" ||
+run="env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$prefix/bin/lecterna'"
+tmux_start 80 25 "$run /b='$TMUX_LIB_DIR/guide/guide.bk'" ||
     tmux_fail "no tmux session"
 tmux_wait_for 'F10 Menu'
 tmux_wait_for 'Index'

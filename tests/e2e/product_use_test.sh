@@ -63,7 +63,8 @@ tmux_lib_poll 10 tiled || tmux_fail "Tile did not put the windows side by side"
 tmux_send M-w
 tmux_wait_for 'Cascade'
 tmux_send a
-tmux_lib_poll 10 rows_have 2 2 -F 'Reading and searching' || tmux_fail "Cascade did not step the front window in"
+tmux_lib_poll 10 rows_have 2 2 -F 'Reading and searching' ||
+    tmux_fail "Cascade did not step the front window in"
 
 # Search the book for a text from the start; the hit's line is the front window's top line (the window
 # may be a new one, a row or two further down). Search Next goes on to a later line.
@@ -125,7 +126,8 @@ tmux_wait_for 'PREFACE'
 # A resize: the bars go to the new edges, the window stays on the desktop; back again, all is whole.
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 60 -y 18
 tmux_wait_format '#{pane_width}x#{pane_height}' 60x18
-tmux_lib_poll 10 rows_have 17 17 -F 'Exit' || tmux_fail "the status line is not on the last row after the resize"
+tmux_lib_poll 10 rows_have 17 17 -F 'Exit' ||
+    tmux_fail "the status line is not on the last row after the resize"
 row 1 | grep -F -q 'Preface' || tmux_fail "the window's title row is not below the menu bar"
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 80 -y 25
 tmux_wait_format '#{pane_width}x#{pane_height}' 80x25
