@@ -227,6 +227,21 @@ TEST_F(ReadingTest, MatchFarDownALongChapterIsScrolledTo) {
     EXPECT_EQ(Ui().Text(1, 2, 10), "the needle");
 }
 
+// The index opens only the first hundred chapters, but a match opens any chapter's window.
+TEST_F(ReadingTest, MatchAfterTheHundredthChapterOpensItsWindow) {
+    Start({"/b=" + WriteNumberedBook("big.bk", 120, 1)});
+    Ui().Key(kbAltS);
+    Ui().Text("c110 line");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Title, "Chapter 110");
+    EXPECT_EQ(App().SearchChapter, 110);
+    EXPECT_EQ(App().WindowCount, 1);
+    EXPECT_TRUE(TView::CommandEnabled(cmClose));
+}
+
 TEST(SearchData, RecordHoldsTheTextThenTheScope) {
     TSearchData d;
     d.SetText("abc");
