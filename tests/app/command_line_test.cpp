@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "objects/temp_dir.h"
+#include "support/temp_dir.h"
 #include "system/console.h"
 
 namespace lecterna {
 namespace {
 
+using testing::ReadFile;
 using testing::TTempDir;
 
 // Runs fn with the console sent to a temporary file and gives back what it wrote.
@@ -27,7 +28,7 @@ std::string CaptureConsole(F fn) {
         fn();
     }
     ::close(fd);
-    return TTempDir::Read(path);
+    return ReadFile(path);
 }
 
 TCommandLine Parse(std::vector<std::string> args) {

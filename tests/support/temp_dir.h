@@ -56,9 +56,6 @@ public:
         return full;
     }
 
-    // The older spelling of ReadFile, kept while some tests still call it.
-    static std::string Read(const std::string& path) { return ReadFile(path); }
-
 private:
     std::string path_;
 };
