@@ -163,6 +163,27 @@ TEST_F(ProductMouseTest, ScrollBarAndWheelScrollTheChapter) {
     EXPECT_EQ(TopLine(), w->Viewer->Limit.Y - page);
 }
 
+// With two windows side by side, the wheel scrolls the one under the mouse, front or not.
+TEST_F(ProductMouseTest, WheelScrollsTheWindowUnderTheMouse) {
+    TChapterWindow* keys = Open(kKeysAndMenus);
+    TChapterWindow* reading = Open(kReading);
+    ASSERT_NE(keys, nullptr);
+    ASSERT_NE(reading, nullptr);
+    Ui().Command(cmTile);
+    Ui().Run();
+    ASSERT_EQ(Desktop->First(), reading);
+    TRect back = keys->GetBounds(), front = reading->GetBounds();
+    ASSERT_GE(back.A.X, front.B.X);  // side by side, the front one on the left
+    Ui().Wheel(back.A.X + 5, back.A.Y + 6, 1);
+    Ui().Run();
+    EXPECT_EQ(keys->Viewer->Delta.Y, 3);
+    EXPECT_EQ(reading->Viewer->Delta.Y, 0);
+    Ui().Wheel(front.A.X + 5, front.A.Y + 6, 1);
+    Ui().Run();
+    EXPECT_EQ(keys->Viewer->Delta.Y, 3);
+    EXPECT_EQ(reading->Viewer->Delta.Y, 3);
+}
+
 TEST_F(ProductMouseTest, SearchDialogByMouse) {
     Open(kKeysAndMenus);
     // Cancel by its button: nothing is searched.
