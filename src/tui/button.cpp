@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "objects/ascii_fold.h"
 #include "tui/group.h"
 #include "tui/menu.h"
 
@@ -92,7 +93,7 @@ bool TButton::HotKeyPressed(const TEvent& event) const {
     if (!hot) return false;
     if (event.KeyCode == GetAltCode(hot)) return true;
     char typed = static_cast<char>(event.CharCode);
-    if (typed >= 'a' && typed <= 'z') typed = static_cast<char>(typed - 'a' + 'A');
+    typed = UpCase(typed);
     return Owner && Owner->Phase == TGroup::phPostProcess && typed == hot && !(event.ShiftState & kbAltShift);
 }
 

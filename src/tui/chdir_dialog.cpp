@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include "objects/ascii_fold.h"
 #include "system/directory.h"
 #include "system/path.h"
 #include "tui/button.h"
@@ -17,11 +18,7 @@ namespace lecterna {
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
+std::string Trim(std::string_view s) { return std::string(TrimSpaces(s)); }
 
 constexpr int kButtonX = 35;
 

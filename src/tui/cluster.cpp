@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "objects/ascii_fold.h"
 #include "tui/group.h"
 #include "tui/menu.h"
 
@@ -91,7 +92,7 @@ void TCluster::DrawBox(std::string_view icon, char marker) {
 
 bool TCluster::HotItem(const TEvent& event, int& item) const {
     char typed = static_cast<char>(event.CharCode);
-    if (typed >= 'a' && typed <= 'z') typed = static_cast<char>(typed - 'a' + 'A');
+    typed = UpCase(typed);
     bool plainAllowed = !(event.ShiftState & kbAltShift) &&
                         ((State & sfFocused) || (Owner && Owner->Phase == TGroup::phPostProcess));
     for (int i = 0; i < Count(); ++i) {

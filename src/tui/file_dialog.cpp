@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "objects/ascii_fold.h"
 #include "system/directory.h"
 #include "system/files.h"
 #include "system/path.h"
@@ -20,12 +21,7 @@ namespace lecterna {
 
 namespace {
 
-std::string Trim(std::string_view s) {
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
-    std::size_t b = s.find_last_not_of(' ');
-    return std::string(s.substr(a, b - a + 1));
-}
+std::string Trim(std::string_view s) { return std::string(TrimSpaces(s)); }
 
 std::string WithSlash(std::string dir) {
     if (dir.empty() || dir.back() != '/') dir += '/';

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "objects/ascii_fold.h"
 #include "tui/group.h"
 
 namespace lecterna {
@@ -11,11 +12,9 @@ namespace {
 
 int Group(const TSearchRec& r) { return r.Name == ".." ? 0 : r.Folder ? 1 : 2; }
 
-char Fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 int CompareFolded(std::string_view a, std::string_view b) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(Fold(a[i])), y = static_cast<unsigned char>(Fold(b[i]));
+        unsigned char x = static_cast<unsigned char>(UpCase(a[i])), y = static_cast<unsigned char>(UpCase(b[i]));
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;

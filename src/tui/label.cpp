@@ -1,5 +1,6 @@
 #include "tui/label.h"
 
+#include "objects/ascii_fold.h"
 #include "tui/group.h"
 #include "tui/menu.h"
 
@@ -45,7 +46,7 @@ void TLabel::HandleEvent(TEvent& event) {
         char hot = HotKey(Text);
         if (!hot) return;
         char typed = static_cast<char>(event.CharCode);
-        if (typed >= 'a' && typed <= 'z') typed = static_cast<char>(typed - 'a' + 'A');
+        typed = UpCase(typed);
         bool plain = Owner && Owner->Phase == TGroup::phPostProcess && typed == hot &&
                      !(event.ShiftState & kbAltShift);
         if (event.KeyCode == GetAltCode(hot) || plain) FocusLink(event);
