@@ -126,14 +126,7 @@ TEST_F(PrintTest, DestinationIsTheCommandLinePortElseTheBookPort) {
         std::vector<std::string> args = {"/b=" + WriteBook(r.portKey, {{"One", Lines("a", 2)}})};
         args.insert(args.end(), r.more.begin(), r.more.end());
         Start(args);
-        std::vector<std::string> opened;
-        App().PrintQueue->SetDeviceOpener([&](std::string_view destination, bool) {
-            opened.emplace_back(destination);
-            return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
-        });
-        Ui().Command(cmPrintAll);
-        Ui().Run();
-        EXPECT_EQ(opened, std::vector<std::string>{r.destination});
+        EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{r.destination});
     }
 }
 

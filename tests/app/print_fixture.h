@@ -104,6 +104,19 @@ protected:
         return device.Bytes();
     }
 
+    // Runs Print All with a device opener that records each destination opened (memory devices stand in
+    // for them); gives the destinations in order.
+    std::vector<std::string> PrintAllDestinations() {
+        auto opened = std::make_shared<std::vector<std::string>>();  // outlives this call with the opener
+        App().PrintQueue->SetDeviceOpener([opened](std::string_view destination, bool) {
+            opened->emplace_back(destination);
+            return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
+        });
+        Ui().Command(cmPrintAll);
+        Ui().Run();
+        return *opened;
+    }
+
     static bool Enabled(TCommand command) { return TView::CommandEnabled(command); }
 
     testing::TTempDir folder;

@@ -207,14 +207,7 @@ TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
             StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
         Setup(r.keys);
         EXPECT_NE(ReadFile(book).find(r.portLine), std::string::npos) << ReadFile(book);
-        std::vector<std::string> opened;
-        App().PrintQueue->SetDeviceOpener([&](std::string_view destination, bool) {
-            opened.emplace_back(destination);
-            return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
-        });
-        Ui().Command(cmPrintAll);
-        Ui().Run();
-        EXPECT_EQ(opened, std::vector<std::string>{r.toPort ? "LPT3" : out});
+        EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{r.toPort ? "LPT3" : out});
     }
 }
 
