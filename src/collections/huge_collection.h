@@ -13,6 +13,7 @@
 // Callbacks receive only the item; the position of a found item comes back through an index argument.
 // Operations that take an index argument by reference use it as the cursor of the iteration.
 #include <cstdint>
+#include <memory>
 
 #include "objects/function_ref.h"
 #include "objects/object.h"
@@ -127,5 +128,22 @@ private:
     bool RemoveThat(THugeTest test, bool free);
 };
 using PHugeCollection = THugeCollection*;
+
+// The last steps of a collection kind's Init: made is the new object (nullptr when even that failed:
+// hcInitError), construct its fallible construction (false: its Status). Empty on failure, with the code
+// in failStatus when given.
+template <class T, class Construct>
+std::unique_ptr<T> FinishInit(T* made, std::int16_t* failStatus, Construct construct) {
+    std::unique_ptr<T> c(made);
+    if (!c) {
+        if (failStatus) *failStatus = hcInitError;
+        return nullptr;
+    }
+    if (!construct(*c)) {
+        if (failStatus) *failStatus = c->Status;
+        return nullptr;
+    }
+    return c;
+}
 
 }  // namespace lecterna

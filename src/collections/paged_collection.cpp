@@ -21,16 +21,8 @@ std::unique_ptr<TPagedCollection> TPagedCollection::InitWithBlockSlots(std::int3
         if (failStatus) *failStatus = hcInitError;
         return nullptr;
     }
-    std::unique_ptr<TPagedCollection> c(new (std::nothrow) TPagedCollection(aDelta, blockSlots));
-    if (!c) {
-        if (failStatus) *failStatus = hcInitError;
-        return nullptr;
-    }
-    if (!c->Construct(aLimit)) {
-        if (failStatus) *failStatus = c->Status;
-        return nullptr;
-    }
-    return c;
+    return FinishInit(new (std::nothrow) TPagedCollection(aDelta, blockSlots), failStatus,
+                      [aLimit](TPagedCollection& c) { return c.Construct(aLimit); });
 }
 
 TPagedCollection::TPagedCollection(std::uint16_t aDelta, std::int32_t blockSlots)

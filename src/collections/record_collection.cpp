@@ -13,16 +13,8 @@ namespace lecterna {
 std::unique_ptr<TRecordCollection> TRecordCollection::Init(std::uint16_t aLimit, std::uint16_t aDelta,
                                                            std::uint16_t aItemSize,
                                                            std::int16_t* failStatus) {
-    std::unique_ptr<TRecordCollection> c(new (std::nothrow) TRecordCollection(aDelta, aItemSize));
-    if (!c) {
-        if (failStatus) *failStatus = hcInitError;
-        return nullptr;
-    }
-    if (!c->Construct(aLimit)) {
-        if (failStatus) *failStatus = c->Status;
-        return nullptr;
-    }
-    return c;
+    return FinishInit(new (std::nothrow) TRecordCollection(aDelta, aItemSize), failStatus,
+                      [aLimit](TRecordCollection& c) { return c.Construct(aLimit); });
 }
 
 TRecordCollection::TRecordCollection(std::uint16_t aDelta, std::uint16_t aItemSize)
