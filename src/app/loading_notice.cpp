@@ -72,7 +72,9 @@ void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
         if (program_.Now() - start_ < kMomentMs) return;
         Grow();
     }
-    name_->Text = "\x03" + StripTildes(chapter.Name);
+    // Built in place: a centred line is character 3 and then the text.
+    name_->Text.assign(1, '\x03');
+    name_->Text += StripTildes(chapter.Name);
     name_->DrawView();
     bar_->SetDone(index - 1, count - 1);
 }
