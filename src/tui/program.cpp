@@ -266,6 +266,10 @@ std::uint16_t TProgram::ExecuteDialog(TView* dialog, void* data) {
     if (!ValidView(dialog)) return cmCancel;
     if (data) dialog->SetData(data);
     TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : this;
+    // A dialog placed for a larger screen is moved in as far as it goes, never past the top left, so
+    // its title and first fields show on a small one.
+    dialog->Origin.X = std::max(0, std::min(dialog->Origin.X, host->Size.X - dialog->Size.X));
+    dialog->Origin.Y = std::max(0, std::min(dialog->Origin.Y, host->Size.Y - dialog->Size.Y));
     std::uint16_t result = host->ExecView(dialog);
     if (result != cmCancel && data) dialog->GetData(data);
     delete dialog;

@@ -206,6 +206,34 @@ TEST_F(ProductScreenTest, SmallScreensRunTheWholeReadingPath) {
     }
 }
 
+// Dialogs on a screen smaller than they are show their top left corner, the frame's corner on the
+// desktop's first row, with the first field below it.
+TEST_F(ProductScreenTest, DialogsOnATinyScreenShowTheirTopLeft) {
+    struct Row {
+        const char* name;
+        TKeyCode key;
+        const char* field;  // text of the first field or label, seen from its first letter
+    } rows[] = {{"Search", kbAltS, "Text to"}, {"Open", kbF3, "Books"}, {"Printer setup", 0, "[X] Use"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TReadingHarness& ui = Start({"/b=" + kGuide}, 20, 6);
+        ui.Command(cmChapterBase + 3);
+        ui.Run();
+        if (r.key)
+            ui.Key(r.key);
+        else
+            ui.Command(cmPrinterSetup);
+        std::string shown;
+        ui.Then([&] {
+            shown = ui.Screen();
+            ui.Key(kbEsc);
+        });
+        ui.Run();
+        EXPECT_EQ(shown.substr(shown.find('\n') + 1, 3), "╔") << shown;
+        EXPECT_NE(shown.find(r.field), std::string::npos) << shown;
+    }
+}
+
 // Sizes changing while windows are open keep every window on screen, with its frame whole.
 TEST_F(ProductScreenTest, StormOfSizesKeepsTheWindowsOnScreen) {
     TReadingHarness& ui = Start({"/b=" + kGuide});
