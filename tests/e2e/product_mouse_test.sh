@@ -17,7 +17,12 @@ mkdir "$TMUX_LIB_DIR/guide" &&
 press() { tmux_send_text "$(printf '\033[<0;%d;%dM' $(($1 + 1)) $(($2 + 1)))"; }
 release() { tmux_send_text "$(printf '\033[<0;%d;%dm' $(($1 + 1)) $(($2 + 1)))"; }
 drag() { tmux_send_text "$(printf '\033[<32;%d;%dM' $(($1 + 1)) $(($2 + 1)))"; }
-click() { press "$1" "$2" && release "$1" "$2"; }
+# Press and release in one write: apart, a loaded machine could hold the button long enough for the
+# scroll bar's auto-repeat.
+click() {
+    set -- $(($1 + 1)) $(($2 + 1))
+    tmux_send_text "$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' "$1" "$2" "$1" "$2")"
+}
 wheel_down() { tmux_send_text "$(printf '\033[<65;%d;%dM' $(($1 + 1)) $(($2 + 1)))"; }
 row() { tmux_capture | sed -n "$(($1 + 1))p"; }
 row_has() { row "$1" | grep -F -q -- "$2"; }
@@ -51,8 +56,8 @@ wait_row 1 'Keys and menus'
 press 30 1
 drag 33 3
 release 33 3
-wait_row 3 'Keys and menus'
-row 3 | grep -q '^░░░╔' || tmux_fail "the window did not move 3 columns: $(row 3)"
+moved() { row 3 | grep -q '^░░░╔.*Keys and menus'; }
+tmux_lib_poll 10 moved || tmux_fail "the window did not move by 3 columns and 2 rows"
 
 # The close icon "[■]" sits at columns 2 to 4 of the title row.
 click 6 3
