@@ -75,6 +75,12 @@ bool PlainHelpWord(std::string_view arg) {
     return word == "?" || word == "H" || word == "HELP";
 }
 
+// A bare argument named like a book file is taken for one even when it names no file, so a mistyped name
+// gets the book's error message instead of the usage screen or silence.
+bool NamedLikeBook(std::string_view arg) {
+    return arg.size() > 3 && arg[0] != '-' && UpperCase(arg.substr(arg.size() - 3)) == ".BK";
+}
+
 std::string CutPath(std::string_view s) {
     return std::string(s.substr(0, kMaxCommandPath));
 }
@@ -92,6 +98,7 @@ bool IsHelpSwitch(std::string_view arg) {
     if (PlainHelpWord(arg)) return true;
     if (arg.find_first_of("?hH") == std::string_view::npos) return false;
     if (ValueOption(arg).kind != TOptionKind::None) return false;
+    if (NamedLikeBook(arg) && !StartsWith(arg, "/b") && !StartsWith(arg, "/B")) return false;
     return !IsRegularFile(std::string(arg));
 }
 
@@ -124,7 +131,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                 out.Port = PortOption(option.value);
                 break;
             case TOptionKind::None:
-                if (IsRegularFile(arg)) {
+                if (IsRegularFile(arg) || NamedLikeBook(arg)) {
                     out.BookPath = CutPath(arg);
                     out.PrintBook = false;
                 }

@@ -88,7 +88,8 @@ TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
         {"/l=/dev/lp0?", false},
         {"--port=lp:hp", false},
         {book, false},                 // a bare path to a book, full of h's
-        {"/home/x/missing.bk", true},  // names no file: an H is an H
+        {"/home/x/missing.bk", false},  // named like a book: opened, so its error box tells what is wrong
+        {"/home/x/missing.txt", true},  // names no file and no book: an H is an H
         {"/bhelp", true},              // the wide classic book form is not spared
         {"--version", false},
         {"guide.bk", false},
@@ -139,7 +140,8 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         {"port", {"/l=LPT2", "/b=x.bk"}, "x.bk", false, "LPT2"},
         {"port unix", {"--port=lp:office"}, "", false, "lp:office"},
         {"bare file", {bare}, bare, false, ""},
-        {"bare missing", {"missing.bk"}, "", false, ""},
+        {"bare missing book", {"missing.BK"}, "missing.BK", false, ""},
+        {"bare missing other", {"missing.txt"}, "", false, ""},
         {"unknown ignored", {"/x", "--fast", "/b=g.bk", "-q"}, "g.bk", false, ""},
         {"unix value apart", {"--book", "/home/h/x.bk"}, "/home/h/x.bk", false, ""},
         {"short value apart", {"-b", "x.bk", "-l", "out.prn"}, "x.bk", false, "out.prn"},
