@@ -78,7 +78,11 @@ void TBookViewerApp::LoadBook(std::string_view path) {
             EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
         }
     }  // the notice goes
-    if (CurrentBook) return;
+    if (CurrentBook) {
+        // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
+        if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+        return;
+    }
     std::string message = LoadErrorMessage(why);
     if (message.empty())
         OutOfMemory();

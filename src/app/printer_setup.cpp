@@ -42,6 +42,8 @@ void TBookViewerApp::PrinterSetup() {
     // The viewers read their chapters' new line counts as they draw.
     if (Desktop) Desktop->DrawView();
     if (!saved) MessageBox("Error saving book file.", mfError | mfOKButton);
+    // Re-wrapping may have run out of memory and left chapters incomplete.
+    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }
 
 }  // namespace lecterna

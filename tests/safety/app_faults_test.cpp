@@ -136,7 +136,8 @@ TEST_F(AppFaultsTest, LargestBookHasAUsableIndex) {
 }
 
 // Under every cap, in steps, from nothing to more than the book needs: either the out-of-memory box and
-// no book, or a book holding what fitted; closing it gives every byte back; the program goes on.
+// no book, or a book holding what fitted, with the same box when lines were dropped; closing it gives
+// every byte back; the program goes on.
 TEST_F(AppFaultsTest, OpeningUnderEveryHeapCapEndsWithADefinedOutcome) {
     const std::string path = Chapters(4, 50);
     const std::size_t base = HeapUsed();
@@ -147,7 +148,7 @@ TEST_F(AppFaultsTest, OpeningUnderEveryHeapCapEndsWithADefinedOutcome) {
     ui.App().CloseBook();
     ASSERT_EQ(HeapUsed(), base);
 
-    int outOfMemory = 0, opened = 0;
+    int outOfMemory = 0, opened = 0, incomplete = 0;
     for (std::size_t room = 0; room <= need + 2 * kSafetyPoolSize; room += 97) {
         SCOPED_TRACE(room);
         {
@@ -155,7 +156,9 @@ TEST_F(AppFaultsTest, OpeningUnderEveryHeapCapEndsWithADefinedOutcome) {
             const int boxes = LoadCounting(path, "Out of memory.", 1);
             if (CurrentBook) {
                 ++opened;
-                EXPECT_EQ(boxes, 0);
+                // A book missing lines says so with the same box; a whole one shows none.
+                EXPECT_EQ(boxes, CurrentBook->DroppedLines() > 0 ? 1 : 0);
+                if (CurrentBook->DroppedLines() > 0) ++incomplete;
                 EXPECT_LE(HeapUsed(), base + room);
             } else {
                 outOfMemory += boxes;
@@ -167,6 +170,7 @@ TEST_F(AppFaultsTest, OpeningUnderEveryHeapCapEndsWithADefinedOutcome) {
     }
     EXPECT_GT(outOfMemory, 0);
     EXPECT_GT(opened, 0);
+    EXPECT_GT(incomplete, 0);
     ui.App().LoadBook(path);
     ui.Run();
     ASSERT_NE(CurrentBook, nullptr);
