@@ -25,6 +25,11 @@ function(lecterna_tests name)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # GCC 12 at -O2 reports "literal" + std::string as an overlapping memcpy (a false alarm the tests hit
+  # everywhere they build paths); the product code is built without this exception.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${name}_tests PRIVATE -Wno-restrict)
+  endif()
   target_compile_definitions(${name}_tests PRIVATE
     LECTERNA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     LECTERNA_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -17,7 +18,8 @@ using Record = std::array<char, 10>;
 
 Record R(const char* text) {
     Record r{};
-    std::strncpy(r.data(), text, r.size());
+    // Records are fixed fields: the text cut to the field, zero-filled after it.
+    std::memcpy(r.data(), text, std::min(std::strlen(text), r.size()));
     return r;
 }
 
