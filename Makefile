@@ -28,7 +28,8 @@ build-test: deps
 test: build-test
 	cd $(BUILD_TEST) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+bench:
+	@./tools/check-deps.sh bench
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DLECTERNA_TESTS=OFF -DLECTERNA_BENCH=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	./bench/compare.sh
