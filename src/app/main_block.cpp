@@ -5,8 +5,10 @@
 #include "app/book_viewer_app.h"
 #include "app/command_line.h"
 #include "app/maker_texts.h"
+#include "objects/heap.h"
 #include "system/arguments.h"
 #include "system/console.h"
+#include "system/memory.h"
 #include "terminal/ncurses_driver.h"
 
 namespace lecterna {
@@ -15,6 +17,8 @@ int RunMain(int argc, char** argv) {
     SetArguments(TArguments(argc, argv));
     int early = RunInfoOptions(ParseCommandLine(Arguments()));
     if (early >= 0) return early;
+    // A cap below the machine's memory, so a gigantic chapter ends in the out-of-memory outcomes.
+    SetHeapLimit(DefaultHeapLimit(PhysicalMemory()));
 
     std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init();
     if (!driver) {
