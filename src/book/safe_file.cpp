@@ -77,6 +77,9 @@ bool ReplaceFileSafely(const std::string& path, std::string_view content) {
     struct stat old {};
     bool hadOld = ::stat(target.c_str(), &old) == 0;
     if (hadOld && !S_ISREG(old.st_mode)) return false;  // never put a file in place of a folder or device
+    // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
+    if (hadOld && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
+        return false;
     std::string folder = FolderOf(target);
     std::string fresh = (folder == "/" ? std::string() : folder) + "/.lecterna-save-XXXXXX";
     if (gFault == TSaveFault::Create) return false;

@@ -2,7 +2,7 @@
 // Replacing a file's content without risking it: the new content goes to a fresh file in the same folder,
 // is flushed to disk, takes the old file's permissions and is renamed over the old file. On any failure
 // the old file stays whole, the fresh file is removed and the result is false. A symbolic link is
-// followed, so the file it names is replaced and the link stays.
+// followed, so the file it names is replaced and the link stays. A read-only old file is not replaced.
 #include <string>
 #include <string_view>
 

@@ -336,6 +336,19 @@ TEST(ProfileSave, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(p->GetString("Book", "Title"), "New");
 }
 
+TEST(ProfileSave, ReadOnlyFileIsNotReplaced) {
+    TTempDir dir;
+    const std::string old = "[Book]\r\nTitle=Old\r\n";
+    std::string path = dir.Write("book.bk", old);
+    auto p = TProfile::Init(path);
+    ASSERT_NE(p, nullptr);
+    p->SetString("Book", "Title", "New");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    EXPECT_FALSE(p->Save());  // refused for root too: the file's own mode says no
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadFile(path), old);
+}
+
 TEST(ProfileSave, FailureAtAnyStepKeepsTheOldFile) {
     TTempDir dir;
     const std::string old = "[Book]\r\nTitle=Old\r\n";
