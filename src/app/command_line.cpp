@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "book/text_utils.h"
+#include "objects/ascii_fold.h"
 #include "print/spooler_request.h"
 #include "system/console.h"
 #include "system/files.h"
@@ -17,10 +18,6 @@ struct TOption {
     TOptionKind kind = TOptionKind::None;
     std::string_view value;
 };
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
 
 // The book, print and port options that take a value after "=". The classic book form is wider and is
 // read by BookOption below.
@@ -36,7 +33,7 @@ TOption ValueOption(std::string_view arg) {
         {"/L=", TOptionKind::Port},     {"-l=", TOptionKind::Port},       {"--port=", TOptionKind::Port},
     };
     for (const TForm& form : forms)
-        if (StartsWith(arg, form.prefix)) return {form.kind, arg.substr(form.prefix.size())};
+        if (arg.starts_with(form.prefix)) return {form.kind, arg.substr(form.prefix.size())};
     return {};
 }
 
@@ -67,9 +64,9 @@ bool BookOption(std::string_view arg, std::string_view& path) {
 // /?, -?, /h, -h, --h, help, /help, --help and the like, in either case.
 bool PlainHelpWord(std::string_view arg) {
     std::size_t dashes = 0;
-    if (StartsWith(arg, "--"))
+    if (arg.starts_with("--"))
         dashes = 2;
-    else if (StartsWith(arg, "/") || StartsWith(arg, "-"))
+    else if (arg.starts_with("/") || arg.starts_with("-"))
         dashes = 1;
     const std::string word = UpperCase(arg.substr(dashes));
     return word == "?" || word == "H" || word == "HELP";
@@ -78,7 +75,7 @@ bool PlainHelpWord(std::string_view arg) {
 // A bare argument named like a book file is taken for one even when it names no file, so a mistyped name
 // gets the book's error message instead of the usage screen or silence.
 bool NamedLikeBook(std::string_view arg) {
-    return arg.size() > 3 && arg[0] != '-' && UpperCase(arg.substr(arg.size() - 3)) == ".BK";
+    return arg.size() > 3 && arg[0] != '-' && EqualNoCase(arg.substr(arg.size() - 3), ".bk");
 }
 
 std::string CutPath(std::string_view s) {
@@ -98,7 +95,7 @@ bool IsHelpSwitch(std::string_view arg) {
     if (PlainHelpWord(arg)) return true;
     if (arg.find_first_of("?hH") == std::string_view::npos) return false;
     if (ValueOption(arg).kind != TOptionKind::None) return false;
-    if (NamedLikeBook(arg) && !StartsWith(arg, "/b") && !StartsWith(arg, "/B")) return false;
+    if (NamedLikeBook(arg) && !arg.starts_with("/b") && !arg.starts_with("/B")) return false;
     return !IsRegularFile(std::string(arg));
 }
 

@@ -7,10 +7,7 @@ namespace lecterna {
 namespace {
 
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (UpCase(text[i]) != UpCase(prefix[i])) return false;
-    return true;
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace
