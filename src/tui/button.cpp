@@ -88,6 +88,11 @@ void TButton::SetState(std::uint16_t state, bool enable) {
     if (state & sfFocused) MakeDefault(enable);
 }
 
+bool TButton::HasHotKey(TKeyCode keyCode) const {
+    char hot = HotKey(Title);
+    return hot && keyCode == GetAltCode(hot);
+}
+
 bool TButton::HotKeyPressed(const TEvent& event) const {
     char hot = HotKey(Title);
     if (!hot) return false;

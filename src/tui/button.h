@@ -34,6 +34,7 @@ public:
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
     TPalette GetPalette() const override;
+    bool HasHotKey(TKeyCode keyCode) const override;
 
     // Draws the face up or held down.
     void DrawState(bool down);

@@ -90,6 +90,12 @@ void TCluster::DrawBox(std::string_view icon, char marker) {
     if (Count() > 0 && Size.Y > 0) Cursor = {ColumnX(Sel) + 2, Sel % Size.Y};
 }
 
+bool TCluster::HasHotKey(TKeyCode keyCode) const {
+    for (const std::string& item : Strings)
+        if (char hot = HotKey(item); hot && keyCode == GetAltCode(hot)) return true;
+    return false;
+}
+
 bool TCluster::HotItem(const TEvent& event, int& item) const {
     char typed = static_cast<char>(event.CharCode);
     typed = UpCase(typed);

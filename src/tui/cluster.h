@@ -22,6 +22,7 @@ public:
 
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
+    bool HasHotKey(TKeyCode keyCode) const override;
     TPalette GetPalette() const override;  // 1 normal, 2 item under the cursor, 3 hot letter, 4 disabled
     std::size_t DataSize() override;
     void GetData(void* record) override;

@@ -252,6 +252,12 @@ void TGroup::HandleEvent(TEvent& event) {
     Phase = phFocused;
 }
 
+bool TGroup::HasHotKey(TKeyCode keyCode) const {
+    for (TView* p : Snapshot(*this))
+        if ((p->State & (sfVisible | sfDisabled)) == sfVisible && p->HasHotKey(keyCode)) return true;
+    return false;
+}
+
 // ---- modal execution ----
 
 std::uint16_t TGroup::ExecView(TView* view) {

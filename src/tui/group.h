@@ -70,6 +70,8 @@ public:
     virtual void EventError(TEvent& event);  // an event nobody handled in Execute: passed to the owner
 
     void HandleEvent(TEvent& event) override;
+    // Any visible, enabled subview's hot key.
+    bool HasHotKey(TKeyCode keyCode) const override;
     void ChangeBounds(const TRect& bounds) override;
     void SetState(std::uint16_t state, bool enable) override;
     bool Valid(std::uint16_t command) override;

@@ -38,6 +38,12 @@ void TLabel::FocusLink(TEvent& event) {
     ClearEvent(event);
 }
 
+bool TLabel::HasHotKey(TKeyCode keyCode) const {
+    char hot = HotKey(Text);
+    return hot && keyCode == GetAltCode(hot) && Link && (Link->Options & ofSelectable) &&
+           !(Link->State & sfDisabled);
+}
+
 void TLabel::HandleEvent(TEvent& event) {
     TStaticText::HandleEvent(event);
     if (event.What == evMouseDown) {

@@ -15,6 +15,7 @@ public:
 
     void Draw() override;
     void HandleEvent(TEvent& event) override;
+    bool HasHotKey(TKeyCode keyCode) const override;  // while the link can take the focus
     TPalette GetPalette() const override;  // 1 normal, 2 highlighted, 3 hot letter
 
     TView* Link;  // borrowed, may be nullptr

@@ -172,10 +172,19 @@ void TProgram::GetEvent(TEvent& event) {
             if (Draining() && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
         }
     }
-    if (StatusLine && (event.What == evKeyDown ||
+    if (StatusLine && ((event.What == evKeyDown && !ModalClaimsKey(event.KeyCode)) ||
                        (event.What == evMouseDown &&
                         FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine)))
         StatusLine->HandleEvent(event);
+}
+
+bool TProgram::ModalClaimsKey(TKeyCode keyCode) {
+    if (!GetAltChar(keyCode)) return false;
+    // The innermost modal view along the focus chain: a dialog in use, or the program itself.
+    TView* modal = this;
+    for (TView* v = Current; v; v = dynamic_cast<TGroup*>(v) ? static_cast<TGroup*>(v)->Current : nullptr)
+        if (v->State & sfModal) modal = v;
+    return modal != this && modal->HasHotKey(keyCode);
 }
 
 void TProgram::PutEvent(TEvent& event) { pending_.push_back(event); }

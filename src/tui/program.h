@@ -99,6 +99,8 @@ private:
     bool Draining() const { return draining_ > 0 || drainHook_ != nullptr; }
     void Translate(const TInputEvent& in, TEvent& event);
     bool ReadInput(TEvent& event);
+    // An Alt+letter that the modal dialog in use has as a hot key, which the status line must not take.
+    bool ModalClaimsKey(TKeyCode keyCode);
 
     TScreenDriver& driver_;
     TScreenBuffer screen_buffer_;

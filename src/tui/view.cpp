@@ -225,6 +225,8 @@ void TView::EndModal(std::uint16_t command) {
 
 bool TView::Valid(std::uint16_t) { return true; }
 
+bool TView::HasHotKey(TKeyCode) const { return false; }
+
 TView* TView::TopView() {
     TView* v = this;
     while (v->Owner && !(v->State & sfModal)) v = v->Owner;

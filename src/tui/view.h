@@ -135,6 +135,9 @@ public:
     virtual void HandleEvent(TEvent& event);
     virtual void GetEvent(TEvent& event);  // through the owners, from the program
     virtual void PutEvent(TEvent& event);
+    // True when Alt with this key is one of the view's own hot keys (a label, button or cluster item), so
+    // a modal dialog gets it before the status line turns it into a command. Default: false.
+    virtual bool HasHotKey(TKeyCode keyCode) const;
     void ClearEvent(TEvent& event);  // marks it handled, with this view as InfoPtr
     bool EventAvail();
     // Waits for the next key event.

@@ -183,6 +183,16 @@ TEST_F(PrinterSetupTest, MissingKeysAreAddedWhenTheyHoldASetting) {
     EXPECT_EQ(Widest(1), 60u);
 }
 
+TEST_F(PrinterSetupTest, LabelHotKeysWinOverTheStatusKeys) {
+    // Alt+P is also the hidden status key of Print, enabled while a chapter window is open.
+    const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n");
+    OpenChapter(1);
+    Setup({kbAltR, '8', '0', kbAltP, '6', '0', kbEnter});
+    const std::string saved = ReadFile(book);
+    EXPECT_NE(saved.find("MarginRight=80\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("LinesPerPage=60\r\n"), std::string::npos) << saved;
+}
+
 TEST_F(PrinterSetupTest, FocusStartsOnTheCheckBoxes) {
     const std::string book = StartSetupBook("[BOOK]\r\nPageNumbers=FALSE\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     Setup({' ', kbEnter});

@@ -179,6 +179,21 @@ TEST_F(SearchTest, DialogOffersTheLastTextWithScopeBook) {
     Ui().Run();
 }
 
+TEST_F(SearchTest, ScopeHotKeyIsNotTakenForSearch) {
+    // Alt+S is also the status key of Search; in the dialog it reaches "~S~cope".
+    Ui().Key(kbAltS);
+    Ui().Then([&] {
+        auto* dialog = dynamic_cast<TDialog*>(Desktop->First());
+        ASSERT_NE(dialog, nullptr);
+        Ui().Key(kbAltS);
+        Ui().Then([&, dialog] {
+            EXPECT_NE(dynamic_cast<TRadioButtons*>(dialog->Current), nullptr);
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+}
+
 TEST_F(SearchTest, CancelChangesNothing) {
     Search("again");
     ASSERT_EQ(App().SearchLine, 30);
