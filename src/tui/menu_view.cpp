@@ -347,7 +347,9 @@ void TMenuView::MouseEventInLoop(TLoop& loop, TEvent& event) {
                         loop.done = true;  // the empty part of the bar
                 }
             } else if (IsBar() || !ParentMenu) {
-                loop.done = true;  // a click outside the menus closes them
+                // A click outside the menus closes them and still reaches the view it was meant for.
+                PutEvent(event);
+                loop.done = true;
             } else {
                 PassUp(loop, event, TExit::Passed);
             }

@@ -154,6 +154,35 @@ TEST(MenuBar, ClickOutsideCloses) {
     }
 }
 
+TEST(MenuBar, ClickOutsideStillReachesTheViewUnderIt) {
+    // With the bar still in menu mode after Alt+F, Esc (or a box open) the first click on a window
+    // brings it forward; one on a status key issues its command.
+    struct Row {
+        const char* name;
+        std::vector<TKeyCode> keys;
+        int x, y;
+        bool backInFront;
+        std::vector<TCommand> issued;
+    } rows[] = {
+        {"Alt+F, Esc, click a window", {kbAltF, kbEsc}, 5, 6, true, {}},
+        {"a box open, click a window", {kbAltF}, 30, 3, true, {}},
+        {"Alt+F, Esc, click a status key", {kbAltF, kbEsc}, 2, 15, false, {cmTestOpen}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TMenuHarness ui;
+        auto* back = new TWindow(TRect(1, 2, 40, 12), "Back", 1);
+        Desktop->Insert(back);
+        Desktop->Insert(new TWindow(TRect(20, 4, 60, 14), "Front", 2));
+        for (TKeyCode k : r.keys) ui.Key(k);
+        ui.Then([&] { ui.Click(r.x, r.y); });
+        ui.Run();
+        EXPECT_EQ(Desktop->First() == back, r.backInFront);
+        EXPECT_EQ(ui.Issued(), r.issued);
+        EXPECT_FALSE(ui.Contains("Print"));
+    }
+}
+
 TEST(MenuBox, ClickOnAGreyedItemDoesNothing) {
     TMenuHarness ui;
     ui.Key(kbAltF);
