@@ -71,7 +71,7 @@ TEST_F(CupsPrinting, TextFilterKeepsEveryPageOnOneSheet) {
     constexpr const char* kGenericPdfPpd = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
     std::string pdfinfo = FindProgram("pdfinfo");
     if (!std::filesystem::exists(kGenericPdfPpd)) {
-        GTEST_SKIP() << "no generic PDF printer driver (" << kGenericPdfPpd << ")";
+        GTEST_SKIP() << "no generic PDF printer driver (" << kGenericPdfPpd << ", Debian package cups-filters)";
     }
     if (pdfinfo.empty()) GTEST_SKIP() << "pdfinfo is not installed (Debian package poppler-utils)";
     ASSERT_NO_FATAL_FAILURE(AddQueue("pdf", kGenericPdfPpd));

@@ -52,7 +52,8 @@ else
 fi
 
 # The installed program opens the installed guide (copied, as the README says) in a real terminal.
-tmux_require || { echo "product install: passed (no tmux for the run)"; exit 0; }
+# Without tmux the run in a terminal cannot be checked: a skip, not a pass.
+tmux_require || exit 77
 cp -r "$prefix/share/lecterna/guide" "$TMUX_LIB_DIR/guide"
 run="env TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 '$prefix/bin/lecterna'"
 tmux_start 80 25 "$run /b='$TMUX_LIB_DIR/guide/guide.bk'" ||

@@ -26,7 +26,7 @@ tmux_lib() { tmux -S "$TMUX_LIB_SOCKET" "$@"; }
 
 tmux_require() {
     if ! command -v tmux >/dev/null 2>&1; then
-        echo "SKIPPED: tmux is not installed (apt-get install tmux)"
+        echo "SKIPPED: tmux is not installed (Debian package tmux)"
         return 1
     fi
 }

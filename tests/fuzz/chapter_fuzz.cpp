@@ -17,7 +17,12 @@ using namespace lecterna;
 namespace {
 
 const std::string& ChapterPath() {
-    static const std::string path = "/tmp/lecterna-chapter-fuzz-" + std::to_string(::getpid()) + ".txt";
+    // run.sh points TMPDIR at a folder it removes, since libFuzzer may end without running destructors.
+    static const std::string path = [] {
+        const char* dir = std::getenv("TMPDIR");
+        return std::string(dir && *dir ? dir : "/tmp") + "/lecterna-chapter-fuzz-" + std::to_string(::getpid()) +
+               ".txt";
+    }();
     return path;
 }
 

@@ -10,14 +10,16 @@ seconds=${3:-5}
 seed=${LECTERNA_FUZZ_SEED:-1}
 
 if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz: skipped, clang++ is not installed (apt-get install clang)"
+  echo "fuzz: skipped, clang++ is not installed (Debian packages clang and libclang-rt-14-dev)"
   exit 77
 fi
 probe=$(mktemp -d)
-trap 'rm -rf "$probe"' EXIT
+# The targets write their scratch files under TMPDIR: a folder of this run's, removed with it.
+scratch=$(mktemp -d)
+trap 'rm -rf "$probe" "$scratch"' EXIT
 printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' >"$probe/p.cpp"
 if ! clang++ -fsanitize=fuzzer "$probe/p.cpp" -o "$probe/p" >/dev/null 2>&1; then
-  echo "fuzz: skipped, clang++ cannot link libFuzzer programs here"
+  echo "fuzz: skipped, clang++ cannot link libFuzzer programs here (Debian package libclang-rt-14-dev)"
   exit 77
 fi
 
@@ -35,7 +37,7 @@ for target in $(cat "$build/fuzz_targets.txt"); do
   rm -rf "$work"
   mkdir -p "$work/found"
   # New inputs go to a scratch folder; the committed seeds are only read.
-  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+  if TMPDIR=$scratch "$build/tests/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/" -print_final_stats=1 "$work/found" "$src/tests/fuzz/corpus/$target" \
       >"$work/log" 2>&1; then
     echo "fuzz: $target ok ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$') runs)"
