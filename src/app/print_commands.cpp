@@ -1,5 +1,6 @@
 // TBookViewerApp: the print commands. Each builds a job and hands it to PrintQueue, which runs it at once
-// on the run's destination; a destination that could not be written is told in one error box.
+// on the run's destination and tells how it went in one box: the pages printed and where, or why
+// nothing or not everything was printed.
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
 #include "app/page_span.h"
@@ -51,7 +52,10 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
     const bool chosen = !PrintDestination.empty();
     PrintQueue->SetDestination(chosen ? PrintDestination : BookPrintDestination(CurrentBook));
     TPrintOutcome outcome = PrintQueue->Print(std::move(job), range);
-    if (outcome.Failed) MessageBox(outcome.Message, mfError | mfOKButton);
+    if (outcome.Failed)
+        MessageBox(outcome.Message, mfError | mfOKButton);
+    else if (!outcome.Message.empty())
+        MessageBox(outcome.Message, mfInformation | mfOKButton);
 }
 
 void TBookViewerApp::PrintChapter() {

@@ -12,11 +12,12 @@ namespace lecterna {
 namespace {
 
 // An input line of maxLen characters over bounds and its label, linked to it.
-void InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds,
-                 std::string_view label) {
+TInputLine* InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds,
+                        std::string_view label) {
     auto* field = new TInputLine(bounds, maxLen);
     d.Insert(field);
     d.Insert(new TLabel(labelBounds, label, field));
+    return field;
 }
 
 }  // namespace
@@ -25,11 +26,11 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDialog(TRect(19, 2, 61, 20), "Prin
     Options |= ofCentered;
     const int setting = static_cast<int>(kSettingLength);
     Insert(new TCheckBoxes(TRect(2, 2, 25, 4), {"~U~se Page Numbers", "Use ~M~argins"}));
-    InsertField(*this, TRect(20, 5, 25, 6), setting, TRect(2, 5, 17, 6), "Lines Per ~P~age");
-    InsertField(*this, TRect(35, 3, 40, 4), setting, TRect(27, 3, 32, 4), "~L~eft");
-    InsertField(*this, TRect(35, 4, 40, 5), setting, TRect(27, 4, 33, 5), "~R~ight");
-    InsertField(*this, TRect(35, 5, 40, 6), setting, TRect(27, 5, 31, 6), "T~o~p");
-    InsertField(*this, TRect(35, 6, 40, 7), setting, TRect(27, 6, 34, 7), "~B~ottom");
+    numberFields_[0] = InsertField(*this, TRect(20, 5, 25, 6), setting, TRect(2, 5, 17, 6), "Lines Per ~P~age");
+    numberFields_[1] = InsertField(*this, TRect(35, 3, 40, 4), setting, TRect(27, 3, 32, 4), "~L~eft");
+    numberFields_[2] = InsertField(*this, TRect(35, 4, 40, 5), setting, TRect(27, 4, 33, 5), "~R~ight");
+    numberFields_[3] = InsertField(*this, TRect(35, 5, 40, 6), setting, TRect(27, 5, 31, 6), "T~o~p");
+    numberFields_[4] = InsertField(*this, TRect(35, 6, 40, 7), setting, TRect(27, 6, 34, 7), "~B~ottom");
     auto* port = new TRadioButtons(TRect(27, 9, 40, 12), {"LPT~1~", "LPT~2~", "LPT~3~"});
     Insert(port);
     Insert(new TLabel(TRect(26, 8, 39, 9), "Print~e~r Port", port));
@@ -39,6 +40,10 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDialog(TRect(19, 2, 61, 20), "Prin
     Insert(new TButton(TRect(30, 15, 40, 17), "~H~elp", cmHelp, bfNormal));
     Insert(new TStaticText(TRect(30, 2, 37, 3), "Margins"));
     SelectNext(false);
+}
+
+void TPrintOptionsDialog::SelectNumberField(int index) {
+    if (index >= 0 && index < 5) numberFields_[index]->Select();
 }
 
 }  // namespace lecterna

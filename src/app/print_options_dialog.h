@@ -41,6 +41,11 @@ inline constexpr std::size_t kPrintOptionsDataSize = 24 + kTitleLength + 1;
 class TPrintOptionsDialog : public TDialog {
 public:
     TPrintOptionsDialog();
+    // Moves the focus to number field index: 0 lines per page, 1 left, 2 right, 3 top, 4 bottom.
+    void SelectNumberField(int index);
+
+private:
+    TView* numberFields_[5] = {};  // owned by the dialog
 };
 using PPrintOptionsDialog = TPrintOptionsDialog*;
 

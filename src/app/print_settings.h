@@ -14,6 +14,18 @@ TPrintOptionsData ReadPrintOptions(const TBook& book);
 // when the file is read again, and the book would lose its settings.
 bool PrintOptionsStorable(const TPrintOptionsData& data);
 
+// What is wrong with the settings of data for book, told so that the user knows which value would work,
+// and the number field to fix (0 lines per page, 1 left, 2 right, 3 top, 4 bottom). Every field must be
+// empty or a whole number from 0 to 255. With "Use Margins": the right margin greater than the left, a
+// page with room for a text line under the top margin and the header and above the footer or the page
+// number (the book's "Header" and "Footer" keys, and page numbers when the dialog or any chapter turns
+// them on), and no page longer than a lines per page that is not 0. Message is empty when all is well.
+struct TPrintOptionsProblem {
+    std::string Message;
+    int Field = -1;
+};
+TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBook& book);
+
 // Writes data back to section "Book", in memory only: "PageNumbers", "Margins", "LinesPerPage", the four
 // margins and "Title", and "Port" (as "LPT1" to "LPT3") when writePort. An existing key takes the new
 // value; a key the file lacks is added after the section's last entry, unless its value is what the

@@ -13,11 +13,22 @@ void TBookViewerApp::PrinterSetup() {
     if (!CurrentBook) return;
     TPrintOptionsData data = ReadPrintOptions(*CurrentBook);
     const std::uint16_t preselected = data.Port;
-    // A text the book file cannot hold is refused, and the dialog comes back with what the user typed.
+    // Settings the book file cannot hold or that would print no text are refused, and the dialog comes
+    // back with what the user typed and the focus on the field to fix.
+    int focus = -1;
     for (;;) {
-        if (ExecuteDialog(new TPrintOptionsDialog, &data) != cmOK) return;
-        if (PrintOptionsStorable(data)) break;
-        MessageBox("\x03" "A setting cannot hold the character \"[\".", mfError | mfOKButton);
+        auto* dialog = new TPrintOptionsDialog;
+        dialog->SelectNumberField(focus);
+        if (ExecuteDialog(dialog, &data) != cmOK) return;
+        if (!PrintOptionsStorable(data)) {
+            MessageBox("\x03" "A setting cannot hold the character \"[\".", mfError | mfOKButton);
+            focus = -1;
+            continue;
+        }
+        TPrintOptionsProblem problem = CheckPrintOptions(data, *CurrentBook);
+        if (problem.Message.empty()) break;
+        MessageBox(problem.Message, mfError | mfOKButton);
+        focus = problem.Field;
     }
     const bool portPicked = data.Port != preselected;
     WritePrintOptions(*CurrentBook, data, portPicked);

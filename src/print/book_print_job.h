@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "book/book.h"
+#include "print/chapter_print_job.h"
 #include "print/collection_print_job.h"
 
 namespace lecterna {
@@ -19,11 +20,17 @@ public:
     PBook Book() const { return static_cast<PBook>(List); }
 
     void Run() override;
+    // Asks the job of each chapter, with the options Run gives it.
+    bool LacksRoomForText(std::int32_t& top, std::int32_t& bottom) override;
 
 protected:
     TBookPrintJob() = default;
 
 private:
+    // Adds the options of the "Book" section; false when the book has none.
+    bool ReadBookOptions();
+    // The job of chapter as Run runs it, on this job's device; empty when it cannot be built.
+    std::unique_ptr<TChapterPrintJob> ChapterJob(PChapter chapter);
     void PrintChapter(PChapter chapter);
 };
 using PBookPrintJob = TBookPrintJob*;

@@ -51,6 +51,36 @@ void TPrintJob::PrintBodyLine(bool margins) {
     NextLine();
 }
 
+TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t bottom) {
+    // The page loop of RunPage, counted in line ends instead of run.
+    TPageShape shape;
+    std::int32_t line = (options & poMargins) ? top : 0;
+    if (options & poHeader) ++line;
+    if (line < bottom - 1) {
+        shape.BodyLines += bottom - 1 - line;
+        line = bottom - 1;
+    }
+    if (options & poFooter)
+        line += (options & poPageNumbers) ? 3 : 2;
+    else if (options & poPageNumbers)
+        line += 2;
+    if (line <= bottom) {
+        shape.BodyLines += bottom - line + 1;
+        line = bottom + 1;
+    }
+    shape.Lines = line;
+    return shape;
+}
+
+std::int32_t TPrintJob::BodyLinesPerPage() const { return PageShape(Options, MarginTop, MarginBottom).BodyLines; }
+
+bool TPrintJob::LacksRoomForText(std::int32_t& top, std::int32_t& bottom) {
+    if (AtEnd() || BodyLinesPerPage() > 0) return false;
+    top = MarginTop;
+    bottom = MarginBottom;
+    return true;
+}
+
 void TPrintJob::BeginPage() {
     Device->BeginPage();
     PageLine = 0;

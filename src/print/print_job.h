@@ -24,6 +24,14 @@ inline constexpr std::uint32_t poFooter = 0x04;
 inline constexpr std::uint32_t poPageNumbers = 0x08;  // in the footer, or on a line of its own
 inline constexpr std::uint32_t poMargins = 0x20;      // MarginTop, MarginLeft and LinesPerPage apply
 
+// One page as the page loop lays it out with options, top and bottom: the body lines it holds (0: no room
+// for text) and its line ends before the fill up to the page length.
+struct TPageShape {
+    std::int32_t BodyLines = 0;
+    std::int32_t Lines = 0;
+};
+TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t bottom);
+
 class TPrintJob : public TObject {
 public:
     PPrintDevice Device = nullptr;  // borrowed; set before Run
@@ -55,6 +63,13 @@ public:
     virtual void PrintLine() = 0;
     // On a body line that holds text: the line's 1-based number right-aligned in 5 columns and a space.
     virtual void PrintLineNumber();
+
+    // True when this job has text to print but a page of its settings has no room for a text line, so
+    // running it would print pages without the text; top and bottom then take the margins that say why.
+    // A job kind that runs other jobs asks each of them.
+    virtual bool LacksRoomForText(std::int32_t& top, std::int32_t& bottom);
+    // The body lines one page holds with the current settings and Options; 0 for none.
+    std::int32_t BodyLinesPerPage() const;
 
 protected:
     TPrintJob() = default;

@@ -3,14 +3,35 @@
 #include <utility>
 
 #include "print/print_destination.h"
+#include "print/spooler_device.h"
 
 namespace lecterna {
 
 TPrintQueue::TPrintQueue(std::string destination) : destination_(std::move(destination)), opener_(OpenPrintDevice) {}
 
+std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled,
+                           std::string_view requestId) {
+    std::string text = std::to_string(pages) + (pages == 1 ? " page " : " pages ");
+    text += spooled ? "sent to " : "printed to ";
+    text += destination;
+    if (spooled && !requestId.empty()) text += " (request id " + std::string(requestId) + ")";
+    return text + ".";
+}
+
+std::string NoRoomMessage(std::int32_t top, std::int32_t bottom) {
+    return "Nothing was printed: a page has no room for text (Top " + std::to_string(top) + ", Bottom " +
+           std::to_string(bottom) + ").";
+}
+
 TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange range) {
     TPrintOutcome outcome;
     if (!job) return outcome;
+    std::int32_t top = 0, bottom = 0;
+    if (job->LacksRoomForText(top, bottom)) {
+        outcome.Failed = true;
+        outcome.Message = NoRoomMessage(top, bottom);
+        return outcome;
+    }
     std::unique_ptr<TPrintDevice> device = opener_(destination_, started_.count(destination_) != 0);
     if (device->Status() == stInitError) {
         outcome.Failed = true;
@@ -27,7 +48,13 @@ TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange rang
     outcome.Failed = !device->Finish();
     outcome.Pages = device->Pages();
     outcome.Printed = !outcome.Failed;
-    if (outcome.Failed) outcome.Message = device->FailureMessage();
+    if (outcome.Failed) {
+        outcome.Message = device->FailureMessage();
+    } else if (outcome.Pages > 0) {
+        auto* spooler = dynamic_cast<TSpoolerPrintDevice*>(device.get());
+        outcome.Message = PrintedMessage(outcome.Pages, destination_, spooler != nullptr,
+                                         spooler ? spooler->RequestId() : std::string());
+    }
     return outcome;
 }
 

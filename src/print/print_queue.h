@@ -19,9 +19,17 @@ namespace lecterna {
 struct TPrintOutcome {
     bool Printed = false;  // a job ran and every byte reached the destination
     std::int64_t Pages = 0; // pages sent
-    bool Failed = false;   // the destination could not be opened or written
-    std::string Message;   // for Failed: "Printer not ready (LPT1).", "Error writing print file."
+    bool Failed = false;   // nothing printed, or the destination could not be opened or written
+    std::string Message;   // for Failed: "Printer not ready (LPT1).", "Error writing print file."; for
+                           // Printed: "12 pages printed to out.prn.", "3 pages sent to lp (request id q-12)."
 };
+
+// What the user is told after a job that reached its destination: pages printed to a port or file, or
+// sent to a spooler queue with the request id it gave (when it gave one).
+std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled,
+                           std::string_view requestId);
+// "Nothing was printed: a page has no room for text (Top 50, Bottom 10)."
+std::string NoRoomMessage(std::int32_t top, std::int32_t bottom);
 
 class TPrintQueue {
 public:
@@ -37,7 +45,8 @@ public:
     // Runs job on the current destination and disposes of it; only the pages whose numbers (PageNo as the
     // job lays them out) lie in range are sent. A range is for a job that numbers its own pages, such as
     // a chapter job; a book job's chapters number theirs, so it takes the whole range. An empty job prints
-    // nothing and fails nothing.
+    // nothing and fails nothing. A job whose pages have no room for text fails before the destination is
+    // opened, so a print file is left as it was.
     TPrintOutcome Print(std::unique_ptr<TPrintJob> job, TPageRange range = {});
 
     // Replaces how devices are opened (OpenPrintDevice by default); for tests.

@@ -279,7 +279,8 @@ TEST_F(PrintTest, PrintOptionPrintsTheBookAtStart) {
         std::remove(out.c_str());
         Start({r.print + book, r.port + out});
         ASSERT_NE(CurrentBook, nullptr);
-        EXPECT_TRUE(StartScreens.empty());
+        ASSERT_EQ(StartScreens.size(), 1u);  // what was printed, and where
+        EXPECT_NE(StartScreens[0].find("3 pages printed to " + out + "."), std::string::npos) << StartScreens[0];
         EXPECT_EQ(ReadFile(out), BookBytes());
         EXPECT_EQ(Pages(ReadFile(out)), 3u);
         EXPECT_TRUE(Ui().Contains("Index"));  // and the book stays open

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/print_options_dialog.h"
 #include "app/print_settings.h"
@@ -281,6 +282,118 @@ TEST_F(PrinterSetupTest, TitleTakesAtMostEightyCharacters) {
     const std::string title = CurrentBook->GetString(kBookSection, "Title");
     EXPECT_EQ(title.size(), 80u);
     EXPECT_NE(ReadFile(book).find("Title=" + title + "\r\n"), std::string::npos);
+}
+
+TEST_F(PrinterSetupTest, SettingsThatCannotPrintAreRefusedWithTheValueThatWould) {
+    struct Row {
+        const char* name;
+        std::string keys;  // Header and Footer of the book
+        bool margins, numbers;
+        const char *lines, *left, *right, *top, *bottom;
+        const char* message;  // "" when accepted
+        int field;
+    } rows[] = {
+        // Refused.
+        {"not a number", "", true, false, "6x", "0", "80", "0", "60",
+         "Lines Per Page must be a whole number from 0 to 255.", 0},
+        {"over 255", "", false, false, "66", "0", "256", "0", "60",
+         "Right must be a whole number from 0 to 255.", 2},
+        {"right below left", "", true, false, "66", "72", "8", "0", "60",
+         "Right must be greater than Left: 73 or more.", 2},
+        {"right equal to left", "", true, false, "66", "10", "10", "0", "60",
+         "Right must be greater than Left: 11 or more.", 2},
+        {"left 255", "", true, false, "0", "255", "255", "0", "60",
+         "Left must be less than 255, so Right can be greater.", 1},
+        {"bottom above top and header", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50",
+         "10", "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
+        {"bottom on the first body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80",
+         "50", "52", "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
+        {"empty bottom", "", true, false, "66", "10", "70", "3", "",
+         "A page has no room for text: Bottom must be 3 or more with Top 3.", 4},
+        {"a chapter's page number line counts", "", true, false, "66", "0", "80", "10", "10",
+         "A page has no room for text: Bottom must be 12 or more with Top 10.", 4},
+        {"bottom beyond the page", "", true, false, "30", "0", "80", "0", "60",
+         "Bottom must be 29 or less with 30 lines per page.", 4},
+        {"the footer's number line makes the page long", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3",
+         "65", "Bottom must be 64 or less with 66 lines per page.", 4},
+        {"top leaves no page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "0", "80", "255", "255",
+         "A page has no room for text: Top must be 252 or less.", 3},
+        {"top past the page length", "Header=TRUE\r\n", true, false, "20", "0", "80", "30", "40",
+         "Lines Per Page must be 32 or more with Top 30.", 0},
+        // Accepted edges.
+        {"the guide's settings", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "10", "70", "3", "60",
+         "", -1},
+        {"one body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50", "53", "", -1},
+        {"page exactly full", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "64", "", -1},
+        {"right one past left", "", true, false, "66", "72", "73", "0", "60", "", -1},
+        {"no page length fills nothing", "", true, false, "", "0", "80", "0", "200", "", -1},
+        {"margins off: their values do not print", "Header=TRUE\r\n", false, false, "1", "72", "8", "50", "0",
+         "", -1},
+        {"blanks around a number", "", true, false, " 66", "0", "80 ", "0", "60", "", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        // Chapter 2 numbers its pages when printed alone.
+        folder.Write("ch1.txt", "text\r\n");
+        const std::string numbered = std::string(r.name).find("chapter") != std::string::npos
+                                         ? "PageNumbers=TRUE\r\n" : "";
+        const std::string path = folder.Write(
+            "check.bk", "[BOOK]\r\n" + r.keys + "[One]\r\nFILE=ch1.txt\r\n[Two]\r\nFILE=ch1.txt\r\n" + numbered);
+        std::unique_ptr<TBook> book = TBook::Init(path);
+        ASSERT_TRUE(book);
+        TPrintOptionsData data;
+        data.Flags = (r.margins ? kUseMargins : 0) | (r.numbers ? kUsePageNumbers : 0);
+        data.LinesPerPage.Set(r.lines);
+        data.MarginLeft.Set(r.left);
+        data.MarginRight.Set(r.right);
+        data.MarginTop.Set(r.top);
+        data.MarginBottom.Set(r.bottom);
+        const TPrintOptionsProblem problem = CheckPrintOptions(data, *book);
+        EXPECT_EQ(problem.Message, r.message);
+        EXPECT_EQ(problem.Field, r.field);
+    }
+}
+
+TEST_F(PrinterSetupTest, RefusedSettingsKeepTheDialogOpenOnTheFieldToFix) {
+    const std::string book = StartSetupBook();
+    // Use Margins on, Bottom cut to 1 below Top 3 and the header.
+    Setup({kbAltM, kbAltB, kbEnd, kbBack, kbBack, '1', kbEnter}, [&] {
+        EXPECT_TRUE(Ui().Contains("A page has no room for text: Bottom must be 4 or more with Top 3."))
+            << Ui().Screen();
+        Ui().Key(kbEnter);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Print Options "));
+            EXPECT_TRUE(Ui().Contains("[X] Use Margins"));
+            EXPECT_EQ(Ui().Text(55, 9, 4), "1   ");  // the bottom field as typed
+            // The focus is on Bottom: what is typed now replaces its text.
+            Ui().Key('6');
+            Ui().Key('0');
+            Ui().Key(kbEnter);
+        });
+    });
+    EXPECT_EQ(CurrentBook->GetString(kBookSection, "MarginBottom"), "60");
+    EXPECT_TRUE(CurrentBook->GetBoolean(kBookSection, "Margins"));
+    EXPECT_NE(ReadFile(book).find("Margins=TRUE"), std::string::npos);
+}
+
+TEST_F(PrinterSetupTest, BookAlreadyHoldingSettingsWithoutRoomLoadsButPrintsNothing) {
+    const std::string out = folder / "out.prn";
+    StartSetupBook("[BOOK]\r\nMargins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
+                   "MarginBottom=10\r\nMarginRight=80\r\nLinesPerPage=66\r\n[Intro]\r\nFILE=ch1.txt\r\n",
+                   {"/l=" + out});
+    ASSERT_TRUE(CurrentBook);
+    EXPECT_GT(CurrentBook->Chapter(1)->Lines->Count, 0);
+    int boxes = 0;
+    Ui().Command(cmPrintAll);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("Nothing was printed: a page has no room for text (Top 50, Bottom 10)."))
+            << Ui().Screen();
+        ++boxes;
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_NE(::access(out.c_str(), F_OK), 0);
 }
 
 TEST(PrintOptionsDialog, RecordMatchesTheControls) {

@@ -20,7 +20,9 @@ lines_per_page=$(tr -d '\r' < "$book" | sed -n 's/^LinesPerPage=//p' | head -n 1
 run_print() {
     tmux_send_line "cd '$TMUX_LIB_DIR' && '$app' /p=guide/guide.bk /l=out.prn; echo EXIT=\$?"
     tmux_wait_for 'File  Index  Edit  Window  Help'
-    # The book is printed before the first key is read: once the File menu opens, the print is done.
+    # The book is printed before the first key is read, and the box that says so is up.
+    tmux_wait_for 'pages printed to'
+    tmux_send Enter
     tmux_send M-f
     tmux_wait_for 'Printer setup...'
     tmux_send Escape

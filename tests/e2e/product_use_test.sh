@@ -84,6 +84,9 @@ tmux_capture | grep -F -q 'not found' && tmux_send Enter
 
 # Print the front chapter into the print file named by /l=.
 tmux_send M-p
+tmux_wait_for 'printed to'
+tmux_send Enter
+wait_gone 'printed to'
 tmux_lib_poll 10 test -s "$out" || tmux_fail "Alt+P printed nothing into $out"
 tr -d '\r' <"$out" | grep -q 'Lecterna User Guide' || tmux_fail "the printed pages have no footer"
 [ "$(tr -cd '\f' <"$out" | wc -c)" -ge 1 ] || tmux_fail "the printed chapter has no page end"

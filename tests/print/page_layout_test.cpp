@@ -217,5 +217,37 @@ TEST(PageLayout, NarrowPageNumberFieldIsWidened) {
     EXPECT_EQ(pages[0][10], std::string(254, ' ') + "1 ");
 }
 
+
+// PageShape, which settings checks use without printing, against the page the loop really lays out
+// (before the fill, which is left off here), over every option and a spread of margins.
+TEST(PageLayout, PageShapeAgreesWithThePrintedPage) {
+    const std::uint32_t options[] = {0, poHeader, poFooter, poPageNumbers, poHeader | poFooter,
+                                     poFooter | poPageNumbers, poHeader | poPageNumbers,
+                                     poHeader | poFooter | poPageNumbers};
+    for (std::uint32_t option : options) {
+        for (int top : {0, 1, 3, 9, 10, 11, 50, 200}) {
+            for (int bottom : {0, 1, 2, 3, 4, 10, 11, 12, 13, 60, 66, 254}) {
+                SCOPED_TRACE("options " + std::to_string(option) + " top " + std::to_string(top) + " bottom " +
+                             std::to_string(bottom));
+                const std::uint32_t all = option | poMargins;
+                TTextList text(NumberedLines(600));
+                auto job = TMarkedJob::Init(&text);
+                Apply(*job, {all, top, bottom, 0, 80, 0});
+                TMemoryPrintDevice device;
+                job->Device = &device;
+                job->Run();
+                auto pages = SplitPages(device.Bytes());
+                ASSERT_FALSE(pages.empty());
+                int body = 0;
+                for (const std::string& line : pages[0]) body += Kind(line) == 'B';
+                const TPageShape shape = PageShape(all, top, bottom);
+                EXPECT_EQ(shape.BodyLines, body);
+                EXPECT_EQ(shape.Lines, static_cast<int>(pages[0].size()));
+                EXPECT_EQ(job->BodyLinesPerPage(), body);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lecterna

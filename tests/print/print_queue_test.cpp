@@ -35,7 +35,7 @@ TEST(PrintQueue, FileOfTheRunIsEmptiedOnceThenAppended) {
     TPrintOutcome first = queue.Print(SmallJob(one));
     EXPECT_TRUE(first.Printed);
     EXPECT_FALSE(first.Failed);
-    EXPECT_EQ(first.Message, "");
+    EXPECT_EQ(first.Message, "1 page printed to " + path + ".");
     EXPECT_TRUE(queue.Print(SmallJob(two)).Printed);
     EXPECT_EQ(ReadFile(path), "one\r\n\r\n\r\n\ftwo\r\n\r\n\r\n\f");
 
@@ -92,6 +92,51 @@ TEST(PrintQueue, AppendFollowsTheDestination) {
     queue.Print(SmallJob(text));
     std::vector<std::pair<std::string, bool>> expected{{"a.prn", false}, {"b.prn", false}, {"a.prn", true}};
     EXPECT_EQ(opened, expected);
+}
+
+TEST(PrintQueue, PagesWithoutRoomForTextPrintNothing) {
+    TTempDir dir;
+    std::string path = dir / "kept.prn";
+    std::ofstream(path) << "an earlier printout";
+    TTextList text(testing::NumberedLines(5));
+    auto job = TMarkedJob::Init(&text);
+    // Top 50 and a header put the first body line below the footer's line 10.
+    job->Options = poMargins | poHeader | poFooter;
+    job->MarginTop = 50;
+    job->MarginBottom = 10;
+    TPrintQueue queue(path);
+    TPrintOutcome outcome = queue.Print(std::move(job));
+    EXPECT_TRUE(outcome.Failed);
+    EXPECT_FALSE(outcome.Printed);
+    EXPECT_EQ(outcome.Message, "Nothing was printed: a page has no room for text (Top 50, Bottom 10).");
+    EXPECT_EQ(ReadFile(path), "an earlier printout");
+
+    // The same settings with no text to print are no fault: an empty job prints nothing, silently.
+    TTextList none({});
+    auto empty = TMarkedJob::Init(&none);
+    empty->Options = poMargins | poHeader | poFooter;
+    empty->MarginTop = 50;
+    empty->MarginBottom = 10;
+    EXPECT_FALSE(queue.Print(std::move(empty)).Failed);
+}
+
+TEST(PrintQueue, PrintedMessageSaysHowManyPagesWentWhere) {
+    struct {
+        std::int64_t pages;
+        const char* destination;
+        bool spooled;
+        const char* id;
+        const char* message;
+    } rows[] = {
+        {12, "out.prn", false, "", "12 pages printed to out.prn."},
+        {1, "LPT2", false, "", "1 page printed to LPT2."},
+        {12, "lp", true, "q-12", "12 pages sent to lp (request id q-12)."},
+        {3, "lp:office", true, "", "3 pages sent to lp:office."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(PrintedMessage(row.pages, row.destination, row.spooled, row.id), row.message);
+    }
 }
 
 TEST(PrintQueue, NoJobNothingToReport) {
