@@ -107,6 +107,9 @@ TCommandLine ParseCommandLine(const TArguments& args) {
         TOption option;
         if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None && i + 1 < params.size()) {
             option = {kind, params[++i]};  // the value is a path or a port, never a help switch
+        } else if (arg == "--batch") {  // before the help check, which its "h" would trip
+            out.Batch = true;
+            continue;
         } else if (IsHelpSwitch(arg)) {
             out.ShowHelp = true;
             continue;

@@ -5,7 +5,8 @@
 //
 // Options: /b=path (any argument whose first byte is "/" and second "b" or "B": the text after the first
 // "=", or the whole argument when it holds none), -b=path, --book=path; /p=path, -p=path, --print=path
-// (open the book and print it whole); /l=port, -l=port, --port=port; /h, /?, -h, --help, help; --version.
+// (open the book and print it whole); /l=port, -l=port, --port=port; /h, /?, -h, --help, help; --version;
+// --batch (print without the screen).
 // The Unix forms also take their value as the next argument (-b PATH, --book PATH, -p, --print, -l, --port),
 // which is then never read as a help switch.
 // A bare argument naming an existing file opens it as a book. Later options replace earlier ones; anything
@@ -28,6 +29,7 @@ struct TCommandLine {
     std::string BookPath;      // the book to open at start; "" for none
     bool PrintBook = false;    // the book came from a print option: print it whole once it is open
     std::string Port;          // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
+    bool Batch = false;        // --batch: print the book of the print option without the screen, and end
 };
 
 // True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a

@@ -2,6 +2,7 @@
 // terminal, the application and its event loop, and the farewell once the terminal is given back.
 #include "app/main_block.h"
 
+#include "app/batch_print.h"
 #include "app/book_viewer_app.h"
 #include "app/command_line.h"
 #include "app/maker_texts.h"
@@ -15,10 +16,13 @@ namespace lecterna {
 
 int RunMain(int argc, char** argv) {
     SetArguments(TArguments(argc, argv));
-    int early = RunInfoOptions(ParseCommandLine(Arguments()));
+    const TCommandLine commandLine = ParseCommandLine(Arguments());
+    int early = RunInfoOptions(commandLine);
     if (early >= 0) return early;
     // A cap below the machine's memory, so a gigantic chapter ends in the out-of-memory outcomes.
     SetHeapLimit(DefaultHeapLimit(PhysicalMemory()));
+    // Printing from a script: no screen and no farewell, the exit status says how it went.
+    if (WantsBatchPrint(commandLine, TerminalAvailable())) return RunBatchPrint(commandLine);
 
     std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init();
     if (!driver) {

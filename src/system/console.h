@@ -10,6 +10,9 @@ namespace lecterna {
 // writes, interrupted calls and a full non-blocking pipe. False when the handle refuses (closed, EIO).
 bool ConsoleWrite(std::string_view bytes);
 
+// True when the process has a terminal to show a screen on: its controlling terminal can be opened.
+bool TerminalAvailable();
+
 // The same loop for any open file descriptor.
 bool WriteAll(int fd, std::string_view bytes);
 

@@ -157,8 +157,19 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         EXPECT_EQ(cl.BookPath, row.book);
         EXPECT_EQ(cl.PrintBook, row.print);
         EXPECT_EQ(cl.Port, row.port);
+        EXPECT_FALSE(cl.Batch);
         EXPECT_EQ(CaptureConsole([&] { EXPECT_EQ(RunInfoOptions(cl), -1); }), "");
     }
+}
+
+TEST(CommandLine, BatchIsAnOptionNotAHelpSwitch) {
+    // "--batch" holds an "h", which would otherwise ask for the usage screen.
+    TCommandLine cl = Parse({"--batch", "--print", "x.bk", "--port=out.prn"});
+    EXPECT_TRUE(cl.Batch);
+    EXPECT_FALSE(cl.ShowHelp);
+    EXPECT_TRUE(cl.PrintBook);
+    EXPECT_EQ(cl.BookPath, "x.bk");
+    EXPECT_EQ(cl.Port, "out.prn");
 }
 
 TEST(CommandLine, VersionAndStartFailureTexts) {

@@ -59,4 +59,26 @@ run_print
 [ "$(wc -c < "$out")" -eq "$size" ] ||
     tmux_fail "a second run added to the print file instead of replacing it"
 
+# From a script: without a terminal (a new session, as cron runs it), and with --batch in one, the same
+# pages go to the print file with no screen and no farewell; a failure is one line on standard error and
+# exit status 1.
+batch="$TMUX_LIB_DIR/batch.prn"
+(cd "$TMUX_LIB_DIR" && setsid -w "$app" --print=guide/guide.bk --port=batch.prn </dev/null \
+    >"$TMUX_LIB_DIR/stdout" 2>"$TMUX_LIB_DIR/stderr") || tmux_fail "the print without a terminal failed"
+cmp -s "$batch" "$out" || tmux_fail "the print without a terminal differs from the one in the terminal"
+[ ! -s "$TMUX_LIB_DIR/stdout" ] && [ ! -s "$TMUX_LIB_DIR/stderr" ] ||
+    tmux_fail "the print without a terminal wrote: $(cat "$TMUX_LIB_DIR/stdout" "$TMUX_LIB_DIR/stderr")"
+rm -f "$batch"
+tmux_send_line "cd '$TMUX_LIB_DIR' && '$app' --batch /p=guide/guide.bk /l=batch.prn >stdout 2>stderr; echo BATCH=\$?"
+tmux_wait_for 'BATCH=0'
+cmp -s "$batch" "$out" || tmux_fail "--batch printed other pages than the program in the terminal"
+[ ! -s "$TMUX_LIB_DIR/stdout" ] || tmux_fail "--batch wrote to standard output: $(cat "$TMUX_LIB_DIR/stdout")"
+status=0
+setsid -w "$app" /p="$TMUX_LIB_DIR/guide/guide.bk" /l=LPT3 </dev/null >"$TMUX_LIB_DIR/stdout" \
+    2>"$TMUX_LIB_DIR/stderr" || status=$?
+[ "$status" -eq 1 ] || tmux_fail "a port without a device gave exit status $status"
+[ "$(cat "$TMUX_LIB_DIR/stderr")" = "Printer not ready (LPT3)." ] ||
+    tmux_fail "a port without a device said: $(cat "$TMUX_LIB_DIR/stderr")"
+[ ! -s "$TMUX_LIB_DIR/stdout" ] || tmux_fail "a failed batch print wrote to standard output"
+
 echo "print book e2e: passed ($pages pages)"

@@ -1,0 +1,105 @@
+// Printing from scripts without the screen: what is printed (the same bytes as Print all), the exit
+// status, the failures on standard error, and when a command line prints this way.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/batch_print.h"
+#include "print_fixture.h"
+
+namespace lecterna {
+
+namespace {
+
+using testing::ReadFile;
+
+// Runs the batch print of args with standard error sent to a file; gives the exit status and, in
+// errors, what it wrote there.
+int BatchPrint(const std::vector<std::string>& args, const std::string& errFile, std::string& errors) {
+    const TCommandLine cl = ParseCommandLine(TArguments(args));
+    const int fd = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int saved = ::dup(STDERR_FILENO);
+    ::dup2(fd, STDERR_FILENO);
+    const int status = RunBatchPrint(cl);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    ::close(fd);
+    errors = ReadFile(errFile);
+    return status;
+}
+
+}  // namespace
+
+class BatchPrintTest : public PrintTest {};
+
+TEST_F(BatchPrintTest, PrintsTheBookAsPrintAllDoes) {
+    const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=40\r\nMarginBottom=20\r\n"
+                                       "LinesPerPage=24\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+                                       {{"One", Lines("a", 30), "PageNumbers=TRUE\r\nStartPage=1\r\n"},
+                                        {"Two", Lines("b", 3)}});
+    const std::string batchOut = folder / "batch.prn";
+    std::string errors;
+    for (const char* option : {"--print=", "/p="}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(BatchPrint({"--batch", option + book, "--port=" + batchOut}, folder / "err", errors), 0);
+        EXPECT_EQ(errors, "");
+    }
+    // The interactive print of the same book, through Print all.
+    const std::string menuOut = folder / "menu.prn";
+    Start({"/b=" + book, "/l=" + menuOut});
+    Ui().Command(cmPrintAll);
+    Ui().Run();
+    ASSERT_FALSE(ReadFile(menuOut).empty());
+    EXPECT_EQ(ReadFile(batchOut), ReadFile(menuOut));
+}
+
+TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
+    const std::string good = WriteBook("Title=T\r\n", {{"One", Lines("a", 3)}});
+    const std::string noRoom = WriteBook("Margins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
+                                         "MarginBottom=10\r\nMarginRight=80\r\n",
+                                         {{"One", Lines("a", 3)}}, "noroom.bk");
+    const std::string holed = WriteBook("", {{"One", Lines("a", 3)}, {"Two", "b\r\n"}}, "holed.bk");
+    ::unlink((folder / "ch2.txt").c_str());
+    const std::string out = folder / "out.prn";
+    struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* errors;
+    } rows[] = {
+        {"missing book", {"--print=" + (folder / "missing.bk"), "--port=" + out}, "Error opening book file.\n"},
+        {"port without a device", {"--print=" + good, "--port=LPT3"}, "Printer not ready (LPT3).\n"},
+        {"print file that cannot be made", {"--print=" + good, "--port=" + (folder / "no/x.prn")},
+         "Error writing print file.\n"},
+        {"no room for text", {"--print=" + noRoom, "--port=" + out},
+         "Nothing was printed: a page has no room for text (Top 50, Bottom 10).\n"},
+        {"a chapter file missing", {"--print=" + holed, "--port=" + out}, "ch2.txt: Error opening chapter file.\n"},
+        {"batch without a book to print", {"--batch", "/b=" + good}, "Nothing to print: --batch prints the book of "
+                                                                     "--print=BOOK.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string errors;
+        EXPECT_EQ(BatchPrint(row.args, folder / "err", errors), 1);
+        EXPECT_EQ(errors, row.errors);
+    }
+    // The chapters that could be read were printed.
+    EXPECT_NE(ReadFile(out).find("a line 3"), std::string::npos);
+}
+
+TEST(BatchPrint, WhenTheCommandLinePrintsWithoutTheScreen) {
+    struct {
+        std::vector<std::string> args;
+        bool terminal, batch;
+    } rows[] = {
+        {{"/p=x.bk"}, true, false},          {{"/p=x.bk"}, false, true},
+        {{"--batch", "/p=x.bk"}, true, true}, {{"/b=x.bk"}, false, false},
+        {{}, false, false},                  {{"--batch"}, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.args) + (row.terminal ? " with" : " without") + " a terminal");
+        EXPECT_EQ(WantsBatchPrint(ParseCommandLine(TArguments(row.args)), row.terminal), row.batch);
+    }
+}
+
+}  // namespace lecterna
