@@ -19,6 +19,13 @@ inline constexpr std::uint16_t cmChapterMax = 1200;
 
 inline constexpr std::uint16_t cmAbout = 1301;
 
+// Help > User guide (F1 and Help > Keys use the framework's cmHelp).
+inline constexpr std::uint16_t cmUserGuide = 140;
+// Window > Page breaks: the rules where printed pages end, on or off.
+inline constexpr std::uint16_t cmPageBreaks = 141;
+// File > Print preview.
+inline constexpr std::uint16_t cmPrintPreview = 142;
+
 // Help context of the File submenu.
 inline constexpr std::uint16_t hcFileMenu = 1000;
 

@@ -28,6 +28,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmSearchNext: FindNext(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
+            case cmUserGuide: OpenUserGuide(); break;
             default: TApplication::HandleEvent(event); UpdatePrintCommands(); return;
         }
     }

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/help_keys.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -27,6 +28,8 @@ public:
     // An empty pointer when the screen cannot be set up (or another program runs).
     static std::unique_ptr<TBookViewerApp> Init(TScreenDriver& driver, const TArguments& args);
 
+    // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
+    void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
     void InitMenuBar() override;
     void InitStatusLine() override;
@@ -56,6 +59,14 @@ public:
     // Search (search_commands.cpp).
     void FindText();
     void FindNext();
+
+    // Help (help_commands.cpp).
+    // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.
+    THelpTopic HelpTopicInFront();
+    // The keys of topic in a window, run modally.
+    void ShowKeys(THelpTopic topic);
+    // Opens the installed user guide as the book, asking first when another book is open.
+    void OpenUserGuide();
 
     // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
@@ -87,6 +98,7 @@ protected:
     bool InitBookViewer(const TArguments& args);
 
 private:
+    bool showingHelp_ = false;  // the keys window is open: F1 does not open another
     // Passes cmClose on, then counts a closed window down.
     void CloseWindow(TEvent& event);
 };

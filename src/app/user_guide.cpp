@@ -1,0 +1,28 @@
+#include "app/user_guide.h"
+
+#include "system/files.h"
+#include "system/path.h"
+#include "system/program_files.h"
+
+namespace lecterna {
+
+namespace {
+
+constexpr char kGuideBook[] = "guide.bk";
+
+}  // namespace
+
+std::string FindUserGuide() {
+    std::string exe = ExecutablePath();
+    std::string dir = exe.empty() ? std::string() : FSplit(exe).Dir;
+    std::string places[] = {
+        dir.empty() ? std::string() : NormalizePath(dir + "../share/lecterna/guide/") + kGuideBook,
+        dir.empty() ? std::string() : dir + "guide/" + kGuideBook,
+        std::string(LECTERNA_DATA_DIR "/lecterna/guide/") + kGuideBook,
+    };
+    for (const std::string& place : places)
+        if (!place.empty() && IsRegularFile(place)) return place;
+    return {};
+}
+
+}  // namespace lecterna

@@ -1,0 +1,11 @@
+#pragma once
+// Where the user guide book is: installed beside the program (bin/../share/lecterna/guide), in the
+// program's own folder as a build leaves it (build/guide), or where the build would install it.
+#include <string>
+
+namespace lecterna {
+
+// The full path of the guide's book file, the first of those places where it exists; "" when none.
+std::string FindUserGuide();
+
+}  // namespace lecterna
