@@ -53,10 +53,10 @@ void TBookViewerApp::InitMenuBar() {
         NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext))),
     NewSubMenu("~W~indow", hcNoContext, NewMenu(StdWindowMenuItems()),
     NewSubMenu("~H~elp", hcNoContext, NewMenu(
-        NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
-        NewItem("~U~ser guide", "", kbNoKey, cmUserGuide, hcNoContext,
+        NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
         NewLine(
-        NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext)))))))));
+        NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
+        NewItem("~U~ser guide", "", kbNoKey, cmUserGuide, hcNoContext)))))))));
     MenuBar = new TMenuBar(r, NewMenu(FileMenuItem));
 }
 

@@ -133,11 +133,12 @@ TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
 TEST_F(PrinterSetupTest, CancelLeavesTheBookAsItWas) {
     const std::string book = StartSetupBook();
     const std::size_t lines = CurrentBook->Chapter(1)->Lines->Count;
-    for (TKeyCode close : {kbEsc, kbAltH}) {  // Help answers nothing: the dialog stays until Esc
+    for (TKeyCode close : {kbEsc, kbAltH}) {  // Help shows the keys over the dialog, which stays until Esc
         SCOPED_TRACE(close == kbEsc ? "Esc" : "Help");
         Setup({kbAltM, kbAltI, 'X', close}, [&] {
-            EXPECT_EQ(Ui().Contains(" Print Options "), close == kbAltH);
+            EXPECT_EQ(Ui().Contains(" Keys "), close == kbAltH);
             Ui().Key(kbEsc);
+            if (close == kbAltH) Ui().Key(kbEsc);
         });
         EXPECT_FALSE(Ui().Contains(" Print Options "));
         EXPECT_EQ(ReadFile(book), kSetupBook);

@@ -1,0 +1,60 @@
+#include "print/page_map.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "book/text_utils.h"
+#include "print/chapter_print_job.h"
+#include "print/page_number.h"
+
+namespace lecterna {
+
+namespace {
+
+// Takes every byte and keeps none: the map device only watches the pages go by.
+class TDiscardStream : public TPrintStream {
+protected:
+    int Put(const char*, std::size_t) override { return 0; }
+};
+
+}  // namespace
+
+std::ptrdiff_t TPageMap::PageOfLine(std::int32_t line) const {
+    if (Pages.empty()) return -1;
+    auto after = std::upper_bound(Pages.begin(), Pages.end(), line,
+                                  [](std::int32_t l, const TPageStart& p) { return l < p.FirstLine; });
+    return after == Pages.begin() ? 0 : (after - Pages.begin()) - 1;
+}
+
+std::string TPageMap::Label(std::ptrdiff_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= Pages.size()) return {};
+    std::int64_t n = Pages[static_cast<std::size_t>(index)].Number;
+    if (Roman && n >= 1 && n <= 3999) return RomanPageNumber(n);
+    return std::to_string(n);
+}
+
+std::ptrdiff_t TPageMap::FindNumber(std::int64_t number) const {
+    auto it = std::find_if(Pages.begin(), Pages.end(), [&](const TPageStart& p) { return p.Number == number; });
+    return it == Pages.end() ? -1 : it - Pages.begin();
+}
+
+TPageMapDevice::TPageMapDevice(const TPrintJob& job, TPageMap& map)
+    : TPrintDevice(std::make_unique<TDiscardStream>()), job_(job), map_(map) {}
+
+void TPageMapDevice::BeginPage() {
+    TPrintDevice::BeginPage();
+    map_.Pages.push_back({job_.TextLine, job_.PageNo});
+}
+
+TPageMap ChapterPageMap(PChapter chapter, PBook book) {
+    TPageMap map;
+    std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, book);
+    if (!job) return map;
+    map.Roman = chapter->GetBoolean("PageNumbers") && UpperCase(chapter->GetString("PageNumberStyle")) == "ROMAN";
+    TPageMapDevice device(*job, map);
+    job->Device = &device;
+    job->Run();
+    return map;
+}
+
+}  // namespace lecterna
