@@ -38,8 +38,9 @@ int RunMain(int argc, char** argv) {
         }
         app->Run();
     }  // the application, its desktop, windows, menus and status line go first
+    bool lost = driver->Lost();
     driver.reset();  // then the terminal is given back
-    ConsoleWrite(FarewellText());
+    if (!lost) ConsoleWrite(FarewellText());
     return 0;
 }
 

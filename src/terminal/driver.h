@@ -68,6 +68,9 @@ public:
 
     virtual void Beep() = 0;
 
+    // True once the terminal is gone (hung up): no more input comes and nothing more is written.
+    virtual bool Lost() const { return false; }
+
     // False on a terminal without colours, where the program draws with its black and white palette so
     // that highlights come out as reverse video.
     virtual bool HasColours() const { return true; }

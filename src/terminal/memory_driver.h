@@ -24,6 +24,12 @@ public:
     void Resume() override { suspended_ = false; }
     void Beep() override { ++beeps_; }
     bool HasColours() const override { return colours_; }
+    bool Lost() const override { return lost_; }
+    // The terminal hangs up: GetEvent returns nothing from now on, queued input is dropped.
+    void HangUp() {
+        lost_ = true;
+        input_.clear();
+    }
     // A terminal without colours, for tests of the black and white look.
     void SetColours(bool colours) { colours_ = colours; }
 
@@ -78,6 +84,7 @@ private:
     int beeps_ = 0;
     bool suspended_ = false;
     bool colours_ = true;
+    bool lost_ = false;
 };
 
 }  // namespace lecterna

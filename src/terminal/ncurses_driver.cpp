@@ -99,7 +99,10 @@ public:
     bool GetEvent(TInputEvent& event, int timeoutMs) override;
     void Suspend() override;
     void Resume() override;
-    void Beep() override { beep(); }
+    void Beep() override {
+        if (!hungUp_) beep();
+    }
+    bool Lost() const override { return hungUp_; }
     bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
 
 private:
@@ -108,6 +111,8 @@ private:
     void Blank();
     void TakeNewSize();
     bool ReadInput();
+    void LoseTerminal();
+    bool TakeBackAfterStop(TInputEvent& event);
 
     SCREEN* screen_;
     bool utf8_;
@@ -152,15 +157,17 @@ TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8)
     height_ = LINES;
     Blank();
     refresh();
-    WriteOut(kMouseOn);
     std::string reset = kMouseOff + Capability("rmcup") + Capability("cnorm") + Capability("sgr0") +
                         Capability("op");
     SetTerminalResetBytes(reset);
+    SetTerminalTakeBackBytes(Capability("smcup") + kMouseOn);
+    SaveProgramModes();
+    WriteOut(kMouseOn);
     HoldResizeSignal();
 }
 
 TCursesScreen::~TCursesScreen() {
-    if (!suspended_) {
+    if (!suspended_ && !hungUp_) {
         WriteOut(kMouseOff);
         curs_set(1);
         endwin();
@@ -210,7 +217,7 @@ void TCursesScreen::Blank() {
 }
 
 void TCursesScreen::WriteRow(int x, int y, const TCell* cells, int count) {
-    if (suspended_ || y < 0 || y >= height_ || cells == nullptr || count <= 0) return;
+    if (suspended_ || hungUp_ || y < 0 || y >= height_ || cells == nullptr || count <= 0) return;
     // The part of [x, x + count) on the screen, as indexes into cells; wide arithmetic for any x.
     long long from = x < 0 ? -static_cast<long long>(x) : 0;
     long long to = std::min<long long>(count, static_cast<long long>(width_) - x);
@@ -242,7 +249,7 @@ void TCursesScreen::SetCursor(int x, int y) {
 }
 
 void TCursesScreen::Flush() {
-    if (suspended_) return;
+    if (suspended_ || hungUp_) return;
     bool onScreen = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
     int shape = (shape_ == TCursorShape::Hidden || !onScreen) ? 0 : shape_ == TCursorShape::Block ? 2 : 1;
     if (shape != shownShape_) {
@@ -275,10 +282,36 @@ bool TCursesScreen::ReadInput() {
     return true;
 }
 
+// The terminal is gone: nothing more is read from it or written to it, not even at the end.
+void TCursesScreen::LoseTerminal() {
+    hungUp_ = true;
+    SetTerminalGuardActive(false);
+}
+
+// After a stop the guard has put the program's modes back; the screen is drawn again in full, at the
+// size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event) when that size is new.
+bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
+    shownShape_ = -1;
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
+        TakeNewSize();
+        event = TInputEvent{};
+        event.kind = TInputKind::Resize;
+        event.x = width_;
+        event.y = height_;
+        return true;
+    }
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    return false;
+}
+
 bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
     std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     bool waited = false;
     for (;;) {
+        if (!suspended_ && !hungUp_ && TakeContinueSignal() && TakeBackAfterStop(event)) return true;
         if (!suspended_ && TakeResizeSignal()) {
             TakeNewSize();
             event = TInputEvent{};
@@ -297,13 +330,12 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
         bool hungUp = false;
         int r = WaitForInput(STDIN_FILENO, wait, hungUp);
         waited = true;
-        if (r < 0 && errno != EINTR) hungUp_ = true;
-        if (r > 0 && (hungUp || !ReadInput())) hungUp_ = true;
+        if ((r < 0 && errno != EINTR) || (r > 0 && (hungUp || !ReadInput()))) LoseTerminal();
     }
 }
 
 void TCursesScreen::Suspend() {
-    if (suspended_) return;
+    if (suspended_ || hungUp_) return;
     WriteOut(kMouseOff);
     curs_set(1);
     shownShape_ = -1;
@@ -320,6 +352,7 @@ void TCursesScreen::Resume() {
     SetTerminalGuardActive(true);
     decoder_.Reset();
     refresh();  // back to the program's terminal modes
+    SaveProgramModes();
     WriteOut(kMouseOn);
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {

@@ -13,22 +13,40 @@
 namespace lecterna {
 namespace {
 
-constexpr int kGuarded[] = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr int kGuardedCount = sizeof kGuarded / sizeof kGuarded[0];
+// Every signal whose default action ends the process, and the stop signal sent by kill -TSTP (ISIG is off
+// in raw mode, so Ctrl+Z never sends it).
+constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                           SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+                           SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+                           SIGPWR,
+#endif
+                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
 
 // Written before the handlers are installed and only read by them.
 int gFd = -1;
 termios gSaved;
+termios gProgram;  // the program's own modes, put back after a stop
+volatile sig_atomic_t gHaveProgram = 0;
 char gReset[256];
 volatile sig_atomic_t gResetLength = 0;
+char gTakeBack[256];
+volatile sig_atomic_t gTakeBackLength = 0;
 volatile sig_atomic_t gActive = 0;
+volatile sig_atomic_t gStopping = 0;
 bool gArmed = false;
 bool gAtExitSet = false;
-struct sigaction gOld[kGuardedCount];
+struct sigaction gOld[NSIG];
+bool gGuarded[NSIG];
 struct sigaction gOldWinch;
+struct sigaction gOldTstp;
+struct sigaction gOldCont;
 sigset_t gMaskBefore;
 bool gHeld = false;
 std::atomic<bool> gResized{false};
+std::atomic<bool> gContinued{false};
 
 void WriteAll(const char* data, int length) {
     while (length > 0) {
@@ -43,11 +61,52 @@ void WriteAll(const char* data, int length) {
 void OnEndingSignal(int sig) {
     int savedErrno = errno;
     RestoreTerminalNow();
-    for (int i = 0; i < kGuardedCount; ++i) {
-        if (kGuarded[i] == sig) sigaction(sig, &gOld[i], nullptr);
-    }
+    if (sig > 0 && sig < NSIG && gGuarded[sig]) sigaction(sig, &gOld[sig], nullptr);
     // Delivered again once this handler returns, now to the old disposition.
     raise(sig);
+    errno = savedErrno;
+}
+
+// The terminal in the program's modes again, with the bytes that bring its screen back.
+void TakeTerminalBack() {
+    if (gHaveProgram) tcsetattr(gFd, TCSANOW, &gProgram);
+    WriteAll(gTakeBack, gTakeBackLength);
+    gActive = 1;
+    gContinued.store(true);
+}
+
+// Gives the terminal back, stops as the default action would, and takes it again on SIGCONT.
+void OnStop(int) {
+    int savedErrno = errno;
+    bool mine = gActive != 0;
+    if (mine) {
+        gStopping = 1;
+        RestoreTerminalNow();
+    }
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction self;
+    sigaction(SIGTSTP, &dfl, &self);
+    sigset_t tstp, before;
+    sigemptyset(&tstp);
+    sigaddset(&tstp, SIGTSTP);
+    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &tstp, &before);  // stops here until SIGCONT
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &self, nullptr);
+    if (mine) {
+        TakeTerminalBack();
+        gStopping = 0;
+    }
+    errno = savedErrno;
+}
+
+// After a SIGSTOP nobody gave the terminal back, but the shell may have set its own modes meanwhile.
+void OnContinue(int) {
+    int savedErrno = errno;
+    if (gActive && !gStopping) TakeTerminalBack();
     errno = savedErrno;
 }
 
@@ -66,15 +125,25 @@ bool ArmTerminalGuard(int fd) {
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndingSignal;
-    for (int i = 0; i < kGuardedCount; ++i) {
-        sigaction(kGuarded[i], nullptr, &gOld[i]);
-        if (gOld[i].sa_handler == SIG_IGN && !(gOld[i].sa_flags & SA_SIGINFO)) continue;
-        sigaction(kGuarded[i], &action, nullptr);
+    std::memset(gGuarded, 0, sizeof gGuarded);
+    for (int sig : kEnding) {
+        sigaction(sig, nullptr, &gOld[sig]);
+        if (gOld[sig].sa_handler == SIG_IGN && !(gOld[sig].sa_flags & SA_SIGINFO)) continue;
+        gGuarded[sig] = true;
+        sigaction(sig, &action, nullptr);
     }
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, nullptr, &gOldTstp);
+    if (gOldTstp.sa_handler != SIG_IGN || (gOldTstp.sa_flags & SA_SIGINFO)) sigaction(SIGTSTP, &action, nullptr);
+    action.sa_handler = OnContinue;
+    sigaction(SIGCONT, &action, &gOldCont);
     action.sa_handler = OnResize;
     action.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &action, &gOldWinch);
     gResized.store(false);
+    gContinued.store(false);
+    gHaveProgram = 0;
+    gTakeBackLength = 0;
     if (!gAtExitSet) gAtExitSet = std::atexit(RestoreAtExit) == 0;
     gArmed = true;
     return true;
@@ -85,6 +154,18 @@ void SetTerminalResetBytes(std::string_view bytes) {
     gResetLength = 0;  // a signal meanwhile writes nothing half-made
     std::memcpy(gReset, bytes.data(), n);
     gResetLength = static_cast<sig_atomic_t>(n);
+}
+
+void SetTerminalTakeBackBytes(std::string_view bytes) {
+    std::size_t n = bytes.size() < sizeof gTakeBack ? bytes.size() : sizeof gTakeBack - 1;
+    gTakeBackLength = 0;
+    std::memcpy(gTakeBack, bytes.data(), n);
+    gTakeBackLength = static_cast<sig_atomic_t>(n);
+}
+
+void SaveProgramModes() {
+    gHaveProgram = 0;
+    if (gFd >= 0 && tcgetattr(gFd, &gProgram) == 0) gHaveProgram = 1;
 }
 
 void SetTerminalGuardActive(bool active) { gActive = active ? 1 : 0; }
@@ -99,17 +180,24 @@ void RestoreTerminalNow() {
 void DisarmTerminalGuard() {
     if (!gArmed) return;
     ReleaseResizeSignal();
-    for (int i = 0; i < kGuardedCount; ++i) {
+    for (int sig : kEnding) {
         struct sigaction now;
-        sigaction(kGuarded[i], nullptr, &now);
-        if (now.sa_handler == OnEndingSignal) sigaction(kGuarded[i], &gOld[i], nullptr);
+        sigaction(sig, nullptr, &now);
+        if (gGuarded[sig] && now.sa_handler == OnEndingSignal) sigaction(sig, &gOld[sig], nullptr);
+        gGuarded[sig] = false;
     }
+    struct sigaction now;
+    sigaction(SIGTSTP, nullptr, &now);
+    if (now.sa_handler == OnStop) sigaction(SIGTSTP, &gOldTstp, nullptr);
+    sigaction(SIGCONT, &gOldCont, nullptr);
     sigaction(SIGWINCH, &gOldWinch, nullptr);
     gActive = 0;
     gArmed = false;
 }
 
 bool TakeResizeSignal() { return gResized.exchange(false); }
+
+bool TakeContinueSignal() { return gContinued.exchange(false); }
 
 void PostResizeSignal() { gResized.store(true); }
 

@@ -168,6 +168,10 @@ void TProgram::GetEvent(TEvent& event) {
         { TDrawScope flush(this, &screen_buffer_); }  // the screen and cursor are current before waiting
         if (!ReadInput(event)) {
             event = TEvent{};
+            if (driver_.Lost()) {
+                exhausted_ = true;  // every modal loop, Run's too, ends as if cancelled
+                return;
+            }
             Idle();
             if (Draining() && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
         }

@@ -82,7 +82,8 @@ public:
     void SetClock(std::function<std::uint64_t()> nowMs) { clock_ = std::move(nowMs); }
     // That clock's time now, in milliseconds.
     std::uint64_t Now() const { return clock_(); }
-    // True while draining and no input is left: loops that wait for input must give up.
+    // True while draining and no input is left, or once the terminal is lost: loops that wait for input
+    // must give up.
     static bool InputExhausted();
 
     // Mouse auto-repeat: the first evMouseAuto after this long with a button held, then at this interval.

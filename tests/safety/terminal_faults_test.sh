@@ -1,7 +1,7 @@
 #!/bin/sh
-# The real program in a real terminal (tmux) under faults: killed by SIGTERM, SIGINT, SIGHUP or SIGSEGV it
-# gives the terminal back (main screen, mouse reports off, echo and line editing on, the shell prompt
-# answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
+# The real program in a real terminal (tmux) under faults: killed by any signal whose default action ends
+# the process it gives the terminal back (main screen, mouse reports off, cursor shown, echo and line
+# editing on, the shell prompt answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
 # blocks; after a storm of a hundred size changes (with the user guide open in two chapter windows, and
 # with an empty desktop) its screen is whole at the last size and it still takes keys and quits normally.
 # Usage: terminal_faults_test.sh PATH-TO-lecterna
@@ -10,6 +10,7 @@ app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 tmux_require || exit 77
 
 tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_send_line 'ulimit -c 0'  # no core files from the signals that dump one
 tmux_wait_for '$'
 pidfile=$TMUX_LIB_DIR/pid
 
@@ -26,7 +27,7 @@ start_app() {
 # The terminal is the shell's again: main screen, no mouse reports, echo and canonical input, a prompt
 # that runs a command.
 check_restored() {
-    tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
+    tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{cursor_flag}' 00001
     tmux_send_line "echo MODES$1 \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
     tmux_wait_for "MODES$1 echo icanon" || tmux_fail "terminal not restored after $2"
 }
@@ -46,14 +47,16 @@ tmux_send M-x
 tmux_wait_for 'EXIT=0'
 
 n=1
-# The exit status is 128 + the signal; a sanitizer build reports SIGSEGV itself and exits with 1.
-for pair in TERM:15 INT:2 HUP:1 SEGV:11; do
+# The exit status is 128 + the signal; a sanitizer build reports SIGSEGV, SIGBUS and SIGFPE itself and
+# exits with 1.
+for pair in TERM:15 INT:2 HUP:1 SEGV:11 QUIT:3 ILL:4 TRAP:5 ABRT:6 BUS:7 FPE:8 USR1:10 USR2:12 PIPE:13 ALRM:14 \
+    STKFLT:16 XCPU:24 XFSZ:25 VTALRM:26 PROF:27 IO:29 PWR:30 SYS:31; do
     signal=${pair%:*}
     start_app
-    kill -"$signal" "$(cat "$pidfile")"
+    kill -"${pair#*:}" "$(cat "$pidfile")"
     tmux_wait_for 'EXIT='
     status=$(tmux_capture | sed -n 's/^EXIT=\([0-9]*\)$/\1/p' | tail -1)
-    [ "$status" = $((128 + ${pair#*:})) ] || { [ "$signal" = SEGV ] && [ "$status" = 1 ]; } ||
+    [ "$status" = $((128 + ${pair#*:})) ] || { [ "$status" = 1 ] && case $signal in SEGV | BUS | FPE) true ;; *) false ;; esac; } ||
         tmux_fail "exit status $status after SIG$signal"
     check_restored "$n" "SIG$signal"
     n=$((n + 1))

@@ -87,6 +87,15 @@ TEST(Program, QuitEndsTheLoop) {
     EXPECT_EQ(ui.Program()->EndState, cmQuit);
 }
 
+// A hung-up terminal ends every modal loop as if cancelled, and then the program's own.
+TEST(Program, ALostTerminalEndsEveryLoop) {
+    TUiHarness ui(60, 20);
+    ui.Then([&] { ui.Driver().HangUp(); });
+    EXPECT_EQ(ui.Program()->ExecuteDialog(new TRecordWindow, nullptr), cmCancel);
+    ui.Program()->Run();  // returns at once instead of idling for ever
+    EXPECT_TRUE(TProgram::InputExhausted());
+}
+
 TEST(Program, OnlyOneProgramAtATime) {
     TUiHarness ui(40, 10);
     TMemoryDriver other(40, 10);
