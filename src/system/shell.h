@@ -8,9 +8,10 @@ namespace lecterna {
 // $SHELL when it is set and not empty, else /bin/sh.
 std::string UserShell();
 
-// Runs UserShell() as a child process (fork and exec, no command interpreter in between) and waits for
-// it. While it runs, Ctrl+C and Ctrl+\ reach only the shell. Returns its exit status, 128 + the signal
-// when a signal ended it, 127 when it could not be started, and -1 when no child could be made.
+// Runs UserShell() as a child process (fork and exec, no command interpreter in between; a bare name is
+// looked up in the absolute folders of PATH) and waits for it. While it runs, Ctrl+C and Ctrl+\ reach
+// only the shell. Returns its exit status, 128 + the signal when a signal ended it, 127 when it could not
+// be started, and -1 when no child could be made.
 int RunShell();
 
 }  // namespace lecterna

@@ -1,14 +1,18 @@
-// The process's arguments and the user's shell.
+// The process's arguments, the user's shell, and finding and stopping other programs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "support/temp_dir.h"
 #include "system/arguments.h"
+#include "system/process.h"
 #include "system/shell.h"
 
 namespace lecterna {
@@ -114,6 +118,84 @@ TEST(Shell, KeyboardSignalsReachOnlyTheShell) {
     struct sigaction now {};
     ::sigaction(SIGINT, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+// Sets PATH and the current folder for a scope.
+class TPlaceScope {
+public:
+    TPlaceScope(const std::string& path, const std::string& folder) {
+        if (const char* old = std::getenv("PATH")) path_ = old;
+        char here[PATH_MAX];
+        if (::getcwd(here, sizeof here)) folder_ = here;
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(::chdir(folder.c_str()), 0);
+    }
+    ~TPlaceScope() {
+        if (path_)
+            ::setenv("PATH", path_->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+        EXPECT_EQ(::chdir(folder_.c_str()), 0);
+    }
+
+private:
+    std::optional<std::string> path_;
+    std::string folder_;
+};
+
+// A program beside a downloaded book must not be found through an empty or relative PATH entry while
+// the book's folder is the current one.
+TEST(Process, FindProgramUsesOnlyAbsolutePathFolders) {
+    TTempDir dir;
+    dir.Write("lp", "#!/bin/sh\n", 0755);
+    ::mkdir((dir / "bin").c_str(), 0755);
+    const std::string tool = dir.Write("bin/tool", "#!/bin/sh\n", 0755);
+    dir.Write("bin/lp", "#!/bin/sh\n", 0755);
+    struct Row {
+        const char* path;
+        const char* name;
+        std::string found;
+    } rows[] = {
+        {"/nonexistent:", "lp", ""},         // a trailing empty entry
+        {":/nonexistent", "lp", ""},         // a leading one
+        {"/nonexistent::/nonexistent", "lp", ""},
+        {".:bin", "lp", ""},                 // relative entries
+        {"bin:/nonexistent", "tool", ""},
+        {"", "lp", ""},                      // PATH set but empty
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        TPlaceScope place(r.path, dir.Path());
+        EXPECT_EQ(FindProgram(r.name), r.found);
+    }
+    TPlaceScope place(":" + dir / "bin", dir.Path());
+    EXPECT_EQ(FindProgram("tool"), tool);
+    EXPECT_EQ(FindProgram("./lp"), "./lp");  // a path the caller wrote is taken as it is
+}
+
+struct TCancelAfter {
+    int calls = 0;
+    int limit = 0;
+    static bool Check(void* self) {
+        auto* c = static_cast<TCancelAfter*>(self);
+        return ++c->calls > c->limit;
+    }
+};
+
+TEST(Process, ACancelledProgramIsStoppedAndSaysSo) {
+    TCancelAfter cancel{0, 2};
+    TProgramRun run = RunProgram("/bin/sh", {"-c", "echo started; exec sleep 30"}, -1, 20000, TCancelAfter::Check,
+                                 &cancel);
+    EXPECT_TRUE(run.Started);
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_FALSE(run.TimedOut);
+    EXPECT_FALSE(run.Succeeded());
+    EXPECT_EQ(cancel.calls, 3);
+
+    // Never asked to stop, it runs to its end.
+    TCancelAfter never{0, 1000};
+    run = RunProgram("/bin/sh", {"-c", "exit 0"}, -1, 20000, TCancelAfter::Check, &never);
+    EXPECT_TRUE(run.Succeeded());
 }
 
 }  // namespace
