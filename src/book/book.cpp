@@ -39,9 +39,11 @@ void TBook::LoadChapters() {
 
 void TBook::LoadChapters(TLoadProgress progress) {
     std::uint8_t width = WrapWidth();
+    TTextSettings defaults;
+    if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book);
     for (int i = 1; i < Count(); ++i) {
         progress(*Chapter(i), i, Count());
-        Chapter(i)->LoadText(width);
+        Chapter(i)->LoadText(width, defaults);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "book/chapter_source.h"
 #include "book/line_wrapper.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
@@ -31,14 +32,38 @@ std::unique_ptr<TBufStream> OpenChapterFile(const std::string& path) {
     return stream;
 }
 
+// Lines go straight into the store's packed text.
+class TStoreTarget final : public TLineWrapper::TTarget {
+public:
+    explicit TStoreTarget(TLineStore& store) : store_(store) {}
+    char* Room() override { return store_.LineRoom(); }
+    bool End(std::size_t length) override { return store_.AppendLine(length); }
+
+private:
+    TLineStore& store_;
+};
+
 }  // namespace
+
+TTextSettings ReadTextSettings(const TProfileSection& section, TTextSettings defaults) {
+    TTextSettings settings = defaults;
+    if (PProfileEntry tab = section.FindEntry("TabSize")) {
+        std::uint8_t size = ReadProfileByte(tab->Value);
+        if (size >= 1 && size <= 16) settings.TabSize = size;
+    }
+    if (PProfileEntry encoding = section.FindEntry("Encoding")) {
+        TEncoding e = ReadEncoding(encoding->Value);
+        if (e != TEncoding::Auto) settings.Encoding = e;
+    }
+    return settings;
+}
 
 void SetChapterErrorReporter(TChapterErrorReporter reporter) { gReporter = reporter ? reporter : ReportNothing; }
 
 std::unique_ptr<TChapter> TChapter::Init(std::string_view name) {
     if (!CanInit(name)) return {};
     std::unique_ptr<TChapter> chapter(new TChapter(name));
-    chapter->Lines = TPagedCollection::Init(10, 10);
+    chapter->Lines = TLineStore::Init(10, 10);
     if (!chapter->Lines) return {};
     return chapter;
 }
@@ -52,41 +77,52 @@ std::string_view TChapter::Line(std::int32_t index) const {
     return StrView(static_cast<const char*>(Lines->At(index)));
 }
 
-bool TChapter::LoadText(std::uint8_t width) {
+bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults) {
     Lines->Reset();
-    if (Lines->Count > 0) Lines->FreeAll();
+    Lines->FreeAll();
     DroppedLines = 0;
+    UnshownChars = 0;
     if (width == 0) return false;
-    std::unique_ptr<TBufStream> stream = OpenChapterFile(GetString("FILE"));
+    const TTextSettings settings = ReadTextSettings(*this, defaults);
+    bool whole = false;
+    if (ReadText(width, settings.TabSize, settings.Encoding, whole)) return whole;
+    // Not UTF-8 after all: the file is code page 437 text.
+    Lines->Reset();
+    Lines->FreeAll();
+    ReadText(width, settings.TabSize, TEncoding::Cp437, whole);
+    return whole;
+}
+
+bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole) {
+    whole = false;
+    const std::string path = GetString("FILE");
+    std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
     if (!stream) {
         gReporter(kChapterOpenError, *this);
-        return false;
+        return true;
     }
-    auto store = [this](std::string_view text) {
-        PString line = NewStr(text);
-        if (!text.empty() && !line) {  // no memory for the text: the line is dropped
-            ++DroppedLines;
-            return;
-        }
-        if (!Lines->Insert(line)) {
-            DisposeStr(line);
-            ++DroppedLines;
-            Lines->Reset();  // let later lines in if memory comes back
-        }
-    };
-    TLineWrapper wrapper(width);
-    const std::int64_t size = stream->GetSize();
-    std::int64_t read = 0;
-    while (read < size) {
-        std::string_view chunk = stream->Peek();
-        if (chunk.empty()) break;  // a read error, or the file shrank
-        if (static_cast<std::int64_t>(chunk.size()) > size - read) chunk = chunk.substr(0, size - read);
-        wrapper.Feed(chunk, store);
-        stream->Consume(chunk.size());
-        read += static_cast<std::int64_t>(chunk.size());
+    std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), IsGzipName(path));
+    if (!source) {
+        DroppedLines = 1;  // no memory even to start reading
+        return true;
     }
-    wrapper.Finish(store);
-    return stream->Status == stOk && read == size;
+    TStoreTarget target(*Lines);
+    TLineWrapper wrapper(width, tabSize);
+    TTextDecoder decoder(encoding);
+    auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
+    for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next())
+        if (!decoder.Feed(chunk, feed)) return false;
+    if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
+    wrapper.Finish(target);
+    UnshownChars = decoder.Unshown();
+    if (wrapper.Stopped()) {
+        ++DroppedLines;  // out of memory: keep what was read and stop
+        Lines->Reset();
+        return true;
+    }
+    if (std::string why = source->Reason(); !why.empty()) gReporter(why, *this);
+    whole = source->Complete();
+    return true;
 }
 
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {

@@ -2,12 +2,20 @@
 // TChapter: one chapter section of a book together with its text, word-wrapped once at load time into
 // Lines: one PString per display line (nullptr for an empty line), at most the wrap width long, holding no
 // CR, LF or tab. The chapter owns Lines and every line in it. Viewers and print jobs borrow both.
+//
+// Reading is one pass: the file (as stored, or inflated when its name ends in ".gz") -> the decoder (code
+// page 437 as it is, or UTF-8 converted to it) -> tab expansion and line ends -> the wrapper -> Lines, each
+// byte written once into its line's place in the packed text. Keys of the chapter's section, else of the
+// book section: TabSize (1 to 16; missing or out of range means 1, a tab reads as one space) and Encoding
+// (UTF-8 or CP437 forces that reading; missing means UTF-8 when the whole file is valid UTF-8 or starts
+// with a byte order mark, else code page 437).
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "book/profile_section.h"
-#include "collections/paged_collection.h"
+#include "book/text_decoder.h"
+#include "collections/line_store.h"
 
 namespace lecterna {
 
@@ -21,24 +29,39 @@ inline constexpr std::string_view kChapterOpenError = "Error opening chapter fil
 using TChapterErrorReporter = void (*)(std::string_view message, const TChapter& chapter);
 void SetChapterErrorReporter(TChapterErrorReporter reporter);
 
+// How a chapter's text is read when its own section does not say: the book section's TabSize and Encoding.
+struct TTextSettings {
+    std::uint8_t TabSize = 1;
+    TEncoding Encoding = TEncoding::Auto;
+};
+
+// The TabSize and Encoding keys of section over defaults: a key that is missing or out of range keeps the
+// default.
+TTextSettings ReadTextSettings(const TProfileSection& section, TTextSettings defaults = {});
+
 class TChapter : public TProfileSection {
 public:
     // Empty when the name is empty, LowMemory reports low memory or the line store cannot be made.
     static std::unique_ptr<TChapter> Init(std::string_view name);
     ~TChapter() override;
 
-    std::unique_ptr<TPagedCollection> Lines;  // never empty once constructed
-    // Lines the last LoadText dropped because the heap budget or the store refused them: the chapter is
-    // then incomplete, which the application tells the user as running out of memory.
+    std::unique_ptr<TLineStore> Lines;  // never empty once constructed
+    // Above 0 when the last LoadText stopped because the heap budget or the store refused a line: what was
+    // read stays, the refused line and the rest of the file are missing (counted as 1: the rest is not read,
+    // as reading it is what would take the time). The application tells the user as running out of memory.
     std::int64_t DroppedLines = 0;
+    // Characters of a UTF-8 text the last LoadText could only show as "?"; and whether the user has been told.
+    std::int64_t UnshownChars = 0;
+    bool UnshownTold = false;
 
-    // Replaces the lines with the text of the file named by the "FILE" key, wrapped to width. Width 0
-    // leaves the chapter empty and opens nothing. A file that cannot be opened as written is looked for
-    // with DOS separators and names in any case; when that fails too, or it is not a regular file, the
-    // reporter gets the message once and the chapter stays empty. True when the whole file was read; after
-    // a read error the lines read so far stay. A line the store refuses for lack of memory is dropped and
-    // counted in DroppedLines.
-    bool LoadText(std::uint8_t width);
+    // Replaces the lines with the text of the file named by the "FILE" key, wrapped to width, read as
+    // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file
+    // that cannot be opened as written is looked for with DOS separators and names in any case; when that
+    // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays
+    // empty. Damaged gzip data is reported once with the reason, keeping the lines before it. True when
+    // the whole file was read; after a read error the lines read so far stay. When a line is refused for
+    // lack of memory, reading stops there (DroppedLines).
+    bool LoadText(std::uint8_t width, TTextSettings defaults = {});
 
     // Looks for text (case folded for a to z) in lines first .. Count-1, setting line to the first hit.
     // False, with line untouched, when first is below 0 or above last, or last is not below Count.
@@ -49,6 +72,11 @@ public:
 
 protected:
     explicit TChapter(std::string_view name);
+
+private:
+    // One reading of the file with the given settings. False when Auto found the file is not UTF-8 (the
+    // lines read so far stay for the caller to clear); whole tells whether every byte was read.
+    bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole);
 };
 using PChapter = TChapter*;
 

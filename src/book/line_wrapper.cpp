@@ -7,58 +7,95 @@
 
 namespace lecterna {
 
-void TLineWrapper::Wrap(TSink sink) {
+bool TLineWrapper::HaveRoom(TTarget& target) {
+    if (line_) return true;
+    line_ = target.Room();
+    if (!line_) stopped_ = true;
+    return line_ != nullptr;
+}
+
+void TLineWrapper::EndLine(TTarget& target, bool sourceEnds) {
+    if (!target.End(length_)) stopped_ = true;
+    length_ = 0;
+    line_ = nullptr;
+    if (sourceEnds) column_ = 0;
+}
+
+void TLineWrapper::Wrap(TTarget& target) {
     std::size_t brk = width_;
     while (brk > 0 && line_[brk - 1] != ' ' && line_[brk - 1] != ',') --brk;
-    if (brk == 0) return EndLine(sink);  // no break character: cut hard
+    if (brk == 0) return EndLine(target, false);  // no break character: cut hard
     std::size_t start = 0;
     while (start < brk && line_[start] == ' ') ++start;
-    sink(std::string_view(line_ + start, brk - start));
-    length_ = width_ - brk;
-    std::memmove(line_, line_ + brk, length_);
+    const char* tail = line_ + brk;  // stays where it is while the head is stored
+    const std::size_t tailLength = width_ - brk;
+    if (start > 0) std::memmove(line_, line_ + start, brk - start);
+    length_ = brk - start;
+    EndLine(target, false);
+    if (stopped_ || !HaveRoom(target)) return;
+    std::memmove(line_, tail, tailLength);
+    length_ = tailLength;
 }
 
-void TLineWrapper::Control(char c, TSink sink) {
-    if (c == '\t') {
-        afterCR_ = false;
+void TLineWrapper::Tab(TTarget& target) {
+    for (std::size_t n = tabSize_ - column_ % tabSize_; n > 0 && !stopped_; --n) {
+        if (!HaveRoom(target)) return;
         line_[length_++] = ' ';
-        if (length_ == width_) Wrap(sink);
-        return;
+        ++column_;
+        if (length_ == width_) Wrap(target);
     }
-    if (mode_ == TMode::Unknown) mode_ = c == '\r' ? TMode::Classic : TMode::Unix;
-    if (c == '\r') {
-        afterCR_ = true;
-        return EndLine(sink);
-    }
-    // An LF: ignored in a classic file and after a CR; otherwise a line end of a Unix file.
-    bool ends = mode_ == TMode::Unix && !afterCR_;
-    afterCR_ = false;
-    if (ends) EndLine(sink);
 }
 
-void TLineWrapper::Feed(std::string_view bytes, TSink sink) {
+void TLineWrapper::Feed(std::string_view bytes, TTarget& target) {
     const char* p = bytes.data();
     const char* end = p + bytes.size();
-    while (p < end) {
+    while (p < end && !stopped_) {
+        if (!HaveRoom(target)) return;
         // Copy a run of text that fits, up to the next control byte.
         const char* limit = p + std::min<std::size_t>(width_ - length_, end - p);
         const char* stop = FindLineControl(p, limit);
         if (stop > p) {
             afterCR_ = false;
-            std::memcpy(line_ + length_, p, stop - p);
-            length_ += stop - p;
+            const auto n = static_cast<std::size_t>(stop - p);
+            std::memcpy(line_ + length_, p, n);
+            length_ += n;
+            column_ += n;
             p = stop;
             if (length_ == width_) {
-                Wrap(sink);
+                Wrap(target);
                 continue;
             }
         }
-        if (p < limit) Control(*p++, sink);
+        if (p == limit) continue;
+        const char c = *p++;
+        if (c == '\t') {
+            afterCR_ = false;
+            Tab(target);
+        } else if (c == '\r') {
+            afterCR_ = true;
+            EndLine(target, true);
+        } else if (afterCR_) {  // the LF of a CR LF
+            afterCR_ = false;
+        } else {
+            EndLine(target, true);
+        }
     }
 }
 
+void TLineWrapper::Finish(TTarget& target) {
+    if (length_ > 0 && !stopped_) EndLine(target, true);
+}
+
+void TLineWrapper::Feed(std::string_view bytes, TSink sink) {
+    sinkTarget_.sink = &sink;
+    Feed(bytes, sinkTarget_);
+    sinkTarget_.sink = nullptr;
+}
+
 void TLineWrapper::Finish(TSink sink) {
-    if (length_ > 0) EndLine(sink);
+    sinkTarget_.sink = &sink;
+    Finish(sinkTarget_);
+    sinkTarget_.sink = nullptr;
 }
 
 }  // namespace lecterna

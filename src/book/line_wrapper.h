@@ -1,10 +1,14 @@
 #pragma once
 // TLineWrapper: turns the bytes of a chapter file, fed in chunks of any size, into display lines of at most
-// Width bytes. CR ends a line (an empty one too); a tab is one space; every other byte is text. In a file
-// whose first line end is CR, LF is ignored; in one whose first line end is a lone LF, LF, CR and CR LF each
-// end one line. When the line reaches Width bytes it is wrapped at once: after its last space or comma, the
-// head losing its leading spaces and the rest starting the next line; without either it is cut at Width.
-// So a source line of exactly Width letters is followed by an empty line.
+// Width bytes. CR LF, a lone CR and a lone LF each end one line (an empty one too). A tab stands for the
+// spaces up to the next multiple of TabSize columns of the source line (TabSize 1: one space). Every other
+// byte is text. When the line reaches Width bytes it is wrapped at once: after its last space or comma,
+// the head losing its leading spaces and the rest starting the next line; without either it is cut at
+// Width. So a source line of exactly Width letters is followed by an empty line.
+//
+// The lines are written where a target says, once per byte straight from the bytes fed: the target gives
+// room for the next line, the wrapper fills it and tells the target its length. Only the part after a
+// wrap's break, and a wrapped head's leading spaces, are moved.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -18,27 +22,57 @@ public:
     // Receives every finished line (empty for an empty line), valid only during the call.
     using TSink = TFunctionRef<void(std::string_view line)>;
 
-    // width must be 1 to 255.
-    explicit TLineWrapper(std::uint8_t width) : width_(width) {}
+    // Where the lines go. Room gives the address the next line is written at, with space for Width bytes,
+    // or nullptr to stop; it stays the line's address until End. End takes the line of length bytes now at
+    // that address; false stops. Once stopped, the wrapper ignores all later bytes.
+    class TTarget {
+    public:
+        virtual char* Room() = 0;
+        virtual bool End(std::size_t length) = 0;
 
-    void Feed(std::string_view bytes, TSink sink);
+    protected:
+        ~TTarget() = default;
+    };
+
+    // width must be 1 to 255; tabSize 1 to 16 (others read as 1).
+    explicit TLineWrapper(std::uint8_t width, std::uint8_t tabSize = 1)
+        : width_(width), tabSize_(tabSize >= 1 && tabSize <= 16 ? tabSize : 1) {}
+
+    void Feed(std::string_view bytes, TTarget& target);
     // Ends the last line when it holds text.
+    void Finish(TTarget& target);
+    // True once the target stopped the wrapper.
+    bool Stopped() const { return stopped_; }
+
+    // The same into a sink, through a line buffer of the wrapper's own. One wrapper uses one of the forms.
+    void Feed(std::string_view bytes, TSink sink);
     void Finish(TSink sink);
 
 private:
-    enum class TMode { Unknown, Classic, Unix };
-    void EndLine(TSink sink) {
-        sink(std::string_view(line_, length_));
-        length_ = 0;
-    }
-    void Wrap(TSink sink);
-    void Control(char c, TSink sink);
+    class TSinkTarget final : public TTarget {
+    public:
+        char* Room() override { return buffer; }
+        bool End(std::size_t length) override {
+            (*sink)(std::string_view(buffer, length));
+            return true;
+        }
+        TSink* sink = nullptr;
+        char buffer[256];
+    };
+
+    bool HaveRoom(TTarget& target);
+    void EndLine(TTarget& target, bool sourceEnds);
+    void Wrap(TTarget& target);
+    void Tab(TTarget& target);
 
     std::size_t width_;
+    std::size_t tabSize_;
     std::size_t length_ = 0;
-    TMode mode_ = TMode::Unknown;
+    std::size_t column_ = 0;  // of the source line, for tabs
+    char* line_ = nullptr;    // the line being filled, in the target's room; nullptr before its room is asked
     bool afterCR_ = false;
-    char line_[256];
+    bool stopped_ = false;
+    TSinkTarget sinkTarget_;
 };
 
 }  // namespace lecterna

@@ -29,12 +29,10 @@ bool TProfileLines::Feed(std::string_view bytes, TSink sink) {
                 continue;
             }
         }
-        // A classic file treats a lone LF as text, so only CR and Ctrl-Z stop the run there.
-        bool lfEnds = mode_ != TMode::Classic;
         std::size_t j = i;
         while (j < n) {
             char c = bytes[j];
-            if (c == '\r' || c == kCtrlZ || (c == '\n' && lfEnds)) break;
+            if (c == '\r' || c == '\n' || c == kCtrlZ) break;
             ++j;
         }
         if (line_.size() < kMaxStringLength) line_.append(bytes.substr(i, std::min(j - i, kMaxStringLength - line_.size())));
@@ -45,7 +43,6 @@ bool TProfileLines::Feed(std::string_view bytes, TSink sink) {
             ended_ = true;
             break;
         }
-        if (mode_ == TMode::Unknown) mode_ = c == '\r' ? TMode::Classic : TMode::Unix;
         afterCR_ = c == '\r';
         if (!EndLine(sink)) return false;
     }

@@ -1,8 +1,7 @@
 #pragma once
-// TProfileLines: cuts the bytes of a profile file into lines, fed in chunks of any size. A file whose first
-// line end is CR follows the classic rules: CR ends a line, an LF right after it belongs to that line end,
-// any other LF is an ordinary byte. A file whose first line end is a lone LF is a Unix text file, where LF,
-// CR and CR LF each end one line. The text ends at the first Ctrl-Z (26); a line keeps its first 255 bytes.
+// TProfileLines: cuts the bytes of a profile file into lines, fed in chunks of any size. CR LF, a lone CR
+// and a lone LF each end one line, as in chapter files. The text ends at the first Ctrl-Z (26); a line
+// keeps its first 255 bytes.
 #include <string>
 #include <string_view>
 
@@ -23,10 +22,8 @@ public:
     bool Ended() const { return ended_; }
 
 private:
-    enum class TMode { Unknown, Classic, Unix };
     bool EndLine(TSink sink);
 
-    TMode mode_ = TMode::Unknown;
     bool afterCR_ = false;
     bool ended_ = false;
     int lineNo_ = 1;

@@ -1,5 +1,6 @@
 #include "collections/paged_collection.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -100,22 +101,33 @@ bool TPagedCollection::AtInsert(std::int32_t index, void* item) {
         Error(hcIndexError, index);
         return false;
     }
-    if (Count == limit_) {
-        if (Delta == 0) {
-            Error(hcFull, limit_);
-            return false;
-        }
-        if (!SetLimit(limit_ + Delta)) return false;
-        if (Count == limit_) {  // full at the largest capacity
-            Error(hcFull, limit_);
-            return false;
-        }
-    }
+    if (Count == limit_ && !GrowForInsert()) return false;
     const std::int32_t j = index - Low;
     if (j < Count) ShiftUp(j);
     Slot(j) = item;
     ++Count;
     return true;
+}
+
+bool TPagedCollection::GrowForInsert() {
+    if (Delta == 0) {
+        Error(hcFull, limit_);
+        return false;
+    }
+    if (!SetLimit(limit_ + Delta)) return false;
+    if (Count == limit_) {  // full at the largest capacity
+        Error(hcFull, limit_);
+        return false;
+    }
+    return true;
+}
+
+void** TPagedCollection::AppendRoom(std::int32_t& room) const {
+    room = 0;
+    if (Status < 0 || Count >= limit_) return nullptr;
+    const std::int32_t inBlock = blockSlots_ - Count % blockSlots_;
+    room = std::min(inBlock, limit_ - Count);
+    return &Slot(Count);
 }
 
 bool TPagedCollection::AtPut(std::int32_t index, void* item) {

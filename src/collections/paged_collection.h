@@ -8,6 +8,9 @@
 // pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots.
 // With L = 0 there is neither directory nor block. All of it comes from the heap budget.
 //
+// The budget is charged for exactly the slots of each block; the memory behind the last block grows ahead
+// in doublings, so growing by Delta over and over stays linear.
+//
 // Capacity changes are all-or-nothing: when the heap budget refuses any allocation of a SetLimit (asked with
 // MaxAvail before each one), everything the call allocated is given back, Status becomes -5 and Limit, Count
 // and every item stay as they were. Growing within the last block resizes it in place where the allocator
@@ -62,6 +65,15 @@ public:
     bool AtPut(std::int32_t index, void* item) override;
     std::int32_t IndexOf(void* item) override;  // by identity, not by text
 
+    // Bulk appending, for a loader that fills slots itself: the free slots from Count on, up to the end of
+    // the block that holds slot Count or to Limit, whichever comes first; room receives their count (0 when
+    // the collection is full). Items written there join the collection by raising Count. The span is valid
+    // until the next change of capacity.
+    void** AppendRoom(std::int32_t& room) const;
+    // What an insertion does when the collection is full: grows by Delta, or records -2 (Delta 0, or full
+    // at the largest capacity) or -5 and returns false.
+    bool GrowForInsert();
+
     // Sets the capacity to aLimit slots, at least Count and at most MaxItems. False with Status -5 when the
     // heap budget refuses, or when growing would add more blocks in one call than the undo list can record.
     virtual bool SetLimit(std::int32_t aLimit);
@@ -97,6 +109,7 @@ private:
     const std::int32_t blockSlots_;
     void*** blocks_ = nullptr;  // the directory; nullptr while the capacity is 0
     std::int32_t limit_ = 0;
+    std::int32_t lastCapacity_ = 0;  // slots the memory behind the last block can hold
 };
 using PPagedCollection = TPagedCollection*;
 

@@ -1,6 +1,11 @@
 // The capacity changes of TPagedCollection: every allocation is asked of MaxAvail first, and a refusal
 // gives back everything the call allocated, so the old storage is never touched before success is certain.
+//
+// Slot storage is charged to the heap budget at exactly the size each block has by its slot count, while
+// the memory behind the last block grows ahead in doublings: growing by Delta then seldom moves the block,
+// so appending stays linear however long the chapter, and the budget sees what it always saw.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "collections/paged_collection.h"
@@ -23,14 +28,28 @@ std::size_t SlotBytes(std::int32_t slots) {
     return static_cast<std::size_t>(slots) * kSlotBytes;
 }
 
+// Storage charged at bytes; nullptr when the budget or the system refuses.
+void* TakeStorage(std::size_t bytes) {
+    if (!MemCharge(bytes)) return nullptr;
+    void* block = std::malloc(bytes);
+    if (!block) MemUncharge(bytes);
+    return block;
+}
+
+void DropStorage(void* block, std::size_t bytes) {
+    if (!block) return;
+    std::free(block);
+    MemUncharge(bytes);
+}
+
 // Allocates bytes and records it in the undo list; nullptr when the heap budget refuses.
 void* TakeRecorded(TRecordCollection& undo, std::size_t bytes) {
     if (MaxAvail() < bytes) return nullptr;
-    void* block = MemAlloc(bytes);
+    void* block = TakeStorage(bytes);
     if (!block) return nullptr;
     TUndoRecord record{block, bytes};
     if (!undo.Insert(&record)) {
-        MemFree(block, bytes);
+        DropStorage(block, bytes);
         return nullptr;
     }
     return block;
@@ -42,7 +61,7 @@ void GiveBack(TRecordCollection& undo) {
         TUndoRecord record;
         std::memcpy(&record, undo.At(undo.Count - 1), sizeof record);
         --undo.Count;
-        MemFree(record.Address, record.Size);
+        DropStorage(record.Address, record.Size);
     }
 }
 
@@ -60,15 +79,22 @@ bool TPagedCollection::NoMemory(std::size_t bytes) {
     return false;
 }
 
-// Within the last block: one resize in place where the allocator can; a refusal leaves the block intact.
+// Within the last block: charged by the slots added; the memory behind it is resized only when they do not
+// fit what it already has, and then to twice as much. A refusal leaves the block intact.
 bool TPagedCollection::GrowLastBlock(std::int32_t newLimit) {
     const std::int32_t last = BlocksFor(limit_) - 1;
     const std::size_t oldBytes = SlotBytes(LastBlockSlots(limit_));
     const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
     if (MaxAvail() < newBytes - oldBytes) return NoMemory(newBytes);
-    void* grown = MemRealloc(blocks_[last], oldBytes, newBytes);
-    if (!grown) return NoMemory(newBytes);
-    blocks_[last] = static_cast<void**>(grown);
+    const std::int32_t slots = LastBlockSlots(newLimit);
+    if (slots > lastCapacity_) {
+        const std::int32_t capacity = std::min(blockSlots_, std::max(slots, 2 * lastCapacity_));
+        void* grown = std::realloc(blocks_[last], SlotBytes(capacity));
+        if (!grown) return NoMemory(newBytes);
+        blocks_[last] = static_cast<void**>(grown);
+        lastCapacity_ = capacity;
+    }
+    if (!MemCharge(newBytes - oldBytes)) return NoMemory(newBytes);
     limit_ = newLimit;
     return true;
 }
@@ -99,48 +125,43 @@ bool TPagedCollection::Grow(std::int32_t newLimit) {
     if (oldBlocks > 0 && LastBlockSlots(limit_) < blockSlots_) {
         const std::size_t oldBytes = SlotBytes(LastBlockSlots(limit_));
         if (MaxAvail() < fullBytes - oldBytes) return refuse(fullBytes);
-        void* grown = MemRealloc(dir[oldBlocks - 1], oldBytes, fullBytes);
-        if (!grown) return refuse(fullBytes);
-        dir[oldBlocks - 1] = static_cast<void**>(grown);
+        if (lastCapacity_ < blockSlots_) {
+            void* grown = std::realloc(dir[oldBlocks - 1], fullBytes);
+            if (!grown) return refuse(fullBytes);
+            dir[oldBlocks - 1] = static_cast<void**>(grown);
+            blocks_[oldBlocks - 1] = dir[oldBlocks - 1];  // the old directory must not keep the moved block
+        }
+        if (!MemCharge(fullBytes - oldBytes)) return refuse(fullBytes);
     }
-    if (oldBlocks > 0) MemFree(blocks_, SlotBytes(oldBlocks));
+    if (oldBlocks > 0) DropStorage(blocks_, SlotBytes(oldBlocks));
     blocks_ = dir;
     limit_ = newLimit;
+    lastCapacity_ = LastBlockSlots(newLimit);
     return true;  // the undo list goes; the blocks it recorded stay in use
 }
 
-// Removes slots above newLimit (never below Count). The new directory and the shortened last block are made
-// before anything is freed, so a refusal changes nothing.
+// Removes slots above newLimit (never below Count). The new directory is made before anything is freed, so
+// a refusal changes nothing; the shortened last block keeps its memory and is charged at its new size.
 bool TPagedCollection::Shrink(std::int32_t newLimit) {
     if (newLimit == 0) {
         ReleaseStorage();
         return true;
     }
     const std::int32_t oldBlocks = BlocksFor(limit_), newBlocks = BlocksFor(newLimit);
-    const std::int32_t last = newBlocks - 1;
     const std::size_t oldBytes = SlotBytes(newBlocks == oldBlocks ? LastBlockSlots(limit_) : blockSlots_);
     const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
-    void*** dir = blocks_;
     if (newBlocks < oldBlocks) {
         if (MaxAvail() < SlotBytes(newBlocks)) return NoMemory(SlotBytes(newBlocks));
-        dir = static_cast<void***>(MemAlloc(SlotBytes(newBlocks)));
+        auto dir = static_cast<void***>(TakeStorage(SlotBytes(newBlocks)));
         if (!dir) return NoMemory(SlotBytes(newBlocks));
-    }
-    if (newBytes != oldBytes) {
-        void* shrunk = MemRealloc(blocks_[last], oldBytes, newBytes);
-        if (!shrunk) {
-            if (dir != blocks_) MemFree(dir, SlotBytes(newBlocks));
-            return NoMemory(newBytes);
-        }
-        blocks_[last] = static_cast<void**>(shrunk);
-    }
-    if (dir != blocks_) {
         std::memcpy(dir, blocks_, SlotBytes(newBlocks));
         for (std::int32_t b = newBlocks; b < oldBlocks; ++b)
-            MemFree(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
-        MemFree(blocks_, SlotBytes(oldBlocks));
+            DropStorage(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
+        DropStorage(blocks_, SlotBytes(oldBlocks));
         blocks_ = dir;
+        lastCapacity_ = blockSlots_;
     }
+    MemUncharge(oldBytes - newBytes);
     limit_ = newLimit;
     return true;
 }
@@ -148,10 +169,11 @@ bool TPagedCollection::Shrink(std::int32_t newLimit) {
 void TPagedCollection::ReleaseStorage() {
     const std::int32_t blocks = BlocksFor(limit_);
     for (std::int32_t b = 0; b < blocks; ++b)
-        MemFree(blocks_[b], SlotBytes(b == blocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
-    MemFree(blocks_, SlotBytes(blocks));
+        DropStorage(blocks_[b], SlotBytes(b == blocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
+    DropStorage(blocks_, SlotBytes(blocks));
     blocks_ = nullptr;
     limit_ = 0;
+    lastCapacity_ = 0;
 }
 
 }  // namespace lecterna

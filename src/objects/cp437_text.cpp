@@ -1,5 +1,9 @@
 #include "objects/cp437_text.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace lecterna {
 namespace {
 
@@ -27,41 +31,89 @@ constexpr char16_t kUnicode[256] = {
     0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Decodes one UTF-8 sequence at text[i]; advances i past it. A malformed or overlong sequence, a
-// surrogate or a code point past U+10FFFF yields U+FFFD and skips one byte.
-char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    std::uint8_t lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
+// Punctuation code page 437 lacks, as ASCII that reads the same. Sorted by code point.
+struct TLookAlike {
+    char32_t cp;
+    const char* text;
+};
+constexpr TLookAlike kLookAlikes[] = {
+    {0x00A9, "(C)"}, {0x00AD, ""},    {0x00AE, "(R)"}, {0x00B4, "'"},   {0x00B8, ","},   {0x02BC, "'"},
+    {0x02C6, "^"},   {0x02DC, "~"},   {0x2002, " "},   {0x2003, " "},   {0x2004, " "},   {0x2005, " "},
+    {0x2006, " "},   {0x2007, " "},   {0x2008, " "},   {0x2009, " "},   {0x200A, " "},   {0x200B, ""},
+    {0x200C, ""},    {0x200D, ""},    {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},
+    {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, ","},   {0x201B, "'"},
+    {0x201C, "\""},  {0x201D, "\""},  {0x201E, "\""},  {0x201F, "\""},  {0x2022, "*"},   {0x2023, ">"},
+    {0x2024, "."},   {0x2025, ".."},  {0x2026, "..."}, {0x2027, "-"},   {0x202F, " "},   {0x2032, "'"},
+    {0x2033, "\""},  {0x2039, "<"},   {0x203A, ">"},   {0x2043, "-"},   {0x2044, "/"},   {0x205F, " "},
+    {0x2060, ""},    {0x20AC, "EUR"}, {0x2122, "TM"},  {0x2190, "<-"},  {0x2192, "->"},  {0x2194, "<->"},
+    {0x21D0, "<="},  {0x21D2, "=>"},  {0x2212, "-"},   {0x2215, "/"},   {0x2217, "*"},   {0x2260, "!="},
+    {0x25CF, "*"},   {0x25E6, "o"},   {0x2713, "v"},   {0x2717, "x"},   {0x3000, " "},   {0xFEFF, ""},
+};
+
+// Every byte as a one-byte string, for the bytes Cp437ForText gives.
+struct TByteStrings {
+    char bytes[256];
+    constexpr TByteStrings() : bytes() {
+        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<char>(i);
     }
-    int extra = lead >= 0xF0 && lead <= 0xF4  ? 3
-                : lead >= 0xE0 && lead < 0xF0 ? 2
-                : lead >= 0xC2 && lead < 0xE0 ? 1
-                                              : 0;
-    if (extra == 0 || i + extra >= text.size()) {
-        ++i;
-        return 0xFFFD;
+};
+constexpr TByteStrings kBytes;
+
+// The code points of 0x80 to 0xFF with their bytes, sorted by code point.
+struct TUpperHalf {
+    char32_t cp[128];
+    std::uint8_t byte[128];
+    constexpr TUpperHalf() : cp(), byte() {
+        for (int i = 0; i < 128; ++i) cp[i] = kUnicode[128 + i], byte[i] = static_cast<std::uint8_t>(128 + i);
+        for (int i = 1; i < 128; ++i)
+            for (int j = i; j > 0 && cp[j - 1] > cp[j]; --j) {
+                std::swap(cp[j - 1], cp[j]);
+                std::swap(byte[j - 1], byte[j]);
+            }
     }
-    char32_t cp = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
+};
+constexpr TUpperHalf kUpperHalf;
 
 }  // namespace
+
+int DecodeUtf8Char(std::string_view bytes, char32_t& cp) {
+    if (bytes.empty()) return 0;
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
+    int extra;
+    std::uint8_t low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) extra = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF) extra = 2, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4) extra = 3, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return -1;
+    char32_t c = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        if (static_cast<std::size_t>(k) >= bytes.size()) return 0;
+        const auto b = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
+        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return -1;
+        c = (c << 6) | (b & 0x3F);
+    }
+    cp = c;
+    return extra + 1;
+}
+
+std::string_view Cp437ForText(char32_t cp, bool& shown) {
+    shown = true;
+    if (cp < 0x80) return {kBytes.bytes + cp, 1};
+    const char32_t* end = kUpperHalf.cp + 128;
+    const char32_t* at = std::lower_bound(kUpperHalf.cp, end, cp);
+    if (at != end && *at == cp) return {kBytes.bytes + kUpperHalf.byte[at - kUpperHalf.cp], 1};
+    const TLookAlike* lend = std::end(kLookAlikes);
+    const TLookAlike* like =
+        std::lower_bound(std::begin(kLookAlikes), lend, cp, [](const TLookAlike& l, char32_t c) { return l.cp < c; });
+    if (like != lend && like->cp == cp) return like->text;
+    shown = false;
+    return "?";
+}
 
 char32_t Cp437Glyph(std::uint8_t byte) {
     return kUnicode[byte];
@@ -108,13 +160,16 @@ std::string Utf8ToCp437(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = DecodeUtf8(text, i);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
+        char32_t cp = 0;
+        int n = DecodeUtf8Char(text.substr(i), cp);
+        if (n <= 0) {
+            out += '?';
+            ++i;
             continue;
         }
         std::uint8_t byte = 0;
-        out += UnicodeToCp437(cp, byte) ? static_cast<char>(byte) : '?';
+        out += cp < 0x80 ? static_cast<char>(cp) : UnicodeToCp437(cp, byte) ? static_cast<char>(byte) : '?';
+        i += static_cast<std::size_t>(n);
     }
     return out;
 }

@@ -86,6 +86,14 @@ void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize) {
     return moved;
 }
 
+bool MemCharge(std::size_t size) {
+    if (size == 0 || !Fits(size)) return false;
+    gUsed += size;
+    return true;
+}
+
+void MemUncharge(std::size_t size) { Uncount(size); }
+
 std::size_t MaxAvail() {
     if (gLimit == SIZE_MAX) return SIZE_MAX / 2;
     return gUsed >= gLimit ? 0 : gLimit - gUsed;

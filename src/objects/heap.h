@@ -21,6 +21,12 @@ void MemFree(void* block, std::size_t size);
 // (nullptr, old block kept): free with MemFree instead.
 void* MemRealloc(void* block, std::size_t oldSize, std::size_t newSize);
 
+// Accounting without allocating, for stores that carve their own memory: MemCharge counts size bytes
+// against the budget exactly as MemAlloc would (false, and nothing counted, when they do not fit);
+// MemUncharge gives back bytes counted so.
+bool MemCharge(std::size_t size);
+void MemUncharge(std::size_t size);
+
 // The largest block MemAlloc would grant now.
 std::size_t MaxAvail();
 

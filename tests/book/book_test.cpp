@@ -108,7 +108,8 @@ TEST_F(BookTest, ChapterTexts) {
         {"empty file", "", {}},
         {"empty line between", "ab\r\n\r\ncd", {"ab", "", "cd"}},
         {"final CR LF", "ab\r\ncd\r\n", {"ab", "cd"}},
-        {"LF alone in a CR file", "ab\r\ncd\nef", {"ab", "cdef"}},
+        {"a lone LF in a CR LF file", "ab\r\ncd\nef", {"ab", "cd", "ef"}},
+        {"every kind of line end", "a\rb\nc\r\n\n\rd", {"a", "b", "c", "", "", "d"}},
         {"LF-only file", "ab\ncd\n\nef\n", {"ab", "cd", "", "ef"}},
         {"tab", "a\tb", {"a b"}},
         {"longer than the stream buffer", std::string(70000, 'q') + "\r\nz",
@@ -205,7 +206,9 @@ TEST_F(BookTest, DosNamedChapterFile) {
     EXPECT_EQ(TReports::count, 0);
 }
 
-TEST_F(BookTest, LinesRefusedForLackOfMemoryAreDropped) {
+// Once the store refuses a line for lack of memory the rest of the file is left unread: what was read
+// stays, in order, and the chapter counts itself incomplete.
+TEST_F(BookTest, ALineRefusedForLackOfMemoryStopsTheReading) {
     std::string text;
     for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + "\r\n";
     auto book = TBook::Init(WriteBook("", {{"C", "FILE=" + dir.Write("c.txt", text)}}));
@@ -215,13 +218,16 @@ TEST_F(BookTest, LinesRefusedForLackOfMemoryAreDropped) {
     ch.Lines->FreeAll();
     {
         THeapLimitScope cap(HeapUsed() + 8000);
-        EXPECT_TRUE(ch.LoadText(255));  // the whole file was read, though not every line was kept
+        EXPECT_FALSE(ch.LoadText(255));
         EXPECT_GT(ch.Lines->Count, 0);
         EXPECT_LT(ch.Lines->Count, 2000);
-        EXPECT_EQ(ch.Line(0), "line 0");
+        EXPECT_GT(ch.DroppedLines, 0);
+        EXPECT_EQ(ch.Lines->Status, 0);  // the store takes lines again once memory is back
+        for (std::int32_t i = 0; i < ch.Lines->Count; ++i) ASSERT_EQ(ch.Line(i), "line " + std::to_string(i));
     }
     EXPECT_TRUE(ch.LoadText(255));
     EXPECT_EQ(ch.Lines->Count, 2000);
+    EXPECT_EQ(ch.DroppedLines, 0);
 }
 
 TEST_F(BookTest, LowMemoryRefusesTheBook) {

@@ -11,10 +11,10 @@
 namespace lecterna {
 namespace {
 
-std::vector<std::string> Wrap(std::string_view text, int width, std::size_t piece = 0) {
+std::vector<std::string> Wrap(std::string_view text, int width, std::size_t piece = 0, int tabSize = 1) {
     std::vector<std::string> lines;
     auto sink = [&](std::string_view line) { lines.emplace_back(line); };
-    TLineWrapper wrapper(static_cast<std::uint8_t>(width));
+    TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tabSize));
     if (piece == 0) piece = text.size() + 1;
     for (std::size_t i = 0; i < text.size(); i += piece) wrapper.Feed(text.substr(i, piece), sink);
     wrapper.Finish(sink);
@@ -48,7 +48,8 @@ std::vector<TWrapCase> WrapCases() {
         {"final CR LF adds no line", 10, "ab\r\ncd\r\n", {"ab", "cd"}},
         {"a lone CR is an empty line", 10, "\r", {""}},
         {"CR alone ends lines", 10, "ab\rcd\r", {"ab", "cd"}},
-        {"LF alone in a CR file is ignored", 10, "ab\r\ncd\nef\r\n", {"ab", "cdef"}},
+        {"a lone LF in a CR LF file ends a line", 10, "ab\r\ncd\nef\r\n", {"ab", "cd", "ef"}},
+        {"LF CR is two line ends", 10, "ab\n\rcd", {"ab", "", "cd"}},
         {"LF alone before the first line end is text", 10, "abc", {"abc"}},
         {"LF-only file", 10, "ab\ncd\n\nef", {"ab", "cd", "", "ef"}},
         {"Unix file takes CR LF and CR too", 10, "ab\ncd\r\nef\rgh\r\r\n", {"ab", "cd", "ef", "gh", ""}},
@@ -69,22 +70,43 @@ TEST(LineWrapper, Cases) {
     }
 }
 
+struct TTabCase {
+    const char* name;
+    int width, tabSize;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+// Tabs stop at multiples of TabSize columns of the source line, wrapped or not.
+TEST(LineWrapper, TabStops) {
+    const TTabCase cases[] = {
+        {"size 8 from column 0", 40, 8, "\tx", {"        x"}},
+        {"size 8 from column 3", 40, 8, "abc\tx", {"abc     x"}},
+        {"size 8 at a stop takes a whole step", 40, 8, "abcdefgh\tx", {"abcdefgh        x"}},
+        {"size 4, two tabs", 40, 4, "a\tb\tc", {"a   b   c"}},
+        {"size 1 is one space", 40, 1, "a\t\tb", {"a  b"}},
+        {"size 16", 40, 16, "ab\tc", {"ab              c"}},
+        {"a line end restarts the columns", 40, 4, "abcde\r\n\tx", {"abcde", "    x"}},
+        {"columns go on over a wrap", 6, 4, "abc de\tf", {"abc ", "de  f"}},
+        {"spaces of a tab may wrap", 4, 8, "ab\tc", {"ab  ", "", "c"}},
+        {"out of range reads as 1", 40, 17, "a\tb", {"a b"}},
+    };
+    for (const TTabCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Wrap(c.text, c.width, 0, c.tabSize), c.lines);
+        EXPECT_EQ(Wrap(c.text, c.width, 1, c.tabSize), c.lines);
+    }
+}
+
 // The wrapping rules one byte at a time, as plainly as they can be written.
-std::vector<std::string> ModelWrap(std::string_view text, std::size_t width) {
+std::vector<std::string> ModelWrap(std::string_view text, std::size_t width, std::size_t tabSize = 1) {
     std::vector<std::string> lines;
     std::string buf;
-    int mode = 0;  // 0 unknown, 1 classic, 2 Unix
+    std::size_t column = 0;
     bool afterCR = false;
-    for (char c : text) {
-        if (c == '\r' || c == '\n') {
-            if (mode == 0) mode = c == '\r' ? 1 : 2;
-            bool ends = c == '\r' || (mode == 2 && !afterCR);
-            afterCR = c == '\r';
-            if (ends) lines.push_back(std::exchange(buf, {}));
-            continue;
-        }
-        afterCR = false;
-        buf += c == '\t' ? ' ' : c;
+    auto put = [&](char c) {
+        buf += c;
+        ++column;
         if (buf.size() == width) {
             std::size_t pos = width;
             while (pos >= 1 && buf[pos - 1] != ' ' && buf[pos - 1] != ',') --pos;
@@ -98,6 +120,23 @@ std::vector<std::string> ModelWrap(std::string_view text, std::size_t width) {
                 buf = buf.substr(pos);
             }
         }
+    };
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            bool ends = c == '\r' || !afterCR;
+            afterCR = c == '\r';
+            if (ends) {
+                lines.push_back(std::exchange(buf, {}));
+                column = 0;
+            }
+            continue;
+        }
+        afterCR = false;
+        if (c == '\t') {
+            for (std::size_t n = tabSize - column % tabSize; n > 0; --n) put(' ');
+        } else {
+            put(c);
+        }
     }
     if (!buf.empty()) lines.push_back(buf);
     return lines;
@@ -108,13 +147,15 @@ TEST(LineWrapper, AgreesWithTheByteModel) {
     const char alphabet[] = "abcdefgh     ,,\t\r\n\x1a";
     for (int round = 0; round < 400; ++round) {
         int width = round % 3 == 0 ? 1 + static_cast<int>(rng() % 255) : 1 + static_cast<int>(rng() % 12);
+        int tabSize = round % 2 == 0 ? 1 : 1 + static_cast<int>(rng() % 16);
         std::string text;
         std::size_t size = rng() % 600;
         for (std::size_t i = 0; i < size; ++i) text += alphabet[rng() % (sizeof alphabet - 1)];
-        SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width));
-        std::vector<std::string> expected = ModelWrap(text, width);
-        ASSERT_EQ(Wrap(text, width), expected);
-        ASSERT_EQ(Wrap(text, width, 1 + rng() % 17), expected);
+        SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width) + " tab " +
+                     std::to_string(tabSize));
+        std::vector<std::string> expected = ModelWrap(text, width, tabSize);
+        ASSERT_EQ(Wrap(text, width, 0, tabSize), expected);
+        ASSERT_EQ(Wrap(text, width, 1 + rng() % 17, tabSize), expected);
     }
 }
 

@@ -67,11 +67,13 @@ std::vector<TParseCase> ParseCases() {
         {"no final line end", "[S]\r\na=1", "[S]a=1;"},
         {"CR only", "[S]\ra=1\rb=2\r", "[S]a=1;b=2;"},
         {"LF only", "[S]\na=1\n\nb=2\n", "[S]a=1;b=2;"},
-        {"first line end CR: a lone LF is text", "[S]\r\na=1\nb=2\r\n", "[S]a=1\nb=2;"},
-        {"first line end LF: every kind ends a line", "[S]\na=1\r\nb=2\rc=3\n", "[S]a=1;b=2;c=3;"},
-        {"line numbers count Unix line ends", "[S]\na=1\r\n\rbad\n", "", TLoadFault::EntryWithoutEquals, 4},
-        {"line numbers in a classic file", "[S]\r\na=1\nx\r\n\r\nbad\r\n", "", TLoadFault::EntryWithoutEquals, 4},
-        {"a lone LF line in a classic file is one line", "[S]\r\n\n\r\n", "", TLoadFault::EntryWithoutEquals, 2},
+        // One rule whatever the first line end: a lone LF in a CR LF file no longer joins two lines.
+        {"CR LF file with a lone LF", "[S]\r\na=1\nb=2\r\n", "[S]a=1;b=2;"},
+        {"lone LF before the settings after it", "[BOOK]\r\nTitle=T\nMargins=on\r\n", "[BOOK]Title=T;Margins=on;"},
+        {"LF first: every kind ends a line", "[S]\na=1\r\nb=2\rc=3\n", "[S]a=1;b=2;c=3;"},
+        {"line numbers count every line end", "[S]\na=1\r\n\rbad\n", "", TLoadFault::EntryWithoutEquals, 4},
+        {"line numbers with a lone LF", "[S]\r\na=1\nx\r\n\r\nbad\r\n", "", TLoadFault::EntryWithoutEquals, 3},
+        {"LF CR is two line ends", "[S]\n\rbad\r\n", "", TLoadFault::EntryWithoutEquals, 3},
     };
 }
 

@@ -1,6 +1,6 @@
 // Chapter loading over any bytes and widths: the first byte is the width, the rest the chapter file. Every
-// line must fit the width and hold no CR, LF or tab, and feeding the same text in pieces must give the
-// same lines.
+// line must fit the width and hold no CR, LF or tab, and feeding the same text in pieces through the
+// decoder and the wrapper must give the same lines.
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 
 #include "book/chapter.h"
 #include "book/line_wrapper.h"
+#include "book/text_decoder.h"
 
 using namespace lecterna;
 
@@ -59,16 +60,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (line.size() > width || line.find_first_of("\r\n\t") != std::string_view::npos) std::abort();
         lines.emplace_back(line);
     }
-    // The same text fed in pieces whose sizes come from the text itself.
+    // The same text fed in pieces whose sizes come from the text itself: as UTF-8 while it is, else as
+    // code page 437.
+    auto inPieces = [&](TEncoding encoding, std::vector<std::string>& pieces) {
+        pieces.clear();
+        TLineWrapper wrapper(width);
+        TTextDecoder decoder(encoding);
+        auto sink = [&](std::string_view line) { pieces.emplace_back(line); };
+        auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, sink); };
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t n = 1 + static_cast<unsigned char>(text[i]) % 7;
+            if (!decoder.Feed(text.substr(i, n), feed)) return false;
+            i += n;
+        }
+        if (!decoder.Finish(feed)) return false;
+        wrapper.Finish(sink);
+        return true;
+    };
     std::vector<std::string> pieces;
-    TLineWrapper wrapper(width);
-    auto sink = [&](std::string_view line) { pieces.emplace_back(line); };
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t n = 1 + static_cast<unsigned char>(text[i]) % 7;
-        wrapper.Feed(text.substr(i, n), sink);
-        i += n;
-    }
-    wrapper.Finish(sink);
+    if (!inPieces(TEncoding::Auto, pieces) && !inPieces(TEncoding::Cp437, pieces)) std::abort();
     if (pieces != lines) std::abort();
     return 0;
 }

@@ -107,8 +107,8 @@ TEST_F(BadInputTest, BinaryChapterKeepsEveryTextByteWithinTheWidth) {
     EXPECT_EQ(TReports::count, 0);
 }
 
-// A gigabyte with no line end (a sparse file of zero bytes) under a capped heap: the whole file is read,
-// the lines kept are whole and within the width, and the cap is never passed.
+// A gigabyte with no line end (a sparse file of zero bytes) under a capped heap: reading stops at the first
+// line refused, the lines kept are whole and within the width, and the cap is never passed.
 TEST_F(BadInputTest, GigabyteWithoutLineEndUnderACappedHeap) {
     constexpr std::int64_t kBytes = std::int64_t{1} << 30;
     const std::string path = dir / "huge.bin";
@@ -126,12 +126,13 @@ TEST_F(BadInputTest, GigabyteWithoutLineEndUnderACappedHeap) {
     const std::size_t cap = base + (std::size_t{8} << 20);
     {
         THeapLimitScope limit(cap);
-        EXPECT_TRUE(chapter.LoadText(255));  // read to the end, though most lines had no room
+        EXPECT_FALSE(chapter.LoadText(255));  // stopped where memory ran out, not read on for nothing
         EXPECT_LE(HeapUsed(), cap);
     }
     const std::int32_t count = chapter.Lines->Count;
     EXPECT_GT(count, 1000);
-    EXPECT_EQ(count + chapter.DroppedLines, (kBytes + 254) / 255);  // every line kept or counted as dropped
+    EXPECT_LT(count, (kBytes + 254) / 255);
+    EXPECT_GT(chapter.DroppedLines, 0);
     for (std::int32_t i : {0, count / 2, count - 1}) EXPECT_EQ(chapter.Line(i), std::string(255, '\0')) << i;
     EXPECT_EQ(TReports::count, 0);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// TChapterSource: the bytes of an open chapter file in chunks, as stored or inflated from gzip. The file is
+// read to its end as its size stood at opening (so a growing file cannot keep the reader going); gzip data
+// runs to the end of its last member.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "objects/stream.h"
+
+namespace lecterna {
+
+class TChapterSource {
+public:
+    virtual ~TChapterSource() = default;
+
+    // A source over file, which it then owns; gzip inflates it. Empty when memory for it is refused.
+    static std::unique_ptr<TChapterSource> Init(std::unique_ptr<TBufStream> file, bool gzip);
+
+    // The next bytes, valid until the next call; empty at the end or on a failure.
+    virtual std::string_view Next() = 0;
+    // Once Next gave nothing: true when every byte was read.
+    virtual bool Complete() const = 0;
+    // Why the text could not be read whole, as a sentence for the user; empty when there is nothing to
+    // say (a complete text, or a read error of the file itself).
+    virtual std::string Reason() const { return {}; }
+};
+
+// Whether a chapter file name names gzip data: it ends in ".gz", in any case.
+bool IsGzipName(std::string_view path);
+
+}  // namespace lecterna

@@ -1,0 +1,145 @@
+#include "book/text_decoder.h"
+
+#include "book/byte_scan.h"
+#include "objects/ascii_fold.h"
+#include "objects/cp437_text.h"
+
+namespace lecterna {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool AllAscii(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8)
+        if (LoadWord(p) & kEveryHigh) return false;
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+TEncoding ReadEncoding(std::string_view value) {
+    std::string_view v = TrimSpaces(value);
+    if (EqualNoCase(v, "UTF-8") || EqualNoCase(v, "UTF8")) return TEncoding::Utf8;
+    if (EqualNoCase(v, "CP437") || EqualNoCase(v, "437")) return TEncoding::Cp437;
+    return TEncoding::Auto;
+}
+
+bool TTextDecoder::Malformed() {
+    if (mode_ == TEncoding::Auto) return false;
+    buffer_ += '?';
+    ++unshown_;
+    return true;
+}
+
+bool TTextDecoder::Convert(std::string_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            buffer_ += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int n = DecodeUtf8Char(text.substr(i), cp);
+        if (n == 0) {
+            carry_.assign(text.substr(i));
+            return true;
+        }
+        if (n < 0) {
+            if (!Malformed()) return false;
+            ++i;
+            continue;
+        }
+        bool shown;
+        buffer_ += Cp437ForText(cp, shown);
+        if (!shown) ++unshown_;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
+    if (mode_ == TEncoding::Cp437) {
+        if (!bytes.empty()) out(bytes);
+        return true;
+    }
+    std::size_t from = 0;
+    if (!carry_.empty() || atStart_) {
+        // Join the carried bytes with enough of these to finish the sequence (or the mark) they start.
+        const std::size_t carried = carry_.size();
+        std::string joined = carry_ + std::string(bytes.substr(0, 4));
+        carry_.clear();
+        std::size_t at = 0;
+        if (atStart_) {
+            if (joined.size() < kByteOrderMark.size() && kByteOrderMark.starts_with(joined)) {
+                carry_ = joined;
+                return true;
+            }
+            atStart_ = false;
+            if (joined.starts_with(kByteOrderMark)) {
+                if (mode_ == TEncoding::Auto) mode_ = TEncoding::Utf8;
+                at = kByteOrderMark.size();
+            }
+        }
+        buffer_.clear();
+        while (at < carried && at < joined.size()) {
+            char32_t cp = 0;
+            const int n = DecodeUtf8Char(std::string_view(joined).substr(at), cp);
+            if (n == 0) {  // still cut short: these bytes were all there was
+                carry_ = joined.substr(at);
+                if (!buffer_.empty()) out(buffer_);
+                return true;
+            }
+            if (n < 0) {
+                if (!Malformed()) return false;
+                ++at;
+                continue;
+            }
+            bool shown;
+            buffer_ += Cp437ForText(cp, shown);
+            if (!shown) ++unshown_;
+            at += static_cast<std::size_t>(n);
+        }
+        if (!buffer_.empty()) out(buffer_);
+        from = at - carried;
+    }
+    std::string_view rest = bytes.substr(from);
+    if (AllAscii(rest)) {
+        if (!rest.empty()) out(rest);
+        return true;
+    }
+    buffer_.clear();
+    if (!Convert(rest, 0)) return false;
+    if (!buffer_.empty()) out(buffer_);
+    return true;
+}
+
+bool TTextDecoder::Finish(TOut out) {
+    atStart_ = false;
+    if (carry_.empty()) return true;
+    buffer_.clear();
+    if (mode_ == TEncoding::Cp437) {
+        out(carry_);
+        carry_.clear();
+        return true;
+    }
+    // A mark cut short is text; a sequence cut short is malformed, each of its bytes.
+    std::string rest = std::move(carry_);
+    carry_.clear();
+    for (char c : rest) {
+        if (static_cast<unsigned char>(c) < 0x80) {
+            buffer_ += c;
+        } else if (!Malformed()) {
+            return false;
+        }
+    }
+    if (!buffer_.empty()) out(buffer_);
+    return true;
+}
+
+}  // namespace lecterna

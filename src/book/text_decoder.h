@@ -1,0 +1,51 @@
+#pragma once
+// TTextDecoder: the stage between a chapter file's bytes and the wrapper. Code page 437 text passes as it
+// is. UTF-8 text becomes code page 437 by Cp437ForText (objects/cp437_text.h), and the characters that
+// could only become "?" are counted. Fed in chunks of any size; a sequence split between chunks is joined.
+//
+// Auto reads UTF-8 until the first byte that is not: the file is then code page 437 and must be read again
+// as such (Feed or Finish returns false). Text that starts with a byte order mark is UTF-8 whatever
+// follows: it is dropped, and a malformed byte after it becomes "?" like a character without a glyph.
+// Forced UTF-8 reads so too; forced code page 437 passes every byte, a byte order mark included.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "objects/function_ref.h"
+
+namespace lecterna {
+
+enum class TEncoding { Auto, Utf8, Cp437 };
+
+// The encoding a key's value names: "UTF-8" or "UTF8", "CP437" or "437", in any case; Auto otherwise.
+TEncoding ReadEncoding(std::string_view value);
+
+class TTextDecoder {
+public:
+    // Receives the converted bytes, valid only during the call.
+    using TOut = TFunctionRef<void(std::string_view bytes)>;
+
+    explicit TTextDecoder(TEncoding encoding) : mode_(encoding) {}
+
+    // Converts bytes and hands them on. False when Auto found the text is not UTF-8.
+    bool Feed(std::string_view bytes, TOut out);
+    // Ends the text: a sequence cut short at the end is malformed. False as for Feed.
+    bool Finish(TOut out);
+
+    // Characters that became "?" so far.
+    std::int64_t Unshown() const { return unshown_; }
+
+private:
+    // Converts text[from ..] into buffer_, leaving a sequence cut short at the end in carry_. False when
+    // Auto met a malformed byte.
+    bool Convert(std::string_view text, std::size_t from);
+    bool Malformed();
+
+    TEncoding mode_;
+    bool atStart_ = true;
+    std::string carry_;   // the start of a sequence the next bytes complete, or the start of the text
+    std::string buffer_;  // converted bytes of the current chunk
+    std::int64_t unshown_ = 0;
+};
+
+}  // namespace lecterna

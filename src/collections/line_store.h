@@ -1,0 +1,94 @@
+#pragma once
+// TLineStore: the paged collection a chapter keeps its lines in. Lines appended through LineRoom and
+// AppendLine are written once, in place, into packed text: each a PString (length byte, bytes) right after
+// the one before, with no rounding and no per-string header, in chunks mapped from the system that cost
+// only the pages the text fills. Each is charged to the heap budget as NewStr would charge it (length + 1
+// bytes) and inserted as Insert would insert it (growing by Delta), in that order, so the budget and the
+// out-of-memory outcomes are those of NewStr and Insert line by line.
+//
+// Everything else of the paged collection works as before: items inserted otherwise are PStrings of NewStr
+// and are disposed of with DisposeStr; packed lines are given back with the store's text.
+//
+// The runs: while Packed() is true, Runs() lists the contiguous byte ranges the lines are stored in, in line
+// order. In run r the non-empty lines FirstLine .. EndLine - 1 lie back to back from Begin to End, each as
+// its length byte followed by its bytes; empty lines (nullptr items) take no bytes. Scans over the whole
+// text (the search) read the runs and map a position back to its line with LineOf.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "collections/paged_collection.h"
+
+namespace lecterna {
+
+class TLineStore : public TPagedCollection {
+public:
+    struct TRun {
+        const char* Begin;
+        const char* End;
+        std::int32_t FirstLine;
+        std::int32_t EndLine;
+    };
+
+    // As TPagedCollection::Init.
+    static std::unique_ptr<TLineStore> Init(std::int32_t aLimit, std::uint16_t aDelta,
+                                            std::int16_t* failStatus = nullptr);
+    // The same with small blocks, for tests.
+    static std::unique_ptr<TLineStore> InitWithBlockSlots(std::int32_t aLimit, std::uint16_t aDelta,
+                                                          std::int32_t blockSlots,
+                                                          std::int16_t* failStatus = nullptr);
+    ~TLineStore() override;
+
+    // Room for the next line's bytes (up to kMaxStringLength of them) at the end of the packed text;
+    // nullptr when the system refuses memory. The same address until a line is appended.
+    char* LineRoom();
+    // Appends the line of length bytes (at most kMaxStringLength) just written at LineRoom(), or an empty
+    // line for 0. False, with nothing kept and nothing charged, when the budget refuses its bytes or the
+    // collection cannot grow (Status then tells which, as after Insert).
+    bool AppendLine(std::size_t length);
+
+    // True when every item is a line of AppendLine, in the order appended: nothing was inserted, put,
+    // deleted or packed otherwise since the store was last emptied by FreeAll. Only then do the runs cover
+    // every line.
+    bool Packed() const { return packed_; }
+    // The runs of packed text, in line order (see the header comment). Valid until the next change.
+    std::span<const TRun> Runs() const { return runs_; }
+    // The line of run `run` whose length byte or text holds p, or -1 when p lies in none of its lines.
+    std::int32_t LineOf(std::size_t run, const char* p) const;
+
+    bool DeleteAll() override;
+    bool FreeAll() override;
+    void FreeItem(void* item) override;  // packed lines give back their charge; others DisposeStr
+    bool Pack() override;
+    bool AtDelete(std::int32_t index) override;
+    bool AtInsert(std::int32_t index, void* item) override;
+    bool AtPut(std::int32_t index, void* item) override;
+
+protected:
+    TLineStore(std::uint16_t aDelta, std::int32_t blockSlots) : TPagedCollection(aDelta, blockSlots) {}
+
+private:
+    struct TChunk {
+        char* Base;
+        std::size_t Size;
+    };
+    bool NewChunk();
+    bool InText(const void* item) const;
+    void ReleaseText();
+
+    std::vector<TRun> runs_;
+    std::vector<TChunk> chunks_;
+    char* cursor_ = nullptr;  // where the next line's length byte goes
+    char* chunkEnd_ = nullptr;
+    std::size_t charged_ = 0;  // budget bytes of the packed lines still held
+    void** span_ = nullptr;    // free slots for the next lines, valid while Count == spanCount_
+    std::int32_t room_ = 0;
+    std::int32_t spanCount_ = -1;
+    bool packed_ = true;
+    mutable std::size_t lastChunk_ = 0;  // where InText found the last item
+};
+using PLineStore = TLineStore*;
+
+}  // namespace lecterna

@@ -1,0 +1,258 @@
+// How a chapter file is read: UTF-8 found and converted, or forced either way by a key; tab sizes from the
+// chapter's section or the book's; gzip files read like the plain ones and damage reported; and the
+// loader's in-place path giving exactly the lines of the wrapper's plain one.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "book/line_wrapper.h"
+#include "book/text_decoder.h"
+#include "support/temp_dir.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TTempDir;
+
+struct TMessages {
+    static inline std::vector<std::string> said;
+    static void Record(std::string_view message, const TChapter&) { said.emplace_back(message); }
+};
+
+std::string Gzip(std::string_view text) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, static_cast<uLong>(text.size())) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+class ChapterReading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TMessages::said.clear();
+        SetChapterErrorReporter(TMessages::Record);
+    }
+    void TearDown() override { SetChapterErrorReporter(nullptr); }
+
+    // Opens a one-chapter book over text with the given BOOK and chapter keys (each "Key=value\r\n").
+    std::unique_ptr<TBook> Open(std::string_view text, std::string_view bookKeys = "",
+                                std::string_view chapterKeys = "", std::string_view name = "c.txt",
+                                int width = 60) {
+        const std::string file = dir.Write(name, text);
+        const std::string book = "[BOOK]\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=" + std::to_string(width) +
+                                 "\r\n" + std::string(bookKeys) + "[C]\r\nFILE=" + file + "\r\n" +
+                                 std::string(chapterKeys);
+        return TBook::Init(dir.Write("b.bk", book));
+    }
+
+    static std::vector<std::string> LinesOf(const TChapter& c) {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < c.Lines->Count; ++i) out.emplace_back(c.Line(i));
+        return out;
+    }
+
+    TTempDir dir;
+};
+
+TEST_F(ChapterReading, Utf8Conversions) {
+    struct TRow {
+        const char* name;
+        std::string text, keys, line;
+        std::int64_t unshown;
+    };
+    const TRow rows[] = {
+        {"letters the code page holds", "\xC3\x86var Arnfj\xC3\xB6r\xC3\xB0", "", "\x92var Arnfj\x94r?", 1},
+        {"accents and sharp s", "caf\xC3\xA9 Stra\xC3\x9F" "e", "", "caf\x82 Stra\xE1" "e", 0},
+        {"box drawing, Greek, symbols", "\xE2\x94\x80\xCE\xB1\xC2\xB1\xC2\xB0\xC2\xBD", "", "\xC4\xE0\xF1\xF8\xAB", 0},
+        {"look-alike punctuation", "\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93" "b\xE2\x80\x94" "c",
+         "", "'q' \"q\" a-b-c", 0},
+        {"ellipsis, bullet, arrow", "\xE2\x80\xA6 \xE2\x80\xA2 \xE2\x86\x92", "", "... * ->", 0},
+        {"no glyph: one ? each", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", "", "??" "!", 2},
+        {"no control bytes from glyphs", "\xE2\x98\xBA\xE2\x99\xAA", "", "??", 2},
+        {"a byte order mark is dropped", "\xEF\xBB\xBF" "abc\xC3\xA9", "", "abc\x82", 0},
+        {"after a mark a bad byte is ?", "\xEF\xBB\xBF" "a\xFF" "b\xC3\xA9", "", "a?b\x82", 1},
+        {"not UTF-8: code page 437 as it is", "\x82t\x82 \xC3\xA9", "", "\x82t\x82 \xC3\xA9", 0},
+        {"a sequence cut at the end: code page 437", "ab\xC3", "", "ab\xC3", 0},
+        {"forced CP437 keeps valid UTF-8 bytes", "caf\xC3\xA9", "Encoding=CP437\r\n", "caf\xC3\xA9", 0},
+        {"forced CP437 keeps the mark", "\xEF\xBB\xBFx", "Encoding=cp437\r\n", "\xEF\xBB\xBFx", 0},
+        {"forced UTF-8 turns bad bytes into ?", "\x82t\xC3\xA9", "Encoding=UTF-8\r\n", "?t\x82", 1},
+        {"an unknown value leaves the choice", "\x82t\x82", "Encoding=latin1\r\n", "\x82t\x82", 0},
+    };
+    for (const TRow& row : rows) {
+        for (bool inBook : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (inBook ? " (key in BOOK)" : " (key in the chapter)"));
+            auto book = inBook ? Open(row.text, row.keys) : Open(row.text, "", row.keys);
+            ASSERT_NE(book, nullptr);
+            EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{row.line});
+            EXPECT_EQ(book->Chapter(1)->UnshownChars, row.unshown);
+        }
+    }
+    EXPECT_TRUE(TMessages::said.empty());
+}
+
+TEST_F(ChapterReading, TheChaptersKeyWinsOverTheBooks) {
+    auto book = Open("\tx\xC3\xA9", "TabSize=8\r\nEncoding=CP437\r\n", "TabSize=4\r\nEncoding=UTF-8\r\n");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"    x\x82"});
+    book = Open("\tx", "TabSize=8\r\n", "TabSize=0\r\n");  // out of range: the book's stands
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"        x"});
+    book = Open("\tx", "TabSize=17\r\n");  // out of range: the classic single space
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{" x"});
+}
+
+TEST_F(ChapterReading, TabSizesAndColumns) {
+    struct TRow {
+        int tabSize;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const TRow rows[] = {
+        {1, "a\tb\t\tc", {"a b  c"}},
+        {2, "a\tb", {"a b"}},
+        {3, "ab\tc\r\nabc\td", {"ab c", "abc   d"}},
+        {8, "\tone\r\n12345678\ttwo", {"        one", "12345678        two"}},
+        {16, "x\ty", {"x               y"}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.tabSize);
+        auto book = Open(row.text, "TabSize=" + std::to_string(row.tabSize) + "\r\n");
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(LinesOf(*book->Chapter(1)), row.lines);
+    }
+}
+
+TEST_F(ChapterReading, GzipReadsAsThePlainFile) {
+    std::string text;
+    std::mt19937 rng(3);
+    for (int i = 0; i < 30000; ++i) {
+        text += "line " + std::to_string(rng() % 100000) + (i % 3 ? "\tcaf\xC3\xA9 words and more words" : "");
+        text += i % 5 == 0 ? "\n" : i % 7 == 0 ? "\r" : "\r\n";
+    }
+    auto plain = Open(text, "TabSize=8\r\n");
+    auto packed = Open(Gzip(text), "TabSize=8\r\n", "", "c.txt.GZ");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(packed, nullptr);
+    EXPECT_EQ(plain->Chapter(1)->Lines->Count, 30000);
+    EXPECT_EQ(LinesOf(*packed->Chapter(1)), LinesOf(*plain->Chapter(1)));
+    // Members written one after another read as one text.
+    auto twice = Open(Gzip(text) + Gzip(text), "TabSize=8\r\n", "", "d.gz");
+    EXPECT_EQ(twice->Chapter(1)->Lines->Count, 2 * plain->Chapter(1)->Lines->Count);
+    EXPECT_TRUE(TMessages::said.empty());
+}
+
+TEST_F(ChapterReading, DamagedGzipIsReportedWithTheReason) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "some line of text number " + std::to_string(i) + "\n";
+    const std::string gz = Gzip(text);
+    std::string flipped = gz;
+    flipped[gz.size() / 2] = static_cast<char>(flipped[gz.size() / 2] ^ 0x55);
+    struct TRow {
+        const char* name;
+        std::string bytes;
+        const char* said;
+        bool truncated;  // only then is all that came out before the end good text
+    } rows[] = {
+        {"cut short", gz.substr(0, gz.size() / 2), "The compressed chapter file is cut short.", true},
+        {"without its check", gz.substr(0, gz.size() - 4), "The compressed chapter file is cut short.", true},
+        {"empty", "", "The compressed chapter file is cut short.", true},
+        {"a byte changed", flipped, "The compressed chapter file is damaged", false},
+        {"not gzip at all", text, "The compressed chapter file is damaged", false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        TMessages::said.clear();
+        auto book = Open(row.bytes, "", "", "c.gz");
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(TMessages::said.size(), 1u);
+        EXPECT_EQ(TMessages::said[0].rfind(row.said, 0), 0u) << TMessages::said[0];
+        EXPECT_FALSE(book->Chapter(1)->LoadText(60));
+        if (!row.truncated) continue;
+        // What came before the end stays, line for line.
+        const std::vector<std::string> lines = LinesOf(*book->Chapter(1));
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            ASSERT_EQ(lines[i], "some line of text number " + std::to_string(i));
+    }
+}
+
+// The chapter's in-place path against the wrapper's plain one, on texts built to put line ends, wraps,
+// tabs and UTF-8 sequences on the stream buffer's and the store's boundaries.
+TEST_F(ChapterReading, InPlaceLoadingMatchesThePlainWrapper) {
+    std::mt19937 rng(21);
+    const std::string pieces[] = {"a", "word ", "longerword", ", ", " ", "\t", "\r\n", "\n", "\r", "\r\r\n",
+                                  "\xC3\xA9", "\xE2\x80\x94", std::string(255, 'w'), std::string(300, 'z')};
+    for (int round = 0; round < 24; ++round) {
+        const int width = round % 4 == 0 ? 255 : round % 4 == 1 ? 1 : 1 + static_cast<int>(rng() % 80);
+        const int tab = 1 + static_cast<int>(rng() % 16);
+        std::string text;
+        const std::size_t size = round < 4 ? 32768 * 3 + round : 5000 + rng() % 90000;
+        while (text.size() < size) text += pieces[rng() % std::size(pieces)];
+        text.resize(size);
+        SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width));
+        auto book = Open(text, "TabSize=" + std::to_string(tab) + "\r\n", "", "c.txt", width);
+        ASSERT_NE(book, nullptr);
+        std::vector<std::string> expected;
+        TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab));
+        TTextDecoder decoder(TEncoding::Auto);
+        auto sink = [&](std::string_view line) { expected.emplace_back(line); };
+        auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, sink); };
+        bool utf8 = decoder.Feed(text, feed) && decoder.Finish(feed);
+        if (!utf8) {
+            expected.clear();
+            wrapper.Feed(text, sink);  // a cut sequence made it code page 437: start again as such
+        }
+        wrapper.Finish(sink);
+        if (!utf8) {
+            expected.clear();
+            TLineWrapper again(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab));
+            again.Feed(text, sink);
+            again.Finish(sink);
+        }
+        ASSERT_EQ(LinesOf(*book->Chapter(1)), expected);
+    }
+}
+
+TEST(TextDecoder, SplitAnywhereGivesTheSameBytes) {
+    const std::string text = "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80z\xE4\xB8\xAD";
+    std::string whole;
+    TTextDecoder one(TEncoding::Auto);
+    auto all = [&](std::string_view b) { whole += b; };
+    ASSERT_TRUE(one.Feed(text, all));
+    ASSERT_TRUE(one.Finish(all));
+    EXPECT_EQ(whole, "a\x82-?z?");
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        for (std::size_t cut2 = cut; cut2 <= text.size(); ++cut2) {
+            std::string got;
+            TTextDecoder d(TEncoding::Auto);
+            auto out = [&](std::string_view b) { got += b; };
+            ASSERT_TRUE(d.Feed(text.substr(0, cut), out));
+            ASSERT_TRUE(d.Feed(text.substr(cut, cut2 - cut), out));
+            ASSERT_TRUE(d.Feed(text.substr(cut2), out));
+            ASSERT_TRUE(d.Finish(out));
+            ASSERT_EQ(got, whole) << cut << " " << cut2;
+            ASSERT_EQ(d.Unshown(), 2);
+        }
+    }
+}
+
+TEST(TextDecoder, EncodingValues) {
+    EXPECT_EQ(ReadEncoding("UTF-8"), TEncoding::Utf8);
+    EXPECT_EQ(ReadEncoding(" utf8 "), TEncoding::Utf8);
+    EXPECT_EQ(ReadEncoding("CP437"), TEncoding::Cp437);
+    EXPECT_EQ(ReadEncoding("437"), TEncoding::Cp437);
+    EXPECT_EQ(ReadEncoding(""), TEncoding::Auto);
+    EXPECT_EQ(ReadEncoding("UTF-16"), TEncoding::Auto);
+}
+
+}  // namespace
+}  // namespace lecterna
