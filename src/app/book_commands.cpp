@@ -141,6 +141,17 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     if (!InsertWindow(window.release())) return;
     ++WindowCount;
     EnableCommands({cmClose, cmCloseAll});
+    TellUnshown(*chapter);
+}
+
+// Once per chapter: how many characters of its UTF-8 text the code page could only show as "?".
+void TBookViewerApp::TellUnshown(TChapter& chapter) {
+    if (chapter.UnshownChars <= 0 || chapter.UnshownTold) return;
+    chapter.UnshownTold = true;
+    const std::int64_t n = chapter.UnshownChars;
+    MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown and reads as \"?\"."
+                                           : " characters of this chapter cannot be shown and read as \"?\"."),
+               mfInformation | mfOKButton);
 }
 
 // Command 35: the directory dialog; whatever it ends with, the current directory is what it left.

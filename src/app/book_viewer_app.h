@@ -22,6 +22,8 @@
 
 namespace lecterna {
 
+class TChapter;
+
 class TBookViewerApp : public TApplication {
 public:
     // The application with its menus and status line, then the book named on the command line opened.
@@ -53,6 +55,8 @@ public:
     void RemoveIndexMenu();
     // Brings the window of the chapter of a chapter command to the front, or opens one.
     void ShowChapter(std::uint16_t command);
+    // Says once per chapter how many characters of it could only be read as "?".
+    void TellUnshown(TChapter& chapter);
     // The change-directory dialog.
     void ChangeDir();
 

@@ -374,10 +374,11 @@ std::size_t TInputDecoder::Text(std::string_view s, std::size_t start, std::uint
     return start + len;
 }
 
-// A character above ASCII: its code page 437 byte, unless that byte stands for a control key.
+// A character above ASCII as book text reads it: its code page 437 byte, an ASCII look-alike or "?", so typed
+// text finds what a UTF-8 chapter became. Never a control byte, which would stand for a control key.
 void TInputDecoder::PushChar(char32_t cp, std::uint8_t mods) {
-    std::uint8_t byte = 0;
-    if (UnicodeToCp437(cp, byte) && byte >= 0x80) PushByte(byte, mods);
+    bool shown;
+    for (char c : Cp437ForText(cp, shown)) PushByte(static_cast<std::uint8_t>(c), mods);
 }
 
 void TInputDecoder::PushByte(std::uint8_t byte, std::uint8_t mods) { PushPress(BytePress(byte, mods)); }

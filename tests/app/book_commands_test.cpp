@@ -272,6 +272,26 @@ TEST_F(ReadingTest, ChapterWindowRefusedForLackOfMemoryShowsTheBox) {
     EXPECT_EQ(App().WindowCount, 1);
 }
 
+// A UTF-8 chapter with characters the code page lacks says how many at its first opening, and only then.
+TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
+    Start({"/b=" + WriteBook("book.bk", {{"Wide", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n"}, {"Plain", "x\r\n"}})});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->Chapter(1)->UnshownChars, 2);
+    std::string box;
+    Ui().Command(1101);
+    Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+    Ui().Run();
+    EXPECT_NE(box.find("2 characters of this chapter cannot be shown and read as \"?\"."), std::string::npos) << box;
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_NE(Ui().Screen().find("caf"), std::string::npos);
+    Ui().Command(cmClose);
+    Ui().Command(1101);  // again: no box
+    Ui().Command(1102);  // nothing to tell
+    Ui().Run();
+    EXPECT_EQ(App().WindowCount, 2);
+    EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
+}
+
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
     Start({"/b=" + WriteNumberedBook("book.bk", 40, 1)}, 40, 20);
     for (int i = 1; i <= 40; ++i) Ui().Command(static_cast<TCommand>(cmChapterBase + i));
