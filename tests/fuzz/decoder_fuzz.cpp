@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         segments.push_back({gap, std::string_view(reinterpret_cast<const char*>(data + i + 2), length)});
         i += 2 + length;
     }
-    const std::size_t bound = 2 * size + 4;
+    const std::size_t bound = 3 * size + 4;  // a character's look-alike may take three keys ("(C)")
     std::vector<TInputEvent> whole = Run(options, segments, false, bound);
     std::vector<TInputEvent> bytewise = Run(options, segments, true, bound);
     if (whole.size() != bytewise.size()) std::abort();
