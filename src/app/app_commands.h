@@ -13,9 +13,24 @@ inline constexpr std::uint16_t cmSearch = 104;
 inline constexpr std::uint16_t cmSearchNext = 105;
 inline constexpr std::uint16_t cmPrinterSetup = 106;
 
-// Chapter commands: the chapter at book item index i has cmChapterBase + i; only up to cmChapterMax act.
+// Chapter commands: the chapter at book item index i has cmChapterBase + i up to cmChapterMax (the first
+// 100 chapters); later chapters have cmFarChapterBase + i, above every other command, so that every
+// chapter a book can hold has one.
 inline constexpr std::uint16_t cmChapterBase = 1100;
 inline constexpr std::uint16_t cmChapterMax = 1200;
+inline constexpr std::uint16_t cmFarChapterBase = 40000;
+inline constexpr int kNearChapters = cmChapterMax - cmChapterBase;
+
+// The command of the chapter at book item index (1 and up).
+constexpr std::uint16_t ChapterCommand(int index) {
+    return static_cast<std::uint16_t>(index <= kNearChapters ? cmChapterBase + index : cmFarChapterBase + index);
+}
+// The book item index a chapter command names, or -1 for a command that is none.
+constexpr int ChapterOfCommand(std::uint16_t command) {
+    if (command >= cmChapterBase && command <= cmChapterMax) return command - cmChapterBase;
+    if (command > cmFarChapterBase + kNearChapters) return command - cmFarChapterBase;
+    return -1;
+}
 
 inline constexpr std::uint16_t cmAbout = 1301;
 

@@ -12,7 +12,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
         return;
     }
     const std::uint16_t command = event.Command;
-    if (command >= cmChapterBase && command <= cmChapterMax) {
+    if (ChapterOfCommand(command) >= 0) {
         ShowChapter(command);
     } else {
         switch (command) {

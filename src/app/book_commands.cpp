@@ -122,7 +122,7 @@ void TBookViewerApp::RemoveIndexMenu() {
 
 void TBookViewerApp::ShowChapter(std::uint16_t command) {
     // Item 0 is the book section, not a chapter; an index past the last chapter names nothing.
-    int index = command - cmChapterBase;
+    int index = ChapterOfCommand(command);
     if (!CurrentBook || !Desktop || index < 1 || index >= CurrentBook->Count()) return;
     PChapter chapter = CurrentBook->Chapter(index);
     if (TChapterWindow* open = FindChapterWindow(chapter)) {

@@ -16,7 +16,7 @@ PMenuItem NewIndexItems(const TBook& book) {
     for (int i = book.Count() - 1; i >= 1; --i) {
         PChapter chapter = book.Chapter(i);
         if (!chapter || !chapter->GetBoolean("Show")) continue;
-        auto command = static_cast<TCommand>(cmChapterBase + i);
+        TCommand command = ChapterCommand(i);
         items = NewItem(IndexItemText(chapter->Name), "", kbNoKey, command, hcNoContext, items);
     }
     return items;

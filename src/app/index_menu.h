@@ -1,6 +1,6 @@
 #pragma once
 // The items of the "~I~ndex" submenu: one per chapter whose "Show" key reads True, in book order, with
-// the command cmChapterBase + the chapter's book item index. A name over 31 characters is listed as its
+// the chapter's command (ChapterCommand of its book item index). A name over 31 characters is listed as its
 // first 27 followed by "..."; "~" marks stay and mark the item's hot letter.
 #include <string>
 #include <string_view>

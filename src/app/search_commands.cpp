@@ -46,7 +46,7 @@ void TBookViewerApp::FindNext() {
         SearchChapter = static_cast<std::int16_t>(chapter);
         SearchLine = line;
         Desktop->Lock();
-        ShowChapter(static_cast<std::uint16_t>(cmChapterBase + SearchChapter));
+        ShowChapter(ChapterCommand(SearchChapter));
         TChapterWindow* front = FrontChapterWindow();
         if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
             front->Viewer->SyncLimit();

@@ -189,21 +189,35 @@ TEST_F(ReadingTest, EmptyIndexStillHasItsMenu) {
     EXPECT_EQ(Front(), nullptr);
 }
 
-TEST_F(ReadingTest, OnlyTheFirstHundredChaptersOpenFromTheIndex) {
-    Start({"/b=" + WriteNumberedBook("big.bk", 120, 1)});
+TEST_F(ReadingTest, EveryChapterOpensFromTheIndex) {
+    Start({"/b=" + WriteNumberedBook("big.bk", 150, 1)});
     auto items = IndexItems(App());
-    ASSERT_EQ(items.size(), 120u);
+    ASSERT_EQ(items.size(), 150u);
     EXPECT_EQ(items[99].second, 1200);
-    EXPECT_EQ(items[100].second, 1201);
-    Ui().Command(1201);
-    Ui().Command(1220);
-    Ui().Run();
-    EXPECT_EQ(Front(), nullptr);
-    EXPECT_EQ(App().WindowCount, 0);
-    Ui().Command(1200);
+    // Past the 100th chapter the commands lie above every other range, each its own.
+    EXPECT_EQ(items[100].second, ChapterCommand(101));
+    EXPECT_GT(items[100].second, cmAbout);
+    for (std::size_t i = 1; i < items.size(); ++i) EXPECT_GT(items[i].second, items[i - 1].second);
+    // The last item, chosen in the menu.
+    Ui().Key(kbAltI);
+    Ui().Key(kbEnd);
+    Ui().Key(kbEnter);
     Ui().Run();
     ASSERT_NE(Front(), nullptr);
-    EXPECT_EQ(Front()->Title, "Chapter 100");
+    EXPECT_EQ(Front()->Title, "Chapter 150");
+    for (int chapter : {100, 101, 120}) {
+        SCOPED_TRACE(chapter);
+        Ui().Command(items[static_cast<std::size_t>(chapter - 1)].second);
+        Ui().Run();
+        ASSERT_NE(Front(), nullptr);
+        EXPECT_EQ(Front()->Title, "Chapter " + std::to_string(chapter));
+    }
+    // Commands between the two ranges, and past the book's last chapter, name none.
+    for (TCommand none : {TCommand(1201), TCommand(1220), TCommand(cmFarChapterBase + 100), ChapterCommand(151)}) {
+        Ui().Command(none);
+        Ui().Run();
+    }
+    EXPECT_EQ(App().WindowCount, 4);
 }
 
 TEST_F(ReadingTest, ChapterCommandsOutsideTheBookDoNothing) {
