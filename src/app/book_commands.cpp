@@ -1,13 +1,16 @@
 // TBookViewerApp: opening and closing books, the chapter index and chapter windows.
 #include <algorithm>
+#include <vector>
 
 #include "app/app_commands.h"
 #include "app/book_location.h"
 #include "app/book_viewer_app.h"
 #include "app/command_line.h"
 #include "app/index_menu.h"
+#include "app/load_messages.h"
 #include "app/loading_notice.h"
 #include "book/book.h"
+#include "system/directory.h"
 #include "tui/chdir_dialog.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
@@ -20,8 +23,6 @@ namespace lecterna {
 
 namespace {
 
-// The book layer's message for a chapter file that cannot be opened.
-void ShowChapterError(std::string_view message, const TChapter&) { MessageBox(message, mfError | mfCancelButton); }
 
 void MenuBarChanged() {
     if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar)) bar->MenuChanged();
@@ -58,36 +59,40 @@ bool TBookViewerApp::AskBookFileName(std::string& path) {
 
 void TBookViewerApp::LoadBook(std::string_view path) {
     path = path.substr(0, kMaxCommandPath);
-    CloseBook();
-    SetChapterErrorReporter(ShowChapterError);
+    // The open book stays until the new one has loaded, so a failed open loses nothing.
+    const std::string before = GetCurDir();
+    TChapterFailures failures;
     TLoadError why;
+    std::unique_ptr<TBook> book;
+    // The book is read from its full path, so a relative one still names it once its folder is current.
+    TBookLocation where = LocateBook(path);
     {
         TLoadingNotice notice(*this);
-        // The book is read from its full path, so a relative one still names it once its folder is current.
-        TBookLocation where = LocateBook(path);
         if (!EnterBookFolder(where)) {
             why.Fault = TLoadFault::Unreadable;
         } else {
             auto step = [&](const TChapter& chapter, int index, int count) {
                 notice.Step(chapter, index, count);
             };
-            CurrentBook = TBook::Init(where.Path, &why, step).release();
-        }
-        if (CurrentBook) {
-            BuildIndexMenu();
-            EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+            book = TBook::Init(where.Path, &why, step);
         }
     }  // the notice goes
-    if (CurrentBook) {
-        // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
-        if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+    if (!book) {
+        if (!before.empty()) ChDir(before);  // the open book's folder stays current
+        std::string message = BookLoadMessage(why, where.Path);
+        if (message.empty())
+            OutOfMemory();
+        else
+            MessageBox(message, mfError | mfOKButton);
         return;
     }
-    std::string message = LoadErrorMessage(why);
-    if (message.empty())
-        OutOfMemory();
-    else
-        MessageBox(message, mfError | mfOKButton);
+    CloseBook();
+    CurrentBook = book.release();
+    BuildIndexMenu();
+    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    failures.Show();
+    // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
+    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }
 
 void TBookViewerApp::CloseBook() {

@@ -1,5 +1,8 @@
 // TBookViewerApp::PrinterSetup: the Print Options dialog on the open book's print settings.
+#include <cerrno>
+
 #include "app/book_viewer_app.h"
+#include "app/load_messages.h"
 #include "app/print_options_dialog.h"
 #include "app/print_port.h"
 #include "app/print_settings.h"
@@ -33,11 +36,15 @@ void TBookViewerApp::PrinterSetup() {
     const bool portPicked = data.Port != preselected;
     WritePrintOptions(*CurrentBook, data, portPicked);
     if (portPicked) PrintDestination = PortName(data.Port);
+    errno = 0;
     const bool saved = CurrentBook->Save();
+    const int saveError = errno;
+    TChapterFailures failures;
     CurrentBook->LoadChapters();
     // The viewers read their chapters' new line counts as they draw.
     if (Desktop) Desktop->DrawView();
-    if (!saved) MessageBox("Error saving book file.", mfError | mfOKButton);
+    if (!saved) MessageBox(SaveFailureMessage(CurrentBook->FileName, saveError), mfError | mfOKButton);
+    failures.Show();
     // Re-wrapping may have run out of memory and left chapters incomplete.
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }

@@ -15,6 +15,17 @@ bool IsSyntaxFault(TLoadFault fault) {
     }
 }
 
+std::string LoadFaultReason(TLoadFault fault) {
+    switch (fault) {
+        case TLoadFault::EntryBeforeSection: return "an entry before any section";
+        case TLoadFault::EntryWithoutEquals: return "a line without \"=\"";
+        case TLoadFault::EmptyKey: return "an entry without a key";
+        case TLoadFault::EmptySectionName: return "a section without a name";
+        case TLoadFault::TooManyItems: return "too many sections or entries";
+        default: return {};
+    }
+}
+
 std::string LoadErrorMessage(const TLoadError& error) {
     if (error.Fault == TLoadFault::Unreadable) return "Error opening book file.";
     if (error.Fault == TLoadFault::NoBookSection) return "Not a book file: no BOOK section.";

@@ -30,4 +30,8 @@ bool IsSyntaxFault(TLoadFault fault);
 // own out-of-memory message.
 std::string LoadErrorMessage(const TLoadError& error);
 
+// What is wrong in a few words, for the line under the message: "an entry before any section", ...;
+// empty for the faults that are not in the file's text.
+std::string LoadFaultReason(TLoadFault fault);
+
 }  // namespace lecterna

@@ -32,7 +32,10 @@ std::string FolderOf(const std::string& path) {
 }
 
 bool WriteAll(int fd, std::string_view content) {
-    if (gFault == TSaveFault::Write) return false;
+    if (gFault == TSaveFault::Write) {
+        errno = ENOSPC;
+        return false;
+    }
     while (!content.empty()) {
         ssize_t n = ::write(fd, content.data(), content.size());
         if (n < 0 && errno == EINTR) continue;
@@ -67,31 +70,46 @@ void SyncFolder(const std::string& folder) {
     ::close(dfd);
 }
 
+// A failure with errno set to error, so the caller can tell the user why.
+bool Fail(int error) {
+    errno = error;
+    return false;
+}
+
 }  // namespace
 
 void SetSaveFault(TSaveFault fault) { gFault = fault; }
 
 bool ReplaceFileSafely(const std::string& path, std::string_view content) {
-    if (path.empty()) return false;
+    if (path.empty()) return Fail(ENOENT);
     std::string target = ResolveTarget(path);
     struct stat old {};
     bool hadOld = ::stat(target.c_str(), &old) == 0;
-    if (hadOld && !S_ISREG(old.st_mode)) return false;  // never put a file in place of a folder or device
+    // never put a file in place of a folder or device
+    if (hadOld && !S_ISREG(old.st_mode)) return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
     // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
     if (hadOld && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return false;
+        return Fail(EACCES);
     std::string folder = FolderOf(target);
     std::string fresh = (folder == "/" ? std::string() : folder) + "/.lecterna-save-XXXXXX";
-    if (gFault == TSaveFault::Create) return false;
+    if (gFault == TSaveFault::Create) return Fail(ENOSPC);
     int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
     if (fd < 0) return false;
     TakeOver(fd, hadOld, old);
+    errno = EIO;  // the test faults below fail as a device would
     bool ok = WriteAll(fd, content) && gFault != TSaveFault::Flush && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && (gFault == TSaveFault::Rename || ::rename(fresh.c_str(), target.c_str()) != 0)) ok = false;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && (gFault == TSaveFault::Rename || ::rename(fresh.c_str(), target.c_str()) != 0)) {
+        ok = false;
+        error = gFault == TSaveFault::Rename ? EIO : errno;
+    }
     if (!ok) {
         ::unlink(fresh.c_str());
-        return false;
+        return Fail(error);
     }
     SyncFolder(folder);
     return true;

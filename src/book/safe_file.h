@@ -3,6 +3,7 @@
 // is flushed to disk, takes the old file's permissions and is renamed over the old file. On any failure
 // the old file stays whole, the fresh file is removed and the result is false. A symbolic link is
 // followed, so the file it names is replaced and the link stays. A read-only old file is not replaced.
+// On failure errno tells why (EACCES for a read-only file, EISDIR for a folder).
 #include <string>
 #include <string_view>
 

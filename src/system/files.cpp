@@ -1,6 +1,11 @@
 #include "system/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <string_view>
 #include <vector>
@@ -26,6 +31,33 @@ std::string MatchEntry(const std::string& folder, std::string_view name) {
 bool IsRegularFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string SystemErrorText(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return "not found";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case EISDIR: return "a folder";
+        default: break;
+    }
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z')))
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+std::string FileFailureReason(const std::string& path) {
+    if (path.empty()) return "not found";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return SystemErrorText(errno);
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return SystemErrorText(errno);
+    ::close(fd);
+    return "cannot be read";
 }
 
 bool PathExists(const std::string& path) {

@@ -10,6 +10,14 @@ bool IsRegularFile(const std::string& path);
 // True when path names anything that exists.
 bool PathExists(const std::string& path);
 
+// Why a file cannot be opened for reading, in a few plain words: "not found", "permission denied",
+// "a folder", "not a regular file", or the system's own text for a rarer cause; "cannot be read" when it
+// opens now (it failed later, or the cause went away).
+std::string FileFailureReason(const std::string& path);
+
+// The system's text for an error number, starting in lower case ("no space left on device").
+std::string SystemErrorText(int error);
+
 // The name to open for a file named in a book. The path as written when it names an existing file.
 // Otherwise backslashes are read as folder separators and each name that does not exist as written is
 // matched against the entries of its folder without regard to case (a to z only), so "dos\CHAP1.TXT"

@@ -2,6 +2,8 @@
 // opened and the messages that say why, the Index menu, chapter windows and Close Book.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "objects/heap.h"
@@ -78,16 +80,20 @@ TEST_F(ReadingTest, BookPathIsCutTo79Characters) {
 }
 
 TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {
+    // The message, then on a line of its own the file and why.
     struct Row {
         const char* name;
         std::string path;
         const char* message;
+        std::string detail;
     } rows[] = {
-        {"missing file", folder / "missing.bk", "Error opening book file."},
-        {"missing folder", folder / "nowhere/guide.bk", "Error opening book file."},
-        {"a folder", folder.Path(), "Error opening book file."},
-        {"syntax error", folder.Write("bad.bk", "[BOOK]\r\nTitle=x\r\nno equals here\r\n"), "Error in book file, line 3."},
-        {"no BOOK section", folder.Write("nobook.bk", "[Chapter]\r\nFILE=x.txt\r\n"), "Not a book file: no BOOK section."},
+        {"missing file", folder / "missing.bk", "Error opening book file.", ": not found."},
+        {"missing folder", folder / "nowhere/guide.bk", "Error opening book file.", ": not found."},
+        {"a folder", folder.Path(), "Error opening book file.", ": a folder."},
+        {"a device", "/dev/null", "Error opening book file.", ": not a regular file."},
+        {"syntax error", folder.Write("bad.bk", "[BOOK]\r\nTitle=x\r\nno equals here\r\n"), "Error in book file, line 3.",
+         ": a line without \"=\"."},
+        {"no BOOK section", folder.Write("nobook.bk", "[Chapter]\r\nFILE=x.txt\r\n"), "Not a book file: no BOOK section.", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -97,6 +103,10 @@ TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {
         ASSERT_EQ(startScreens.size(), 1u);
         const std::string& box = startScreens[0];
         EXPECT_NE(box.find(r.message), std::string::npos) << box;
+        // The path may wrap in the box: its last part and the reason stand on the line below the message.
+        const std::string tail = r.path.substr(r.path.rfind('/') + 1) + r.detail;
+        EXPECT_NE(box.find(tail), std::string::npos) << tail << "\n" << box;
+        EXPECT_GT(box.find(tail), box.find(r.message));
         EXPECT_NE(box.find(" Error "), std::string::npos);
         EXPECT_NE(box.find("OK"), std::string::npos);
         EXPECT_EQ(box.find("Loading documentation files."), std::string::npos);  // the notice went first
@@ -107,35 +117,49 @@ TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {
     }
 }
 
-TEST_F(ReadingTest, FailedOpenStillClosesTheBookBefore) {
-    std::string good = WriteNumberedBook("good.bk", 2);
+// A book that fails to open, chosen through Open (F3) or given to LoadBook, leaves the open one as it
+// was: its windows, its Index, its folder current.
+TEST_F(ReadingTest, FailedOpenKeepsTheOpenBook) {
+    std::string good = WriteNumberedBook("good/good.bk", 2);
+    std::string bad = folder.Write("bad/bad.bk", "not a book\r\n");
     Start({"/b=" + good});
-    Ui().Command(1101);
+    Ui().Command(1102);
     Ui().Run();
     ASSERT_NE(Front(), nullptr);
-    std::string shown;
-    Ui().Then([&] { shown = Ui().Screen(); });
-    App().LoadBook(folder / "missing.bk");
-    EXPECT_NE(shown.find("Error opening book file."), std::string::npos);
-    EXPECT_EQ(CurrentBook, nullptr);
+    PBook open = CurrentBook;
+    for (const std::string& path : {bad, folder / "missing.bk"}) {
+        SCOPED_TRACE(path);
+        std::string shown;
+        Ui().Then([&] { shown = Ui().Screen(); });
+        App().LoadBook(path);
+        EXPECT_TRUE(shown.find("Error in book file, line 1.") != std::string::npos ||
+                    shown.find("Error opening book file.") != std::string::npos) << shown;
+        EXPECT_EQ(CurrentBook, open);
+        ASSERT_NE(Front(), nullptr);
+        EXPECT_EQ(Front()->Title, "Chapter 2");
+        EXPECT_EQ(App().WindowCount, 1);
+        EXPECT_EQ(Bar().substr(0, 34), kBarWithBook);
+        EXPECT_TRUE(BookCommandsEnabled());
+        EXPECT_EQ(GetCurDir(), folder / "good");
+    }
+    // And a good one still replaces it.
+    App().LoadBook(WriteNumberedBook("other.bk", 1));
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->Count(), 2);
     EXPECT_EQ(Front(), nullptr);
-    EXPECT_EQ(App().WindowCount, 0);
-    EXPECT_EQ(Bar().substr(0, 27), kBarWithoutBook);
 }
 
-TEST_F(ReadingTest, MissingChapterFileIsReportedOverTheNoticeAndTheBookOpens) {
+TEST_F(ReadingTest, MissingChapterFileIsReportedAfterTheLoadAndTheBookOpens) {
     std::string path = WriteBook("book.bk", {{"Here", "text\r\n"}, {"Gone", ""}, {"Also here", "more\r\n"}});
     std::remove((folder / "ch2.txt").c_str());
     Start({"/b=" + path});
     ASSERT_EQ(startScreens.size(), 1u);
     const std::string& box = startScreens[0];
     EXPECT_NE(box.find("Error opening chapter file."), std::string::npos) << box;
+    EXPECT_NE(box.find("ch2.txt: not found."), std::string::npos) << box;
     EXPECT_NE(box.find("Cancel"), std::string::npos);
     EXPECT_EQ(box.find("OK"), std::string::npos);
-    // The loading notice stays behind the box: two frames on screen, the box's centred over the notice's.
-    int frames = 0;
-    for (std::size_t at = box.find("╔"); at != std::string::npos; at = box.find("╔", at + 1)) ++frames;
-    EXPECT_EQ(frames, 2) << box;
+    EXPECT_EQ(box.find("Loading documentation files."), std::string::npos) << box;  // the notice went first
     ASSERT_NE(CurrentBook, nullptr);
     EXPECT_EQ(CurrentBook->Chapter(2)->Lines->Count, 0);
     EXPECT_EQ(CurrentBook->Chapter(3)->Lines->Count, 1);
@@ -145,6 +169,36 @@ TEST_F(ReadingTest, MissingChapterFileIsReportedOverTheNoticeAndTheBookOpens) {
     Ui().Run();
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->Title, "Gone");
+}
+
+// Every chapter file that cannot be opened is named, with why, in one box after the load; past a few the
+// rest are counted.
+TEST_F(ReadingTest, ChapterFailuresAreListedInOneBox) {
+    std::vector<TChapterSpec> chapters;
+    for (int i = 1; i <= 12; ++i) chapters.push_back({"Chapter " + std::to_string(i), "text\r\n"});
+    std::string path = WriteBook("book.bk", chapters);
+    std::string text = testing::ReadFile(path);
+    // ch2: missing; ch3: a folder; ch4: a device; ch5 .. ch12: missing.
+    std::remove((folder / "ch2.txt").c_str());
+    std::remove((folder / "ch3.txt").c_str());
+    ASSERT_EQ(::mkdir((folder / "ch3.txt").c_str(), 0755), 0);
+    text.replace(text.find("FILE=ch4.txt"), 12, "FILE=/dev/null");
+    for (int i = 5; i <= 12; ++i) std::remove((folder / ("ch" + std::to_string(i) + ".txt")).c_str());
+    folder.Write("book.bk", text);
+    Start({"/b=" + path});
+    ASSERT_EQ(startScreens.size(), 1u) << "one box for them all";
+    const std::string& box = startScreens[0];
+    std::size_t at = box.find("Error opening chapter file.");
+    ASSERT_NE(at, std::string::npos) << box;
+    for (const char* line : {"ch2.txt: not found.", "ch3.txt: a folder.", "/dev/null: not a regular file.",
+                             "ch5.txt: not found.", "ch9.txt: not found.", "And 3 more."}) {
+        std::size_t next = box.find(line, at);
+        EXPECT_NE(next, std::string::npos) << line << "\n" << box;
+        at = next == std::string::npos ? at : next;
+    }
+    EXPECT_EQ(box.find("ch10.txt"), std::string::npos) << box;
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 1);
 }
 
 TEST_F(ReadingTest, IndexListsShownChaptersWithTheirCommands) {

@@ -234,9 +234,13 @@ TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {
     struct Row {
         const char* name;
         std::function<void(const std::string&)> spoil;
+        const char* reason;  // the system's, on the line below the message
     } rows[] = {
-        {"read-only file", [](const std::string& path) { ::chmod(path.c_str(), 0444); }},
-        {"replacing the file fails", [](const std::string&) { SetSaveFault(TSaveFault::Rename); }},
+        {"read-only file", [](const std::string& path) { ::chmod(path.c_str(), 0444); }, "permission denied."},
+        {"replacing the file fails", [](const std::string&) { SetSaveFault(TSaveFault::Rename); },
+         "input/output error."},
+        {"the disk is full", [](const std::string&) { SetSaveFault(TSaveFault::Write); },
+         "no space left on device."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -245,6 +249,7 @@ TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {
         int boxes = 0;
         Setup({kbAltM, kbEnter}, [&] {
             EXPECT_TRUE(Ui().Contains("Error saving book file.")) << Ui().Screen();
+            EXPECT_TRUE(Ui().Contains(std::string("book.bk: ") + r.reason)) << Ui().Screen();
             ++boxes;
             Ui().Key(kbEnter);
         });

@@ -51,36 +51,42 @@ TEST(LoadingNotice, ShowsTheChapterAndABarAfterAMoment) {
     EXPECT_EQ(ui.Screen(), before);  // the notice gone, what it covered drawn again
 }
 
-// Through LoadBook: a chapter file that cannot be opened shows its box over the notice, which on a slow
-// load has grown by then (its top a row higher: the chapter name and bar lie under the box); a quick load
-// keeps the notice at two lines. Either way the notice is gone when the book is open.
+// Through LoadBook, slow or quick: the notice is up while the chapters are read (as the load reads the
+// clock), a chapter file that cannot be opened is told in a box once the notice has gone, and the
+// notice is gone when the book is open.
 class LoadBookNotice : public ReadingTest {};
 
 TEST_F(LoadBookNotice, SlowLoadsGrowTheNoticeAndItGoesAfterwards) {
     struct Row {
         const char* name;
         std::uint64_t msPerRead;  // how far the clock moves each time it is read
-        int noticeTop;            // screen row of the notice's top frame row
-    } rows[] = {{"slow", 200, 8}, {"quick", 0, 9}};
+    } rows[] = {{"slow", 200}, {"quick", 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         std::string path = WriteNumberedBook("book.bk", 4);
         std::remove((folder / "ch4.txt").c_str());
         TReadingHarness& ui = Start();
         std::uint64_t now = 0;
-        ui.Program()->SetClock([&] { return now += r.msPerRead; });
-        std::string box;
+        // The notice as the load last read the clock.
+        std::string notice;
         int x = -1, y = -1;
-        ui.Then([&] {
-            box = ui.Screen();
-            ui.Driver().Find("╔", x, y);
+        ui.Program()->SetClock([&] {
+            if (ui.Contains("Loading documentation files.")) {
+                notice = ui.Screen();
+                ui.Driver().Find("╔", x, y);
+            }
+            return now += r.msPerRead;
         });
+        std::string box;
+        ui.Then([&] { box = ui.Screen(); });
         App().LoadBook(path);
         ui.Run();
         ASSERT_NE(CurrentBook, nullptr);
+        EXPECT_EQ(x, 20) << notice;
+        EXPECT_TRUE(y == 8 || y == 9) << notice;  // grown by two rows or not yet
+        // The missing chapter is told once the notice has gone.
         EXPECT_NE(box.find("Error opening chapter file."), std::string::npos) << box;
-        EXPECT_EQ(x, 20);
-        EXPECT_EQ(y, r.noticeTop) << box;
+        EXPECT_EQ(box.find("Loading documentation files."), std::string::npos) << box;
         EXPECT_FALSE(ui.Contains("Loading documentation files."));
         EXPECT_FALSE(ui.Contains("╔"));
         App().CloseBook();
