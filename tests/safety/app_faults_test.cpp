@@ -40,11 +40,13 @@ protected:
 
     // Counts the boxes showing text while LoadBook runs; each is closed with Esc. At most `expected`
     // are answered; a box beyond them ends on its own (as cancelled) and is not counted.
+    std::string lastBox;  // the screen of the last box LoadCounting saw
     int LoadCounting(const std::string& path, const std::string& text, int expected) {
         int seen = 0;
         for (int i = 0; i < expected; ++i)
             ui.Then([&, text] {
                 if (ui.Contains(text)) ++seen;
+                lastBox = ui.Screen();
                 ui.Key(kbEsc);
             });
         ui.App().LoadBook(path);
@@ -81,7 +83,7 @@ protected:
     std::string startDir_;
 };
 
-TEST_F(AppFaultsTest, ChapterFilesThatCannotBeReadEachShowTheMessageAndTheBookOpens) {
+TEST_F(AppFaultsTest, ChapterFilesThatCannotBeReadAreNamedInOneBoxAndTheBookOpens) {
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     ::mkdir((dir / "folder").c_str(), 0700);
@@ -90,7 +92,9 @@ TEST_F(AppFaultsTest, ChapterFilesThatCannotBeReadEachShowTheMessageAndTheBookOp
     const std::string path = dir.Write(
         "book.bk", BookText("", {{"Folder", dir / "folder"}, {"Fifo", fifo}, {"Zero", "/dev/zero"},
                                  {"Binary", dir.Write("bin", binary)}, {"Good", dir.Write("g.txt", "good\r\n")}}));
-    EXPECT_EQ(LoadCounting(path, "Error opening chapter file.", 3), 3);
+    EXPECT_EQ(LoadCounting(path, "Error opening chapter file.", 1), 1);
+    for (const std::string line : {"folder: a folder.", "fifo: not a regular file.", "/dev/zero: not a regular file."})
+        EXPECT_NE(lastBox.find(line), std::string::npos) << line << "\n" << lastBox;
     ASSERT_NE(CurrentBook, nullptr);
     EXPECT_GT(CurrentBook->Chapter(4)->Lines->Count, 0);
     EXPECT_EQ(CurrentBook->Chapter(5)->Line(0), "good");

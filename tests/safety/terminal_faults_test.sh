@@ -1,8 +1,8 @@
 #!/bin/sh
 # The real program in a real terminal (tmux) under faults: killed by any signal whose default action ends
 # the process it gives the terminal back (main screen, mouse reports off, cursor shown, echo and line
-# editing on, the shell prompt answers); a book whose chapter files are a FIFO and /dev/zero opens with one message each and nothing
-# blocks; after a storm of a hundred size changes (with the user guide open in two chapter windows, and
+# editing on, the shell prompt answers); a book whose chapter files are a FIFO and /dev/zero opens with one
+# message naming both and nothing blocks; after a storm of a hundred size changes (with the user guide open in two chapter windows, and
 # with an empty desktop) its screen is whole at the last size and it still takes keys and quits normally.
 # Usage: terminal_faults_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -32,17 +32,18 @@ check_restored() {
     tmux_wait_for "MODES$1 echo icanon" || tmux_fail "terminal not restored after $2"
 }
 
-# Chapter files that are no regular files: a message for each (the keys queue up behind the boxes), then
-# the book is open with its Index menu and no box left.
+# Chapter files that are no regular files: one message naming each, then the book is open with its Index
+# menu and no box left.
 mkfifo "$TMUX_LIB_DIR/fifo"
 printf '[BOOK]\r\n[Fifo]\r\nFILE=fifo\r\nShow=on\r\n[Zero]\r\nFILE=/dev/zero\r\nShow=on\r\n' >"$TMUX_LIB_DIR/bad.bk"
 tmux_send_line "clear; cd '$TMUX_LIB_DIR' && '$app' /b=bad.bk; echo EXIT=\$?"
 tmux_wait_for 'Error opening chapter file.'
+tmux_wait_for '/dev/zero: not a regular file.'
+tmux_capture | grep -F -q 'fifo: not a regular file.' || tmux_fail "the FIFO is not named"
 tmux_send Escape
-tmux_wait_for 'Error opening chapter file.'
-tmux_send Escape
+no_box() { ! tmux_lib_has_text 'Error opening'; }
+tmux_lib_poll 10 no_box || tmux_fail "a message box is left"
 tmux_wait_for 'Index'
-tmux_capture | grep -F -q 'Error opening' && tmux_fail "a message box is left"
 tmux_send M-x
 tmux_wait_for 'EXIT=0'
 
