@@ -85,6 +85,8 @@ public:
     // Runs job on PrintQueue at the current destination, sending only the pages in range; a destination
     // that could not be written is told in an error box.
     void SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range = {});
+    // Asks where pages should go, port having no device; true when the user chose (PrintDestination).
+    bool AskPrintDestination(std::string_view port);
 
     PMenuItem FileMenuItem = nullptr;   // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
@@ -92,6 +94,8 @@ public:
     std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs, made by Init
     // Where jobs go, chosen by /l= or by a port picked in Print Options; "" while the book's "Port" decides.
     std::string PrintDestination;
+    // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
+    bool (*PortMissing)(std::string_view destination) = nullptr;
     std::string SearchText;             // the last search text, at most 255 characters
     std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
     std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none

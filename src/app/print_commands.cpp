@@ -4,11 +4,14 @@
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
 #include "app/page_span.h"
+#include "app/print_destination_dialog.h"
 #include "app/print_port.h"
 #include "app/print_range_dialog.h"
 #include "book/book.h"
 #include "print/book_print_job.h"
 #include "print/chapter_print_job.h"
+#include "print/print_destination.h"
+#include "print/spooler_queues.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
@@ -31,6 +34,7 @@ PChapter FrontChapter() {
 
 void TBookViewerApp::InitPrintQueue(std::string_view destination) {
     PrintDestination = RunPrintDestination(destination);
+    PortMissing = MissingPort;
     PrintQueue = std::make_unique<TPrintQueue>(BookPrintDestination(nullptr));
 }
 
@@ -47,8 +51,32 @@ void TBookViewerApp::UpdatePrintCommands() {
         DisableCommands(chapter);
 }
 
+bool TBookViewerApp::AskPrintDestination(std::string_view port) {
+    TSpoolerQueues queues = ListSpoolerQueues();
+    OfferQueues(queues);
+    TDestinationData data;
+    data.Port = queues.Names.empty() ? kFileChoice : kSpoolerChoice;
+    const std::string why = "No printer at " + std::string(port) + " (" +
+                            PortDevicePath(PrinterPortNumber(port)) + "). Where should pages go?";
+    for (;;) {
+        if (ExecuteDialog(new TPrintDestinationDialog(why), &data) != cmOK) return false;
+        std::string problem;
+        std::string chosen = ChosenDestination(DestinationFieldsOf(data), problem);
+        if (!chosen.empty()) {
+            PrintDestination = chosen;
+            return true;
+        }
+        MessageBox(problem, mfError | mfOKButton);
+    }
+}
+
 void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range) {
     if (!job || !PrintQueue) return;
+    // A port without a device cannot print; the first print asks where to, instead of failing.
+    if (PrintDestination.empty()) {
+        const std::string port = BookPrintDestination(CurrentBook);
+        if (PortMissing(port) && !AskPrintDestination(port)) return;
+    }
     const bool chosen = !PrintDestination.empty();
     PrintQueue->SetDestination(chosen ? PrintDestination : BookPrintDestination(CurrentBook));
     TPrintOutcome outcome = PrintQueue->Print(std::move(job), range);

@@ -4,7 +4,6 @@
 #include "tui/check_boxes.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
-#include "tui/radio_buttons.h"
 #include "tui/static_text.h"
 
 namespace lecterna {
@@ -22,7 +21,7 @@ TInputLine* InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect
 
 }  // namespace
 
-TPrintOptionsDialog::TPrintOptionsDialog() : TDialog(TRect(19, 2, 61, 20), "Print Options") {
+TPrintOptionsDialog::TPrintOptionsDialog() : TDestinationDialog(TRect(11, 1, 69, 21), "Print Options") {
     Options |= ofCentered;
     const int setting = static_cast<int>(kSettingLength);
     Insert(new TCheckBoxes(TRect(2, 2, 25, 4), {"~U~se Page Numbers", "Use ~M~argins"}));
@@ -31,13 +30,11 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDialog(TRect(19, 2, 61, 20), "Prin
     numberFields_[2] = InsertField(*this, TRect(35, 4, 40, 5), setting, TRect(27, 4, 33, 5), "~R~ight");
     numberFields_[3] = InsertField(*this, TRect(35, 5, 40, 6), setting, TRect(27, 5, 31, 6), "T~o~p");
     numberFields_[4] = InsertField(*this, TRect(35, 6, 40, 7), setting, TRect(27, 6, 34, 7), "~B~ottom");
-    auto* port = new TRadioButtons(TRect(27, 9, 40, 12), {"LPT~1~", "LPT~2~", "LPT~3~"});
-    Insert(port);
-    Insert(new TLabel(TRect(26, 8, 39, 9), "Print~e~r Port", port));
-    InsertField(*this, TRect(8, 13, 40, 14), static_cast<int>(kTitleLength), TRect(1, 13, 7, 14), "T~i~tle");
-    Insert(new TButton(TRect(2, 15, 12, 17), "O~k~", cmOK, bfDefault));
-    Insert(new TButton(TRect(16, 15, 26, 17), "Cancel", cmCancel, bfNormal));
-    Insert(new TButton(TRect(30, 15, 40, 17), "~H~elp", cmHelp, bfNormal));
+    InsertDestination(2, 8);
+    InsertField(*this, TRect(8, 15, 56, 16), static_cast<int>(kTitleLength), TRect(1, 15, 7, 16), "T~i~tle");
+    Insert(new TButton(TRect(2, 17, 12, 19), "O~k~", cmOK, bfDefault));
+    Insert(new TButton(TRect(16, 17, 26, 19), "Cancel", cmCancel, bfNormal));
+    Insert(new TButton(TRect(30, 17, 40, 19), "~H~elp", cmHelp, bfNormal));
     Insert(new TStaticText(TRect(30, 2, 37, 3), "Margins"));
     SelectNext(false);
 }

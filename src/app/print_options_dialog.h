@@ -1,15 +1,15 @@
 #pragma once
 // TPrintOptionsDialog: the Print Options dialog of printer setup. It edits the book's print settings in
 // a TPrintOptionsData record: two check boxes, five input lines of up to 3 characters (lines per page and
-// the four margins), the printer port radio buttons, the title of up to 80 characters, and the buttons
-// "O~k~" (the default), "Cancel" and "~H~elp". Nothing checks the texts beyond their length. Help issues
-// cmHelp, which nothing answers, so the dialog stays open. It opens centred with the focus on the check
-// boxes. Its rectangles and texts are fixed; everything else is TDialog's.
+// the four margins), where pages go (see print_destination_dialog.h), the title of up to 80 characters,
+// and the buttons "O~k~" (the default), "Cancel" and "~H~elp". Printer setup checks the texts once the
+// dialog ends (see print_settings.h). Help issues cmHelp, which nothing answers, so the dialog stays open.
+// It opens centred with the focus on the check boxes. Its rectangles and texts are fixed.
 #include <cstddef>
 #include <cstdint>
 
+#include "app/print_destination_dialog.h"
 #include "app/record_string.h"
-#include "tui/dialog.h"
 
 namespace lecterna {
 
@@ -28,17 +28,17 @@ struct TPrintOptionsData {
     TRecordString<kSettingLength> MarginRight;
     TRecordString<kSettingLength> MarginTop;
     TRecordString<kSettingLength> MarginBottom;
-    std::uint16_t Port = 0;  // 0, 1, 2 for LPT1, LPT2, LPT3
+    TDestinationData Destination;
     TRecordString<kTitleLength> Title;
 };
 static_assert(offsetof(TPrintOptionsData, LinesPerPage) == 2);
-static_assert(offsetof(TPrintOptionsData, Port) == 22);
-static_assert(offsetof(TPrintOptionsData, Title) == 24);
+static_assert(offsetof(TPrintOptionsData, Destination) == 22);
+static_assert(offsetof(TPrintOptionsData, Title) == 22 + sizeof(TDestinationData));
 
 // The bytes of TPrintOptionsData that the dialog's controls take.
-inline constexpr std::size_t kPrintOptionsDataSize = 24 + kTitleLength + 1;
+inline constexpr std::size_t kPrintOptionsDataSize = 22 + sizeof(TDestinationData) + kTitleLength + 1;
 
-class TPrintOptionsDialog : public TDialog {
+class TPrintOptionsDialog : public TDestinationDialog {
 public:
     TPrintOptionsDialog();
     // Moves the focus to number field index: 0 lines per page, 1 left, 2 right, 3 top, 4 bottom.

@@ -1,8 +1,10 @@
 #include "app/print_port.h"
 
+#include "app/print_destination_dialog.h"
 #include "book/text_utils.h"
 #include "print/print_destination.h"
 #include "print/spooler_request.h"
+#include "system/files.h"
 #include "system/path.h"
 
 namespace lecterna {
@@ -21,7 +23,54 @@ std::string PortName(std::uint16_t choice) {
 
 std::string BookPrintDestination(const TBook* book) {
     if (!book) return PortName(0);
-    return PortName(PortChoice(book->GetString(kBookSection, "Port")));
+    const std::string key = Trim(book->GetString(kBookSection, "Port"));
+    if (IsSpoolerDestination(key)) return key;
+    return PortName(PortChoice(key));
+}
+
+TDestinationFields DestinationFields(std::string_view destination) {
+    TDestinationFields fields;
+    if (int port = PrinterPortNumber(destination)) {
+        fields.Choice = static_cast<std::uint16_t>(port - 1);
+    } else if (IsSpoolerDestination(destination)) {
+        fields.Choice = kSpoolerChoice;
+        fields.Queue = std::string(SpoolerQueueName(destination));
+    } else if (!destination.empty()) {
+        fields.Choice = kFileChoice;
+        fields.Path = std::string(destination);
+    }
+    return fields;
+}
+
+TDestinationFields DestinationFieldsOf(const TDestinationData& data) {
+    return {data.Port, data.Queue.Get(), data.Path.Get()};
+}
+
+std::string DefaultQueueEntry(std::string_view name) { return std::string(name) + " (default)"; }
+
+std::string ChosenDestination(const TDestinationFields& fields, std::string& why) {
+    if (fields.Choice < kPortChoices) return PortName(fields.Choice);
+    if (fields.Choice == kSpoolerChoice) {
+        const std::string text = Trim(fields.Queue);
+        const std::string name = text.substr(0, text.find(' '));
+        if (name.empty() || text == DefaultQueueEntry(name)) return "lp";
+        if (!IsValidQueueName(name)) {
+            why = "Queue must be a name of letters, digits, \"-\", \"_\" and \".\".";
+            return "";
+        }
+        return "lp:" + name;
+    }
+    const std::string path = Trim(fields.Path);
+    if (path.empty()) {
+        why = "Path must name the print file.";
+        return "";
+    }
+    return FExpand(path);
+}
+
+bool MissingPort(std::string_view destination) {
+    const int port = PrinterPortNumber(destination);
+    return port != 0 && !PathExists(PortDevicePath(port));
 }
 
 std::string RunPrintDestination(std::string_view destination) {

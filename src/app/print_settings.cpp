@@ -117,14 +117,18 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
     return {};
 }
 
-TPrintOptionsData ReadPrintOptions(const TBook& book) {
+TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destination) {
     TPrintOptionsData data;
     auto fields = NumberFields(data);
     for (std::size_t i = 0; i < fields.size(); ++i)
         fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
     if (book.GetBoolean(kBookSection, "PageNumbers")) data.Flags |= kUsePageNumbers;
     if (book.GetBoolean(kBookSection, "Margins")) data.Flags |= kUseMargins;
-    data.Port = PortChoice(book.GetString(kBookSection, "Port"));
+    const TDestinationFields where =
+        DestinationFields(destination.empty() ? BookPrintDestination(&book) : std::string(destination));
+    data.Destination.Port = where.Choice;
+    data.Destination.Queue.Set(where.Queue);
+    data.Destination.Path.Set(where.Path);
     data.Title.Set(book.GetString(kBookSection, "Title"));
     return data;
 }
@@ -136,7 +140,7 @@ bool PrintOptionsStorable(const TPrintOptionsData& data) {
     return !holdsBracket(data.Title.Get());
 }
 
-void WritePrintOptions(TBook& book, const TPrintOptionsData& data, bool writePort) {
+void WritePrintOptions(TBook& book, const TPrintOptionsData& data, std::string_view portKey) {
     PProfileSection section = book.FindSection(kBookSection);
     if (!section) return;
     StoreBoolean(*section, "PageNumbers", (data.Flags & kUsePageNumbers) != 0);
@@ -144,7 +148,7 @@ void WritePrintOptions(TBook& book, const TPrintOptionsData& data, bool writePor
     auto fields = NumberFields(data);
     for (std::size_t i = 0; i < fields.size(); ++i) StoreString(*section, kNumberKeys[i], fields[i]->Get());
     StoreString(*section, "Title", data.Title.Get());
-    if (writePort) StoreKey(*section, "Port", PortName(data.Port), data.Port == 0);
+    if (!portKey.empty()) StoreKey(*section, "Port", portKey, portKey == PortName(0));
 }
 
 }  // namespace lecterna

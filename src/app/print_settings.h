@@ -6,9 +6,9 @@
 namespace lecterna {
 
 // The record the dialog opens with: the five numbers' texts cut to 3 characters, the two switches as
-// Flags bits, the port chosen by "Port" (see PortChoice) and the title cut to 80 characters. Missing keys
-// read as "" and False.
-TPrintOptionsData ReadPrintOptions(const TBook& book);
+// Flags bits, where pages go (destination, or the book's "Port" when it is "": see print_port.h) and the
+// title cut to 80 characters. Missing keys read as "" and False.
+TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destination = "");
 
 // False when a text of data holds "[": written to the book file, that line would start a new section
 // when the file is read again, and the book would lose its settings.
@@ -27,10 +27,10 @@ struct TPrintOptionsProblem {
 TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBook& book);
 
 // Writes data back to section "Book", in memory only: "PageNumbers", "Margins", "LinesPerPage", the four
-// margins and "Title", and "Port" (as "LPT1" to "LPT3") when writePort. An existing key takes the new
+// margins and "Title", and "Port" as portKey ("LPT1".."LPT3", "lp", "lp:QUEUE") unless it is "". An existing key takes the new
 // value; a key the file lacks is added after the section's last entry, unless its value is what the
 // missing key reads as anyway ("", False, LPT1), so every setting the dialog accepted is kept and no empty
 // key is added. A book without a "Book" section changes nothing.
-void WritePrintOptions(TBook& book, const TPrintOptionsData& data, bool writePort);
+void WritePrintOptions(TBook& book, const TPrintOptionsData& data, std::string_view portKey);
 
 }  // namespace lecterna

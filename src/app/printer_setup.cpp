@@ -6,16 +6,30 @@
 #include "app/print_options_dialog.h"
 #include "app/print_port.h"
 #include "app/print_settings.h"
+#include "print/print_destination.h"
+#include "print/spooler_queues.h"
+#include "print/spooler_request.h"
 #include "book/book.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 
 namespace lecterna {
 
+namespace {
+
+bool SameDestination(const TDestinationData& a, const TDestinationData& b) {
+    return a.Port == b.Port && a.Queue.Get() == b.Queue.Get() && a.Path.Get() == b.Path.Get();
+}
+
+}  // namespace
+
 void TBookViewerApp::PrinterSetup() {
     if (!CurrentBook) return;
-    TPrintOptionsData data = ReadPrintOptions(*CurrentBook);
-    const std::uint16_t preselected = data.Port;
+    // The dialog shows where pages go now: /l= or an earlier choice, else the book's "Port".
+    TPrintOptionsData data = ReadPrintOptions(*CurrentBook, PrintDestination);
+    const TDestinationData shown = data.Destination;
+    OfferQueues(ListSpoolerQueues());
+    std::string chosen;
     // Settings the book file cannot hold or that would print no text are refused, and the dialog comes
     // back with what the user typed and the focus on the field to fix.
     int focus = -1;
@@ -29,13 +43,18 @@ void TBookViewerApp::PrinterSetup() {
             continue;
         }
         TPrintOptionsProblem problem = CheckPrintOptions(data, *CurrentBook);
+        chosen.clear();
+        // What was shown and left alone stays as it is, a path longer than the field included.
+        if (problem.Message.empty() && !SameDestination(data.Destination, shown))
+            chosen = ChosenDestination(DestinationFieldsOf(data.Destination), problem.Message);
         if (problem.Message.empty()) break;
         MessageBox(problem.Message, mfError | mfOKButton);
         focus = problem.Field;
     }
-    const bool portPicked = data.Port != preselected;
-    WritePrintOptions(*CurrentBook, data, portPicked);
-    if (portPicked) PrintDestination = PortName(data.Port);
+    // A print file is the run's choice only; the book file names ports and spooler queues.
+    const bool toFile = !chosen.empty() && !IsSpoolerDestination(chosen) && PrinterPortNumber(chosen) == 0;
+    WritePrintOptions(*CurrentBook, data, toFile ? "" : chosen);
+    if (!chosen.empty()) PrintDestination = chosen;
     errno = 0;
     const bool saved = CurrentBook->Save();
     const int saveError = errno;

@@ -41,7 +41,8 @@ constexpr int kButtonX = 38;
 
 TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
                          std::uint16_t options, std::uint8_t historyId)
-    : TDialog(TRect(0, 0, 51, 20), title), WildCard("*"), Directory(CurrentFolder()), HistoryId(historyId) {
+    : TDialog(TRect(0, 0, 51, 20), title), WildCard("*"), Directory(CurrentFolder()), HistoryId(historyId),
+      FileOptions(options) {
     Options |= ofCentered;
     FileName = new TFileInputLine(TRect(3, 3, 32, 4), static_cast<int>(kFileNameMax), &WildCard);
     Insert(FileName);
@@ -174,6 +175,7 @@ bool TFileDialog::Valid(std::uint16_t command) {
         return false;
     }
     std::string file = FindFile(full);
+    if (file.empty() && (FileOptions & fdNewFile) && IsFolder(FSplit(full).Dir)) file = full;
     if (file.empty()) {
         Refuse(FormatStr("No file named \"%s\".", {text}));
         return false;

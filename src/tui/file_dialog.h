@@ -33,6 +33,8 @@ class TFileInfoPane;
 inline constexpr std::uint16_t fdOKButton = 0x0001;    // "O~K~", cmFileOpen
 inline constexpr std::uint16_t fdOpenButton = 0x0002;  // "~O~pen", cmFileOpen
 inline constexpr std::uint16_t fdHelpButton = 0x0010;  // "~H~elp", cmHelp
+// A name of no file yet, in a folder that exists, is chosen too (a file to be written).
+inline constexpr std::uint16_t fdNewFile = 0x0100;
 
 inline constexpr std::size_t kFileNameMax = 79;
 
@@ -58,6 +60,7 @@ public:
     std::string WildCard;
     std::string Directory;  // full, ending in "/"
     std::uint8_t HistoryId;
+    std::uint16_t FileOptions = 0;  // the fd... options it was made with
 
 private:
     std::string Expand(std::string_view text) const;

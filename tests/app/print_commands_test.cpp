@@ -119,6 +119,11 @@ TEST_F(PrintTest, DestinationIsTheCommandLinePortElseTheBookPort) {
         {"first four characters", "Port=lpt2 (the laser)\r\n", {}, "LPT2"},
         {"another value", "Port=COM1\r\n", {}, "LPT1"},
         {"/l= wins", "Port=LPT2\r\n", {"/l=LPT3"}, "LPT3"},
+        {"the spooler's default queue", "Port=lp\r\n", {}, "lp"},
+        {"a spooler queue", "Port=LP:lab\r\n", {}, "LP:lab"},
+        // A book file never chooses a file that printing would empty.
+        {"a file path", "Port=" + (folder / "victim.prn") + "\r\n", {}, "LPT1"},
+        {"a relative file path", "Port=victim.prn\r\n", {}, "LPT1"},
         {"the spooler", "Port=LPT2\r\n", {"--port=lp:office"}, "lp:office"},
     };
     for (const Row& r : rows) {
@@ -296,6 +301,57 @@ TEST_F(PrintTest, PrintOptionWithABookThatDoesNotOpenPrintsNothing) {
     EXPECT_EQ(StartScreens[0].find("print file"), std::string::npos);
     EXPECT_FALSE(PathExists(out));
     EXPECT_FALSE(Enabled(cmPrintAll));
+}
+
+TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
+    const std::string victim = folder.Write("victim.prn", "kept");
+    const std::string book = WriteBook("Port=LPT2\r\n", {{"One", Lines("a", 70)}});
+    Start({"/b=" + book});
+    App().PortMissing = [](std::string_view port) { return port == "LPT2"; };
+    OpenChapter(1);
+
+    // Cancel: nothing printed, nothing reported, and the next print asks again.
+    int asked = 0;
+    Ui().Key(kbAltP);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains(" Print To ")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("No printer at LPT2 (/dev/lp1). Where should pages go?")) << Ui().Screen();
+        ++asked;
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+    EXPECT_FALSE(Ui().Contains(" Error "));
+
+    // A print file typed in: the job goes there, and says so.
+    const std::string out = folder / "asked.prn";
+    Ui().Key(kbAltP);
+    Ui().Then([&] {
+        ++asked;
+        Ui().Key(kbAltF);
+        Ui().Key(kbAltA);
+        for (char c : out) Ui().Key(static_cast<TKeyCode>(static_cast<unsigned char>(c)));
+        Ui().Key(kbEnter);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("2 pages printed to " + out + ".")) << Ui().Screen();
+            Ui().Key(kbEnter);
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(ReadFile(out), ChapterBytes(1));
+
+    // Asked once: Print all goes to the same file without a question, appended.
+    Ui().Command(cmPrintAll);
+    Ui().Then([&] {
+        EXPECT_FALSE(Ui().Contains(" Print To ")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("2 pages printed to")) << Ui().Screen();
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_EQ(ReadFile(out), ChapterBytes(1) + BookBytes());
+    EXPECT_EQ(App().PrintDestination, out);
+    EXPECT_EQ(ReadFile(victim), "kept");
+    EXPECT_EQ(ReadFile(book).find("asked.prn"), std::string::npos);  // never written into the book
 }
 
 }  // namespace lecterna

@@ -122,8 +122,8 @@ TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
     EXPECT_EQ(data.MarginLeft.Get(), "");
     Ui().Command(cmPrinterSetup);
     Ui().Then([&] {
-        // The dialog's top left corner is at (19, 3); the lines-per-page field's text starts at (40, 8).
-        EXPECT_EQ(Ui().Text(40, 8, 4), "123 ");
+        // The dialog's top left corner is at (11, 2); the lines-per-page field's text starts at (32, 7).
+        EXPECT_EQ(Ui().Text(32, 7, 4), "123 ");
         EXPECT_TRUE(Ui().Contains("[X] Use Page Numbers"));
         Ui().Key(kbEsc);
     });
@@ -201,16 +201,21 @@ TEST_F(PrinterSetupTest, FocusStartsOnTheCheckBoxes) {
     EXPECT_EQ(ReadFile(book), "[BOOK]\r\nPageNumbers=TRUE\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
 }
 
-TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
+TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreWrittenBack) {
     struct Row {
         const char* name;
         std::vector<TKeyCode> keys;
-        std::string portLine;  // in the saved file
-        bool toPort;           // jobs go to LPT3 instead of the print file
+        std::string portLine;     // in the saved file
+        std::string destination;  // where Print all goes then; "out" for the /l= file, "other" for other.prn
     } rows[] = {
-        {"another port", {kbAltE, kbDown, kbEnter}, "Port=LPT3\r\n", true},
-        {"the same port", {kbAltE, kbEnter}, "Port=lpt2\r\n", false},
-        {"away and back", {kbAltE, kbDown, kbUp, kbEnter}, "Port=lpt2\r\n", false},
+        {"another port", {kbAltE, '3', kbEnter}, "Port=LPT3\r\n", "LPT3"},
+        {"left as shown", {kbAltE, kbEnter}, "Port=lpt2\r\n", "out"},
+        {"away and back", {kbAltE, '1', 'f', kbEnter}, "Port=lpt2\r\n", "out"},
+        {"the default queue", {kbAltS, kbEnter}, "Port=lp\r\n", "lp"},
+        {"a queue typed", {kbAltS, kbAltQ, 'o', 'f', 'f', 'i', 'c', 'e', kbEnter}, "Port=lp:office\r\n",
+         "lp:office"},
+        {"another print file", {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'r', 'n', kbEnter}, "Port=lpt2\r\n",
+         "other"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -218,14 +223,74 @@ TEST_F(PrinterSetupTest, PickedPortBecomesTheDestinationAndIsWrittenBack) {
         const std::string book =
             StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
         Setup(r.keys);
+        EXPECT_FALSE(Ui().Contains(" Error ")) << Ui().Screen();
         EXPECT_NE(ReadFile(book).find(r.portLine), std::string::npos) << ReadFile(book);
-        EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{r.toPort ? "LPT3" : out});
+        const std::string expected =
+            r.destination == "out" ? out : r.destination == "other" ? folder / "other.prn" : r.destination;
+        EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{expected});
+    }
+}
+
+TEST_F(PrinterSetupTest, RadioShowsWherePagesReallyGo) {
+    struct Row {
+        const char* name;
+        std::string portKey;
+        std::vector<std::string> more;
+        const char* marked;
+        const char* field;  // the queue or path shown, "" for none
+    } rows[] = {
+        {"the book's port", "Port=LPT3\r\n", {}, "(\xE2\x80\xA2) LPT3", ""},
+        {"/l= file over the book's port", "Port=LPT3\r\n", {"/l=out.prn"}, "(\xE2\x80\xA2) File", "out.prn"},
+        {"/l= port", "", {"/l=lpt2"}, "(\xE2\x80\xA2) LPT2", ""},
+        {"/l= queue", "", {"--port=lp:office"}, "(\xE2\x80\xA2) Spooler", "office"},
+        {"the book's queue", "Port=lp:lab\r\n", {}, "(\xE2\x80\xA2) Spooler", "lab"},
+        {"a book naming a file", "Port=" + (folder / "victim.prn") + "\r\n", {}, "(\xE2\x80\xA2) LPT1", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        StartSetupBook("[BOOK]\r\n" + r.portKey + "[Intro]\r\nFILE=ch1.txt\r\n", r.more);
+        Ui().Command(cmPrinterSetup);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(r.marked)) << Ui().Screen();
+            if (*r.field) EXPECT_TRUE(Ui().Contains(r.field)) << Ui().Screen();
+            Ui().Key(kbEsc);
+        });
+        Ui().Run();
+    }
+}
+
+TEST_F(PrinterSetupTest, DestinationThatNamesNothingIsRefused) {
+    struct Row {
+        const char* name;
+        std::vector<TKeyCode> keys;
+        const char* message;
+    } rows[] = {
+        {"file without a path", {kbAltF, kbEnter}, "Path must name the print file."},
+        {"queue name with a slash", {kbAltS, kbAltQ, 'a', '/', 'b', kbEnter},
+         "Queue must be a name of letters, digits, \"-\", \"_\" and \".\"."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string book = StartSetupBook();
+        int boxes = 0;
+        Setup(r.keys, [&] {
+            EXPECT_TRUE(Ui().Contains(r.message)) << Ui().Screen();
+            ++boxes;
+            Ui().Key(kbEnter);
+            Ui().Then([&] {
+                EXPECT_TRUE(Ui().Contains(" Print Options "));
+                Ui().Key(kbEsc);
+            });
+        });
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(ReadFile(book), kSetupBook);
+        EXPECT_EQ(App().PrintDestination, "");
     }
 }
 
 TEST_F(PrinterSetupTest, PortPickedWithoutAKeyIsAdded) {
     const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
-    Setup({kbAltE, kbDown, kbEnter});
+    Setup({kbAltE, '2', kbEnter});
     EXPECT_EQ(ReadFile(book), "[BOOK]\r\nTitle=T\r\nPort=LPT2\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
     EXPECT_EQ(App().PrintDestination, "LPT2");
 }
@@ -370,7 +435,7 @@ TEST_F(PrinterSetupTest, RefusedSettingsKeepTheDialogOpenOnTheFieldToFix) {
         Ui().Then([&] {
             EXPECT_TRUE(Ui().Contains(" Print Options "));
             EXPECT_TRUE(Ui().Contains("[X] Use Margins"));
-            EXPECT_EQ(Ui().Text(55, 9, 4), "1   ");  // the bottom field as typed
+            EXPECT_EQ(Ui().Text(47, 8, 4), "1   ");  // the bottom field as typed
             // The focus is on Bottom: what is typed now replaces its text.
             Ui().Key('6');
             Ui().Key('0');
@@ -408,14 +473,18 @@ TEST(PrintOptionsDialog, RecordMatchesTheControls) {
     TPrintOptionsData in;
     in.Flags = kUseMargins;
     in.MarginRight.Set("70");
-    in.Port = 2;
+    in.Destination.Port = 4;
+    in.Destination.Queue.Set("office");
+    in.Destination.Path.Set("/tmp/out.prn");
     in.Title.Set("Guide");
     dialog.SetData(&in);
     TPrintOptionsData out;
     dialog.GetData(&out);
     EXPECT_EQ(out.Flags, kUseMargins);
     EXPECT_EQ(out.MarginRight.Get(), "70");
-    EXPECT_EQ(out.Port, 2);
+    EXPECT_EQ(out.Destination.Port, 4);
+    EXPECT_EQ(out.Destination.Queue.Get(), "office");
+    EXPECT_EQ(out.Destination.Path.Get(), "/tmp/out.prn");
     EXPECT_EQ(out.Title.Get(), "Guide");
     EXPECT_EQ(out.LinesPerPage.Get(), "");
 }
