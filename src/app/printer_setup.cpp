@@ -10,6 +10,7 @@
 #include "print/spooler_queues.h"
 #include "print/spooler_request.h"
 #include "book/book.h"
+#include "objects/format.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 
@@ -56,13 +57,18 @@ void TBookViewerApp::PrinterSetup() {
     WritePrintOptions(*CurrentBook, data, toFile ? "" : chosen);
     if (!chosen.empty()) PrintDestination = chosen;
     errno = 0;
-    const bool saved = CurrentBook->Save();
+    std::string backup;
+    const bool saved = CurrentBook->Save(&backup);
     const int saveError = errno;
     TChapterFailures failures;
     CurrentBook->LoadChapters();
     // The viewers read their chapters' new line counts as they draw.
     if (Desktop) Desktop->DrawView();
-    if (!saved) MessageBox(SaveFailureMessage(CurrentBook->FileName, saveError), mfError | mfOKButton);
+    if (!saved) {
+        std::string message = SaveFailureMessage(CurrentBook->FileName, saveError);
+        if (!backup.empty()) message += FormatStr("\r\nIts old content is in %s.", {backup});
+        MessageBox(message, mfError | mfOKButton);
+    }
     failures.Show();
     // Re-wrapping may have run out of memory and left chapters incomplete.
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();

@@ -38,7 +38,8 @@ public:
     // Rewrites the file from memory: "[Name]", "Key=value" lines and an empty line per section, each line
     // ending in CR LF. The old file is replaced only once the new one is complete; false on any failure,
     // and then the old file is untouched. Memory is not changed.
-    bool Save() const;
+    // On failure *backup (when given) names the copy of the old content left behind, if one was.
+    bool Save(std::string* backup = nullptr) const;
     // The text Save writes.
     std::string SavedForm() const;
 

@@ -1,11 +1,8 @@
 #include "book/safe_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
+
+#include "system/file_write.h"
 
 namespace lecterna {
 
@@ -13,61 +10,15 @@ namespace {
 
 TSaveFault gFault = TSaveFault::None;
 
-// The file a path names, through a symbolic link when it is one.
-std::string ResolveTarget(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
-std::string FolderOf(const std::string& path) {
+// Names beside path: the folder, then "." + its name + suffix, the name cut so the whole stays a name.
+std::string Beside(const std::string& path, std::string_view suffix) {
+    std::string folder = FolderPart(path);
     std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool WriteAll(int fd, std::string_view content) {
-    if (gFault == TSaveFault::Write) {
-        errno = ENOSPC;
-        return false;
-    }
-    while (!content.empty()) {
-        ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-mode_t NewFileMode() {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Gives the fresh file the old one's permissions and owner (the owner only where allowed).
-void TakeOver(int fd, bool hadOld, const struct stat& old) {
-    if (!hadOld) {
-        ::fchmod(fd, NewFileMode());
-        return;
-    }
-    ::fchmod(fd, old.st_mode & 07777);
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) ::fchmod(fd, old.st_mode & 0777);
-    }
-}
-
-void SyncFolder(const std::string& folder) {
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return;
-    ::fsync(dfd);
-    ::close(dfd);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    constexpr std::size_t kNameMax = 255;
+    if (name.size() + suffix.size() + 1 > kNameMax) name.resize(kNameMax - suffix.size() - 1);
+    std::string prefix = slash == std::string::npos ? std::string() : folder == "/" ? "/" : folder + "/";
+    return prefix + "." + name + std::string(suffix);
 }
 
 // A failure with errno set to error, so the caller can tell the user why.
@@ -76,43 +27,99 @@ bool Fail(int error) {
     return false;
 }
 
-}  // namespace
+// The test faults fail as a full disk (making and writing) or a failing device (the rest) would.
+bool Faulty(TSaveFault step) {
+    if (gFault != step) return false;
+    errno = step == TSaveFault::Create || step == TSaveFault::Write ? ENOSPC : EIO;
+    return true;
+}
 
-void SetSaveFault(TSaveFault fault) { gFault = fault; }
+bool WriteWhole(TWriteFile& file, std::string_view content) {
+    return !Faulty(TSaveFault::Write) && file.Write(content) && !Faulty(TSaveFault::Flush) && file.Sync();
+}
 
-bool ReplaceFileSafely(const std::string& path, std::string_view content) {
-    if (path.empty()) return Fail(ENOENT);
-    std::string target = ResolveTarget(path);
-    struct stat old {};
-    bool hadOld = ::stat(target.c_str(), &old) == 0;
-    // never put a file in place of a folder or device
-    if (hadOld && !S_ISREG(old.st_mode)) return Fail(S_ISDIR(old.st_mode) ? EISDIR : EINVAL);
-    // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
-    if (hadOld && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0))
-        return Fail(EACCES);
-    std::string folder = FolderOf(target);
-    std::string fresh = (folder == "/" ? std::string() : folder) + "/.lecterna-save-XXXXXX";
-    if (gFault == TSaveFault::Create) return Fail(ENOSPC);
-    int fd = ::mkostemp(fresh.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    TakeOver(fd, hadOld, old);
-    errno = EIO;  // the test faults below fail as a device would
-    bool ok = WriteAll(fd, content) && gFault != TSaveFault::Flush && ::fsync(fd) == 0;
+// Writes content to a fresh file and renames it over target.
+bool ReplaceByRename(const std::string& target, std::string_view content, const TFileFacts& old) {
+    std::string fresh = SaveTempName(target);
+    TWriteFile file;
+    if (Faulty(TSaveFault::Create) || !file.CreateFresh(fresh)) return false;
+    file.TakeModeAndOwner(old);
+    bool ok = WriteWhole(file, content);
     int error = errno;
-    if (::close(fd) != 0 && ok) {
+    if (!file.Close() && ok) {
         ok = false;
         error = errno;
     }
-    if (ok && (gFault == TSaveFault::Rename || ::rename(fresh.c_str(), target.c_str()) != 0)) {
+    if (ok && (Faulty(TSaveFault::Rename) || !RenameFile(fresh, target))) {
         ok = false;
-        error = gFault == TSaveFault::Rename ? EIO : errno;
+        error = errno;
     }
     if (!ok) {
-        ::unlink(fresh.c_str());
+        RemoveFile(fresh);
         return Fail(error);
     }
-    SyncFolder(folder);
+    SyncFolder(FolderPart(target));
     return true;
+}
+
+// A file with several links: a flushed backup copy of the old content, then the file rewritten in place.
+bool RewriteInPlace(const std::string& target, std::string_view content, std::string_view oldContent,
+                    std::string* backupPath) {
+    std::string backup = SaveBackupName(target);
+    {
+        TWriteFile copy;
+        if (Faulty(TSaveFault::Create) || !copy.CreateFresh(backup)) return false;
+        bool ok = WriteWhole(copy, oldContent);
+        int error = errno;
+        if (!copy.Close() && ok) {
+            ok = false;
+            error = errno;
+        }
+        if (!ok) {
+            RemoveFile(backup);
+            return Fail(error);
+        }
+        SyncFolder(FolderPart(target));
+    }
+    TWriteFile file;
+    bool ok = !Faulty(TSaveFault::Rewrite) && file.OpenExisting(target) && file.Write(content) &&
+              file.Truncate(content.size()) && file.Sync();
+    int error = errno;
+    if (!file.Close() && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        if (backupPath) *backupPath = backup;
+        return Fail(error);
+    }
+    RemoveFile(backup);
+    return true;
+}
+
+}  // namespace
+
+std::string SaveTempName(const std::string& path) { return Beside(path, ".lecterna-save"); }
+
+std::string SaveBackupName(const std::string& path) { return Beside(path, ".lecterna-backup"); }
+
+void SetSaveFault(TSaveFault fault) { gFault = fault; }
+
+bool ReplaceFileSafely(const std::string& path, std::string_view content, std::string* backup) {
+    if (backup) backup->clear();
+    if (path.empty()) return Fail(ENOENT);
+    std::string target = LinkTarget(path);
+    TFileFacts old = FileFactsOf(target);
+    // never put a file in place of a folder or device
+    if (old.Exists && !old.Regular) return Fail(old.Folder ? EISDIR : EINVAL);
+    // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
+    if (old.Exists && (!old.AnyWriteBit || !old.Writable)) return Fail(EACCES);
+    if (old.Exists && old.Links > 1) {
+        std::string oldContent;
+        if (!ReadWholeFile(target, oldContent)) return false;
+        return RewriteInPlace(target, content, oldContent, backup);
+    }
+    return ReplaceByRename(target, content, old);
 }
 
 }  // namespace lecterna

@@ -369,6 +369,98 @@ TEST(ProfileSave, FailureAtAnyStepKeepsTheOldFile) {
     }
 }
 
+std::size_t EntriesIn(const std::string& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// A save killed half-way leaves its fresh file; the next save of the same book uses the same name and so
+// replaces it instead of adding another.
+TEST(ProfileSave, ALeftoverOfAKilledSaveIsReplaced) {
+    TTempDir dir;
+    std::string path = dir.Write("book.bk", "[Book]\r\nTitle=Old\r\n");
+    dir.Write(".book.bk.lecterna-save", "[Book]\r\nTitle=Half");
+    auto p = TProfile::Init(path);
+    ASSERT_NE(p, nullptr);
+    p->SetString("Book", "Title", "New");
+    EXPECT_TRUE(p->Save());
+    EXPECT_EQ(ReadFile(path), "[Book]\r\nTitle=New\r\n\r\n");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    EXPECT_EQ(SaveTempName("/a/b.bk"), "/a/.b.bk.lecterna-save");
+    EXPECT_EQ(SaveTempName("b.bk"), ".b.bk.lecterna-save");
+    EXPECT_EQ(SaveTempName(std::string(255, 'x')).size(), 255u);  // still one name
+}
+
+// Root saving another user's book leaves it theirs.
+TEST(ProfileSave, KeepsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+    TTempDir dir;
+    std::string path = dir.Write("book.bk", "[Book]\r\nTitle=Old\r\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    auto p = TProfile::Init(path);
+    ASSERT_NE(p, nullptr);
+    p->SetString("Book", "Title", "New");
+    ASSERT_TRUE(p->Save());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A book file with several hard links is rewritten in place, so every link shows the new content; a
+// backup copy of the old content is made first and removed afterwards, and left, and named, when the
+// rewrite fails.
+TEST(ProfileSave, HardLinkedFileIsRewrittenInPlaceBehindABackup) {
+    const std::string old = "[Book]\r\nTitle=Old\r\n";
+    const std::string now = "[Book]\r\nTitle=New\r\n\r\n";
+    struct Row {
+        const char* name;
+        TSaveFault fault;
+        bool saved;
+        const char* content;  // of both links afterwards
+        bool backupLeft;
+    } rows[] = {
+        {"no fault", TSaveFault::None, true, "new", false},
+        {"the backup cannot be made", TSaveFault::Create, false, "old", false},
+        {"the backup cannot be written", TSaveFault::Write, false, "old", false},
+        {"the backup cannot be flushed", TSaveFault::Flush, false, "old", false},
+        {"the rewrite fails", TSaveFault::Rewrite, false, "old", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TTempDir dir;
+        std::string path = dir.Write("book.bk", old);
+        std::string other = dir / "other.bk";
+        ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        auto p = TProfile::Init(path);
+        ASSERT_NE(p, nullptr);
+        p->SetString("Book", "Title", "New");
+        SetSaveFault(r.fault);
+        std::string backup = "stale";
+        bool saved = p->Save(&backup);
+        SetSaveFault(TSaveFault::None);
+        EXPECT_EQ(saved, r.saved);
+        const std::string& expected = std::string(r.content) == "new" ? now : old;
+        EXPECT_EQ(ReadFile(path), expected);
+        EXPECT_EQ(ReadFile(other), expected);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, 2u);
+        if (r.backupLeft) {
+            EXPECT_EQ(backup, dir / ".book.bk.lecterna-backup");
+            EXPECT_EQ(ReadFile(backup), old);
+            EXPECT_EQ(EntriesIn(dir.Path()), 3u);
+        } else {
+            EXPECT_EQ(backup, "");
+            EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+        }
+    }
+}
+
 TEST(ProfileSave, NeverReplacesAFolder) {
     TTempDir dir;
     auto p = TProfile::InitFromText(dir.Path(), "[Book]\r\n");
