@@ -19,8 +19,9 @@ int RunMain(int argc, char** argv) {
     const TCommandLine commandLine = ParseCommandLine(Arguments());
     int early = RunInfoOptions(commandLine);
     if (early >= 0) return early;
-    // A cap below the machine's memory, so a gigantic chapter ends in the out-of-memory outcomes.
-    SetHeapLimit(DefaultHeapLimit(PhysicalMemory()));
+    // A cap below the machine's (or the control group's) memory, so a gigantic chapter ends in the
+    // out-of-memory outcomes.
+    SetHeapLimit(DefaultHeapLimit(PhysicalMemory(), CgroupMemoryLimit()));
     // Printing from a script: no screen and no farewell, the exit status says how it went.
     if (WantsBatchPrint(commandLine, TerminalAvailable())) return RunBatchPrint(commandLine);
 
