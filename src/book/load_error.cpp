@@ -10,6 +10,7 @@ bool IsSyntaxFault(TLoadFault fault) {
         case TLoadFault::EntryWithoutEquals:
         case TLoadFault::EmptyKey:
         case TLoadFault::EmptySectionName:
+        case TLoadFault::NulByte:
         case TLoadFault::TooManyItems: return true;
         default: return false;
     }
@@ -21,6 +22,7 @@ std::string LoadFaultReason(TLoadFault fault) {
         case TLoadFault::EntryWithoutEquals: return "a line without \"=\"";
         case TLoadFault::EmptyKey: return "an entry without a key";
         case TLoadFault::EmptySectionName: return "a section without a name";
+        case TLoadFault::NulByte: return "a NUL byte in the line";
         case TLoadFault::TooManyItems: return "too many sections or entries";
         default: return {};
     }

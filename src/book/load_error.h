@@ -12,6 +12,7 @@ enum class TLoadFault {
     EntryWithoutEquals,  // an entry line with no "="
     EmptyKey,            // an entry line whose key is empty
     EmptySectionName,    // a header whose name comes out empty
+    NulByte,             // an entry or header holding a NUL byte, which would cut a path short
     TooManyItems,        // a collection refused one more section or entry
     NoMemory,            // LowMemory refused an entry or a section
     NoBookSection,       // a book file without a "BOOK" section

@@ -39,6 +39,8 @@ bool TProfileParser::Line(std::string_view raw, int lineNo) {
     lineNo_ = lineNo;
     std::string_view line = TrimSpaces(raw);
     if (line.empty() || line[0] == ';') return true;
+    // The system would read a name only up to a NUL: a FILE path would open another file.
+    if (line.find('\0') != std::string_view::npos) return Fail(TLoadFault::NulByte);
     if (line.find('[') != std::string_view::npos) return Header(line);
     return Entry(line);
 }

@@ -74,6 +74,12 @@ std::vector<TParseCase> ParseCases() {
         {"line numbers count every line end", "[S]\na=1\r\n\rbad\n", "", TLoadFault::EntryWithoutEquals, 4},
         {"line numbers with a lone LF", "[S]\r\na=1\nx\r\n\r\nbad\r\n", "", TLoadFault::EntryWithoutEquals, 3},
         {"LF CR is two line ends", "[S]\n\rbad\r\n", "", TLoadFault::EntryWithoutEquals, 3},
+        // A NUL would cut a path short: the line is refused, wherever the NUL is.
+        {"NUL in a FILE value", std::string("[S]\r\nFILE=notes.txt\0.prn\r\n", 26), "", TLoadFault::NulByte, 2},
+        {"NUL at a value's end", std::string("[S]\r\na=1\r\nk=v\0\r\n", 16), "", TLoadFault::NulByte, 3},
+        {"NUL in a key", std::string("[S]\r\nk\0ey=v\r\n", 13), "", TLoadFault::NulByte, 2},
+        {"NUL in a header", std::string("[S\0x]\r\n", 7), "", TLoadFault::NulByte, 1},
+        {"NUL in a comment is a comment's", std::string("[S]\r\n;a\0b\r\n", 11), "[S]"},
     };
 }
 
