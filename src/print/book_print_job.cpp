@@ -20,6 +20,7 @@ bool TBookPrintJob::ReadBookOptions() {
 
 void TBookPrintJob::Run() {
     if (!Device || !ReadBookOptions()) return;
+    nextPage_ = 1;
     for (int i = 1; i < Book()->Count(); ++i) PrintChapter(Book()->Chapter(i));
 }
 
@@ -33,7 +34,7 @@ bool TBookPrintJob::LacksRoomForText(std::int32_t& top, std::int32_t& bottom) {
 }
 
 std::unique_ptr<TChapterPrintJob> TBookPrintJob::ChapterJob(PChapter chapter) {
-    auto job = TChapterPrintJob::Init(chapter, Book());
+    auto job = TChapterPrintJob::InitAfter(chapter, Book(), nextPage_);
     if (!job) return nullptr;
     job->Device = Device;
     job->Options = Options;
@@ -48,6 +49,7 @@ void TBookPrintJob::PrintChapter(PChapter chapter) {
     job->LineNo = LineNo;
     job->Run();
     LineNo = job->LineNo;
+    nextPage_ = job->PageNo;  // where a NEXT chapter after it starts
 }
 
 }  // namespace lecterna

@@ -1,7 +1,7 @@
 #pragma once
 // TBookPrintJob: prints every chapter of a book in file order, each as a TChapterPrintJob on this job's
 // device, so each chapter starts on a new page, at its own first line, and numbers its pages afresh from
-// its own "StartPage". The "Book" section's "Margins", "Header", "Footer" and "PageNumbers" decide the
+// its own "StartPage", or on from the chapter before it for NEXT. The "Book" section's "Margins", "Header", "Footer" and "PageNumbers" decide the
 // options of every chapter; a chapter carries numbers only when its own "PageNumbers" is on as well. A
 // book without a "Book" section prints nothing. The job borrows the book, which must outlive it.
 #include <memory>
@@ -32,6 +32,8 @@ private:
     // The job of chapter as Run runs it, on this job's device; empty when it cannot be built.
     std::unique_ptr<TChapterPrintJob> ChapterJob(PChapter chapter);
     void PrintChapter(PChapter chapter);
+
+    std::int64_t nextPage_ = 1;  // the page after the last chapter printed
 };
 using PBookPrintJob = TBookPrintJob*;
 

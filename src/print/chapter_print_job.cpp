@@ -10,20 +10,70 @@ namespace lecterna {
 
 std::unique_ptr<TChapterPrintJob> TChapterPrintJob::Init(PChapter chapter) { return Init(chapter, CurrentBook); }
 
+namespace {
+
+// The index of chapter in book; 0 when it is not one of its chapters.
+int ChapterIndex(PBook book, PChapter chapter) {
+    if (!book) return 0;
+    for (int i = 1; i < book->Count(); ++i)
+        if (book->Chapter(i) == chapter) return i;
+    return 0;
+}
+
+// Takes every byte and keeps none: laying out only to count pages.
+class TNullPrintStream : public TPrintStream {
+protected:
+    int Put(const char*, std::size_t) override { return 0; }
+};
+
+}  // namespace
+
+bool StartsAfterPrevious(const TChapter& chapter) { return UpperCase(Trim(chapter.GetString("StartPage"))) == "NEXT"; }
+
+std::int64_t NextStartPage(PBook book, int index) {
+    if (!book || index <= 1 || index >= book->Count()) return 1;
+    auto follows = [&](int i) {
+        PChapter c = book->Chapter(i);
+        return c->GetBoolean("PageNumbers") && StartsAfterPrevious(*c);
+    };
+    // Back to the nearest chapter whose start does not hang on the one before it.
+    int first = index - 1;
+    while (first > 1 && follows(first)) --first;
+    std::int64_t next = 1;
+    for (int i = first; i < index; ++i) {
+        auto job = TChapterPrintJob::InitAfter(book->Chapter(i), book, next);
+        if (!job) continue;  // left out of the printout, so it takes no pages
+        TPrintDevice device(std::make_unique<TNullPrintStream>());
+        job->Device = &device;
+        job->Run();
+        next = job->PageNo;
+    }
+    return next;
+}
+
 std::unique_ptr<TChapterPrintJob> TChapterPrintJob::Init(PChapter chapter, PBook book) {
     std::unique_ptr<TChapterPrintJob> job(new TChapterPrintJob);
     if (!job->InitChapter(chapter, book)) return nullptr;
     return job;
 }
 
-bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book) {
+std::unique_ptr<TChapterPrintJob> TChapterPrintJob::InitAfter(PChapter chapter, PBook book, std::int64_t nextPage) {
+    std::unique_ptr<TChapterPrintJob> job(new TChapterPrintJob);
+    if (!job->InitChapter(chapter, book, nextPage < 0 ? 0 : nextPage)) return nullptr;
+    return job;
+}
+
+bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t nextPage) {
     if (!chapter || !InitLines(chapter->Lines.get())) return false;
     Chapter = chapter;
     Book = book;
     ReadSettings();
     if (chapter->GetBoolean("PageNumbers")) {
         Options |= poPageNumbers;
-        PageNo = chapter->GetByte("StartPage");
+        if (!StartsAfterPrevious(*chapter))
+            PageNo = chapter->GetByte("StartPage");
+        else
+            PageNo = nextPage >= 0 ? nextPage : NextStartPage(book, ChapterIndex(book, chapter));
     }
     return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // TChapterPrintJob: prints one chapter with the print settings of its book. The header line is the
 // chapter's title without "~" marks, the footer line the book's "Title", and the page numbers follow the
-// chapter's own "PageNumbers", "StartPage" and "PageNumberStyle" (roman or decimal). Settings are read
+// chapter's own "PageNumbers", "StartPage" and "PageNumberStyle" (roman or decimal). A "StartPage" of
+// NEXT (any case) goes on from the page after the last one of the chapter before it in book order, as
+// that one prints on its own (the first chapter: page 1); a chapter that does not number its pages counts
+// them from 1. Settings are read
 // from the "Book" section at construction: "LinesPerPage" always, the four margins only with "Margins",
 // and "Header" and "Footer"; a missing key reads as 0 or False. The job borrows the chapter, its lines and
 // the book, which must outlive it.
@@ -19,6 +22,9 @@ public:
     static std::unique_ptr<TChapterPrintJob> Init(PChapter chapter);
     // The same with the settings of book, the book that holds chapter (nullptr: none).
     static std::unique_ptr<TChapterPrintJob> Init(PChapter chapter, PBook book);
+    // The same, but a "StartPage" of NEXT starts at nextPage, for a caller that has just printed the
+    // chapter before (the book job) and so knows the number without laying anything out.
+    static std::unique_ptr<TChapterPrintJob> InitAfter(PChapter chapter, PBook book, std::int64_t nextPage);
 
     PChapter Chapter = nullptr;  // borrowed
     PBook Book = nullptr;        // borrowed; where the settings and the footer title come from
@@ -32,12 +38,21 @@ public:
 
 protected:
     TChapterPrintJob() = default;
-    // The fallible step of Init: false when chapter is nullptr or has no line store.
-    bool InitChapter(PChapter chapter, PBook book);
+    // The fallible step of Init: false when chapter is nullptr or has no line store. nextPage is where a
+    // NEXT start page starts; below 0, it is found by laying out the chapters before.
+    bool InitChapter(PChapter chapter, PBook book, std::int64_t nextPage = -1);
 
 private:
     void ReadSettings();
 };
 using PChapterPrintJob = TChapterPrintJob*;
+
+// True when chapter's "StartPage" is NEXT: its numbers go on from the chapter before it.
+bool StartsAfterPrevious(const TChapter& chapter);
+
+// The number a NEXT start page of chapter index (1 for the first chapter) of book takes: the page after
+// the last one of chapter index - 1, laid out on its own, back to the nearest chapter that starts where
+// its own key says. 1 for the first chapter or without a book.
+std::int64_t NextStartPage(PBook book, int index);
 
 }  // namespace lecterna

@@ -354,4 +354,110 @@ TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
     EXPECT_EQ(ReadFile(book).find("asked.prn"), std::string::npos);  // never written into the book
 }
 
+namespace {
+
+// The page number at the end of each page's footer line (the line that starts with the book's title).
+std::vector<std::string> FooterNumbers(const std::string& bytes) {
+    std::vector<std::string> numbers;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t ff = bytes.find('\f', start);
+        if (ff == std::string::npos) ff = bytes.size();
+        const std::string page = bytes.substr(start, ff - start);
+        const std::size_t footer = page.find("Guide");
+        std::string number;
+        if (footer != std::string::npos) {
+            std::string line = page.substr(footer, page.find("\r\n", footer) - footer);
+            line.erase(line.find_last_not_of(' ') + 1);
+            number = line.substr(line.find_last_of(' ') + 1);
+        }
+        numbers.push_back(number);
+        start = ff + 1;
+    }
+    return numbers;
+}
+
+std::vector<std::string> Numbered(int first, int last) {
+    std::vector<std::string> numbers;
+    for (int n = first; n <= last; ++n) numbers.push_back(std::to_string(n));
+    return numbers;
+}
+
+}  // namespace
+
+TEST_F(PrintTest, StartPageNextFollowsTheChapterBeforeAcrossAMarginChange) {
+    const std::string numbered = "PageNumbers=TRUE\r\n";
+    const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginTop=0\r\n"
+                                       "MarginBottom=20\r\nLinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+                                       {{"One", Lines("a", 40), numbered + "StartPage=1\r\n"},
+                                        {"Two", Lines("b", 30), numbered + "StartPage=next\r\n"},
+                                        {"Three", Lines("c", 10), numbered + "StartPage= NEXT \r\n"}});
+    const std::string out = folder / "out.prn";
+    Start({"/b=" + book, "/l=" + out});
+    // 19 body lines a page: 3, 2 and 1 pages.
+    EXPECT_EQ(FooterNumbers(BookBytes()), Numbered(1, 6));
+    EXPECT_EQ(FooterNumbers(ChapterBytes(2)), Numbered(4, 5));  // alone, as within the book
+    EXPECT_EQ(FooterNumbers(ChapterBytes(3)), Numbered(6, 6));
+
+    // Bottom 10: 9 body lines a page, so 5, 4 and 2 pages, and the numbers follow.
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbAltB);
+        for (TKeyCode k : {kbEnd, kbBack, kbBack, TKeyCode('1'), TKeyCode('0'), kbEnter}) Ui().Key(k);
+    });
+    Ui().Run();
+    ASSERT_EQ(CurrentBook->GetString(kBookSection, "MarginBottom"), "10");
+    EXPECT_EQ(FooterNumbers(BookBytes()), Numbered(1, 11));
+    EXPECT_EQ(FooterNumbers(ChapterBytes(3)), Numbered(10, 11));
+    // Print range goes by those numbers too: pages 10 and 11 are chapter three's.
+    OpenChapter(3);
+    Ui().Command(cmPrintRange);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("10")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("11")) << Ui().Screen();
+        Ui().Key(kbEnter);
+        Ui().Then([&] { Ui().Key(kbEnter); });  // what was printed
+    });
+    Ui().Run();
+    EXPECT_EQ(ReadFile(out), ChapterBytes(3));
+}
+
+TEST_F(PrintTest, StartPageNextEdgesAndRomanNumbers) {
+    const std::string numbered = "PageNumbers=TRUE\r\n";
+    struct Row {
+        const char* name;
+        std::vector<TChapterFile> chapters;
+        int chapter;  // printed alone
+        std::vector<std::string> numbers;
+    } rows[] = {
+        {"first chapter starts at 1", {{"One", Lines("a", 25), numbered + "StartPage=NEXT\r\n"}}, 1,
+         {"1", "2"}},
+        {"after a chapter without numbers, counted from 1",
+         {{"One", Lines("a", 25), ""}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}}, 2, {"3"}},
+        {"after an empty chapter starting at 7",
+         {{"One", "", numbered + "StartPage=7\r\n"}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}}, 2,
+         {"7"}},
+        {"roman numbers go on",
+         {{"One", Lines("a", 40), numbered + "StartPage=1\r\nPageNumberStyle=ROMAN\r\n"},
+          {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\nPageNumberStyle=ROMAN\r\n"}},
+         2, {"iv"}},
+        {"a chain of three", {{"One", Lines("a", 5), numbered + "StartPage=10\r\n"},
+                              {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"},
+                              {"Three", Lines("c", 5), numbered + "StartPage=NEXT\r\n"}},
+         3, {"12"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginBottom=20\r\n"
+                                           "LinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+                                           r.chapters);
+        Start({"/b=" + book});
+        EXPECT_EQ(FooterNumbers(ChapterBytes(r.chapter)), r.numbers);
+        // The book prints the same numbers for that chapter.
+        const std::vector<std::string> all = FooterNumbers(BookBytes());
+        ASSERT_GE(all.size(), r.numbers.size());
+        EXPECT_TRUE(std::equal(r.numbers.begin(), r.numbers.end(), all.end() - static_cast<long>(r.numbers.size())));
+    }
+}
+
 }  // namespace lecterna
