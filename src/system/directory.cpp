@@ -23,6 +23,13 @@ bool ChDir(const std::string& dir) {
     return !dir.empty() && ::chdir(dir.c_str()) == 0;
 }
 
+bool CanListDirectory(const std::string& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return false;
+    ::closedir(d);
+    return true;
+}
+
 bool ListDirectory(const std::string& dir, std::vector<std::string>& names) {
     names.clear();
     DIR* d = ::opendir(dir.c_str());

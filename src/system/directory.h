@@ -12,6 +12,9 @@ std::string GetCurDir();
 // Makes dir current; false (and the current directory unchanged) when it does not exist or is no folder.
 bool ChDir(const std::string& dir);
 
+// True when folder dir can be opened for listing.
+bool CanListDirectory(const std::string& dir);
+
 // The names in folder dir other than "." and "..", in the order the system gives them (hidden names
 // included); false, with names empty, when the folder cannot be opened.
 bool ListDirectory(const std::string& dir, std::vector<std::string>& names);

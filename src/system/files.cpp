@@ -60,6 +60,16 @@ std::string FileFailureReason(const std::string& path) {
     return "cannot be read";
 }
 
+bool StatPath(const std::string& path, TPathStatus& status) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    status.Folder = S_ISDIR(st.st_mode);
+    status.Regular = S_ISREG(st.st_mode);
+    status.Size = static_cast<std::int64_t>(st.st_size);
+    status.Time = static_cast<std::int64_t>(st.st_mtime);
+    return true;
+}
+
 bool PathExists(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0;

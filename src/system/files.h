@@ -1,11 +1,22 @@
 #pragma once
 // Looking at files by name.
+#include <cstdint>
 #include <string>
 
 namespace lecterna {
 
 // True when path names a regular file (after following symbolic links).
 bool IsRegularFile(const std::string& path);
+
+// What a path names, after following symbolic links.
+struct TPathStatus {
+    bool Folder = false;
+    bool Regular = false;
+    std::int64_t Size = 0;  // bytes
+    std::int64_t Time = 0;  // last change, seconds since 1970 (UTC)
+};
+// False when path names nothing that can be looked at.
+bool StatPath(const std::string& path, TPathStatus& status);
 
 // True when path names anything that exists.
 bool PathExists(const std::string& path);

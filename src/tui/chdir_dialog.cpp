@@ -1,7 +1,5 @@
 #include "tui/chdir_dialog.h"
 
-#include <dirent.h>
-
 #include "objects/ascii_fold.h"
 #include "system/directory.h"
 #include "system/path.h"
@@ -65,10 +63,7 @@ std::string TChDirDialog::Expand(const std::string& text) const {
 bool TChDirDialog::CanEnter(const std::string& dir) const {
     if (!IsFolder(dir)) return false;
     if (UnreadableFolderHook && UnreadableFolderHook(dir == "/" ? dir : dir + "/")) return false;
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
-    ::closedir(d);
-    return true;
+    return CanListDirectory(dir);
 }
 
 void TChDirDialog::HandleEvent(TEvent& event) {

@@ -115,6 +115,8 @@ void TFileDialog::ReadDirectory() {
     bool readable = FileList->ReadDirectory(Directory, WildCard);
     Info->Path = Directory + WildCard;
     Info->Unreadable = !readable;
+    Info->Shown = FileList->Shown();
+    Info->Found = FileList->Found();
     Info->DrawView();
 }
 

@@ -12,6 +12,16 @@ constexpr char kInfoPanePalette[] = {dcInfoPane};
 
 }  // namespace
 
+std::string GroupedNumber(std::int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
 std::string FileTimeText(std::int64_t time) {
     std::time_t t = static_cast<std::time_t>(time);
     std::tm tm{};
@@ -31,10 +41,14 @@ void TFileInfoPane::Draw() {
     int room = Size.X - 2;
     TDrawBuffer b;
     b.MoveChar(0, ' ', color, Size.X);
+    std::string note;
+    if (Shown < Found) note = "first " + GroupedNumber(Shown) + " of " + GroupedNumber(Found) + " shown";
+    int pathRoom = note.empty() ? room : room - static_cast<int>(note.size()) - 1;
     std::string path = Path;
-    if (static_cast<int>(path.size()) > room && room > 3)
-        path = "..." + path.substr(path.size() - (room - 3));
+    if (static_cast<int>(path.size()) > pathRoom && pathRoom > 3)
+        path = "..." + path.substr(path.size() - (pathRoom - 3));
     b.MoveStr(1, path, color);
+    if (!note.empty()) b.MoveStr(std::max(1, Size.X - 1 - static_cast<int>(note.size())), note, color);
     WriteLine(0, 0, Size.X, 1, b);
 
     b.MoveChar(0, ' ', color, Size.X);

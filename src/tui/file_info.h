@@ -1,6 +1,7 @@
 #pragma once
 // TFileInfoPane: the two rows under the file dialog's list. The first shows the folder and wildcard
-// being listed (its start cut to "..." when too long); the second the focused entry's name, its size
+// being listed (its start cut to "..." when too long), and, for a folder with more entries than the list
+// holds, how many are shown; the second the focused entry's name, its size
 // (or "Folder") and the date and time of its last change, or that the folder cannot be read. It follows
 // the cmFileFocused broadcasts of the file list.
 #include <string>
@@ -20,9 +21,14 @@ public:
 
     std::string Path;         // folder and wildcard
     bool Unreadable = false;  // the folder cannot be read
+    int Shown = 0;            // when below Found: "first Shown of Found shown" beside the path
+    int Found = 0;
     bool HasEntry = false;
     TSearchRec Entry;         // a copy of the focused entry
 };
+
+// "16,380" for 16380.
+std::string GroupedNumber(std::int64_t n);
 
 // "2024-03-04 10:15" for a time in seconds since 1970, in local time.
 std::string FileTimeText(std::int64_t time);

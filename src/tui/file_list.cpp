@@ -67,6 +67,7 @@ void TFileList::SetState(std::uint16_t state, bool enable) {
 bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard) {
     std::vector<TSearchRec> entries;
     bool readable = ScanDirectory(dir, wildCard, entries);
+    int dotDot = !entries.empty() && entries.front().Name == ".." ? 1 : 0;  // scanned first when there
     auto files = std::make_unique<TFileCollection>();
     // In order already, each insert lands at the end: no shifting of a large folder's list.
     std::sort(entries.begin(), entries.end(),
@@ -79,6 +80,8 @@ bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard)
             break;
         }
     }
+    found_ = static_cast<int>(std::min<std::size_t>(entries.size(), INT32_MAX)) - dotDot;
+    shown_ = files->Count() - dotDot;
     std::unique_ptr<TFileCollection> old = std::move(files_);  // freed once the new list shows
     files_ = std::move(files);
     NewList(files_.get());

@@ -42,10 +42,16 @@ public:
     bool ReadDirectory(const std::string& dir, std::string_view wildCard);
     // The entry at index, nullptr outside the list.
     TSearchRec* Entry(int index) const;
+    // How many entries (".." aside) the last ReadDirectory found, and how many of them the list holds:
+    // fewer in a folder beyond what a collection can hold.
+    int Found() const { return found_; }
+    int Shown() const { return shown_; }
 
 private:
     void TellFocused();
     std::unique_ptr<TFileCollection> files_;
+    int found_ = 0;
+    int shown_ = 0;
 };
 using PFileList = TFileList*;
 

@@ -1,9 +1,8 @@
 #include "tui/file_list_scan.h"
 
-#include <sys/stat.h>
-
 #include "objects/ascii_fold.h"
 #include "system/directory.h"
+#include "system/files.h"
 
 namespace lecterna {
 
@@ -49,8 +48,8 @@ bool WildMatch(std::string_view wildCard, std::string_view name) {
 }
 
 bool IsFolder(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    TPathStatus st;
+    return StatPath(path, st) && st.Folder;
 }
 
 bool ScanDirectory(const std::string& dir, std::string_view wildCard, std::vector<TSearchRec>& entries) {
@@ -62,12 +61,10 @@ bool ScanDirectory(const std::string& dir, std::string_view wildCard, std::vecto
     bool showHidden = !wildCard.empty() && wildCard[0] == '.';
     for (const std::string& name : names) {
         if (name[0] == '.' && !showHidden) continue;
-        struct stat st;
-        if (::stat(Join(dir, name).c_str(), &st) != 0) continue;
-        bool folder = S_ISDIR(st.st_mode);
-        if (!folder && !(S_ISREG(st.st_mode) && WildMatch(wildCard, name))) continue;
-        entries.push_back(TSearchRec{folder, folder ? 0 : static_cast<std::int64_t>(st.st_size),
-                                     static_cast<std::int64_t>(st.st_mtime), name});
+        TPathStatus st;
+        if (!StatPath(Join(dir, name), st)) continue;
+        if (!st.Folder && !(st.Regular && WildMatch(wildCard, name))) continue;
+        entries.push_back(TSearchRec{st.Folder, st.Folder ? 0 : st.Size, st.Time, name});
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // paths, missing names, the chosen path in the record, Cancel, unreadable folders, the info pane, the
 // buttons each option asks for.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 
 #include <stdlib.h>
 #include <sys/time.h>
@@ -377,6 +378,34 @@ TEST_F(FileDialogTest, InfoPaneShowsTheFolderAndTheFocusedEntry) {
             });
         });
     });
+}
+
+// A folder with more entries than the list can hold says how many of them it shows.
+TEST_F(FileDialogTest, AFolderBeyondTheListSaysHowManyAreShown) {
+    fs::create_directory(root + "/many");
+    constexpr int kFiles = 16400;
+    for (int i = 0; i < kFiles; ++i) {
+        int fd = ::open((root + "/many/f" + std::to_string(i) + ".bk").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    TPathRec rec("many/*.bk");
+    Open(rec, [&] {
+        EXPECT_EQ(dialog->FileList->Found(), kFiles);
+        EXPECT_EQ(dialog->FileList->Shown(), 16379);  // ".." takes the last place of 16,380
+        EXPECT_TRUE(ui.Contains("first 16,379 of 16,400 shown")) << ui.Screen();
+        ui.Text("..");
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_FALSE(ui.Contains(" shown")) << ui.Screen();  // a folder that fits says nothing
+            ui.Key(kbEsc);
+        });
+    });
+    EXPECT_EQ(GroupedNumber(0), "0");
+    EXPECT_EQ(GroupedNumber(999), "999");
+    EXPECT_EQ(GroupedNumber(1000), "1,000");
+    EXPECT_EQ(GroupedNumber(100000), "100,000");
+    EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
 }
 
 TEST_F(FileDialogTest, APathTooLongForTheRecordIsRefused) {
