@@ -173,8 +173,12 @@ std::string VersionText() {
     return "Lecterna 1.0\n";
 }
 
-std::string InitErrorText() {
-    return "Error initializing critical program data.\r\n";
+std::string InitErrorText(std::string_view cause) {
+    std::string text = "Error initializing critical program data.\r\n";
+    if (cause.empty()) return text;
+    std::string line(cause);
+    if (line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    return text + line + ".\r\n";
 }
 
 void WriteUsage() {
@@ -183,8 +187,8 @@ void WriteUsage() {
 void WriteVersion() {
     ConsoleWrite(VersionText());
 }
-void WriteInitError() {
-    ConsoleWrite(InitErrorText());
+void WriteInitError(std::string_view cause) {
+    ConsoleWrite(InitErrorText(cause));
 }
 
 int RunInfoOptions(const TCommandLine& commandLine) {

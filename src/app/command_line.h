@@ -44,13 +44,14 @@ TCommandLine ParseCommandLine(const TArguments& args);
 std::string UsageText();
 // "Lecterna 1.0" and a line end.
 std::string VersionText();
-// "Error initializing critical program data." and CR LF, for when the application cannot be built.
-std::string InitErrorText();
+// "Error initializing critical program data." and CR LF, for when the application cannot be built;
+// with a cause ("no terminal"), a second line saying it ("No terminal.").
+std::string InitErrorText(std::string_view cause = {});
 
 // Write the texts above through the raw console writer.
 void WriteUsage();
 void WriteVersion();
-void WriteInitError();
+void WriteInitError(std::string_view cause = {});
 
 // Writes the usage screen (ShowHelp, which wins) or the version (ShowVersion) and gives the exit code to
 // end the program with, 0; gives -1 when the program should go on and start.

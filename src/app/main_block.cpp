@@ -25,9 +25,10 @@ int RunMain(int argc, char** argv) {
     // Printing from a script: no screen and no farewell, the exit status says how it went.
     if (WantsBatchPrint(commandLine, TerminalAvailable())) return RunBatchPrint(commandLine);
 
-    std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init();
+    std::string why;
+    std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init(why);
     if (!driver) {
-        WriteInitError();
+        WriteInitError(why);
         return 1;
     }
     {

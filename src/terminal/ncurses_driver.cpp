@@ -4,6 +4,7 @@
 #include "terminal/ncurses_driver.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -31,6 +33,11 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr TCell kBlank{' ', 0x07};
 
 bool gOpen = false;  // curses drives one terminal per process
+// The terminal's two ends: standard input and output, or the controlling terminal when either is
+// redirected (gTty then holds it open).
+int gInFd = STDIN_FILENO;
+int gOutFd = STDOUT_FILENO;
+FILE* gTty = nullptr;
 
 std::int64_t NowMs() {
     timespec ts;
@@ -41,12 +48,19 @@ std::int64_t NowMs() {
 void WriteOut(const char* bytes) {
     std::size_t left = std::strlen(bytes);
     while (left > 0) {
-        ssize_t n = write(STDOUT_FILENO, bytes, left);
+        ssize_t n = write(gOutFd, bytes, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         bytes += n;
         left -= static_cast<std::size_t>(n);
     }
+}
+
+void CloseTty() {
+    if (gTty) std::fclose(gTty);
+    gTty = nullptr;
+    gInFd = STDIN_FILENO;
+    gOutFd = STDOUT_FILENO;
 }
 
 // A terminfo string capability, empty when the terminal has none.
@@ -175,6 +189,7 @@ TCursesScreen::~TCursesScreen() {
     delscreen(screen_);
     SetTerminalGuardActive(false);
     DisarmTerminalGuard();
+    CloseTty();
     gOpen = false;
 }
 
@@ -264,7 +279,7 @@ void TCursesScreen::Flush() {
 
 void TCursesScreen::TakeNewSize() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
         resizeterm(ws.ws_row, ws.ws_col);
     width_ = COLS;
     height_ = LINES;
@@ -275,7 +290,7 @@ void TCursesScreen::TakeNewSize() {
 // Reads what the terminal has sent; false when it is gone.
 bool TCursesScreen::ReadInput() {
     char buf[512];
-    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    ssize_t n = read(gInFd, buf, sizeof buf);
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (n == 0) return false;
     decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), NowMs());
@@ -293,7 +308,7 @@ void TCursesScreen::LoseTerminal() {
 bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
     shownShape_ = -1;
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
         TakeNewSize();
         event = TInputEvent{};
         event.kind = TInputKind::Resize;
@@ -328,7 +343,7 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
         int held = decoder_.TimeoutMs(now);
         if (held >= 0 && (wait < 0 || held < wait)) wait = held;
         bool hungUp = false;
-        int r = WaitForInput(STDIN_FILENO, wait, hungUp);
+        int r = WaitForInput(gInFd, wait, hungUp);
         waited = true;
         if ((r < 0 && errno != EINTR) || (r > 0 && (hungUp || !ReadInput()))) LoseTerminal();
     }
@@ -355,7 +370,7 @@ void TCursesScreen::Resume() {
     SaveProgramModes();
     WriteOut(kMouseOn);
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
         // Reported as a Resize event by the next GetEvent, which takes the new size.
         PostResizeSignal();
         return;
@@ -368,22 +383,64 @@ void TCursesScreen::Resume() {
 }  // namespace
 
 std::unique_ptr<TScreenDriver> TNcursesDriver::Init() {
-    if (gOpen || !isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return nullptr;
+    std::string why;
+    return Init(why);
+}
+
+std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
+    why.clear();
+    if (gOpen) {
+        why = "the terminal is in use";
+        return nullptr;
+    }
+    FILE* in = stdin;
+    FILE* out = stdout;
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        // Output to a file or a pipe (or input from one): the screen and the keys use the controlling
+        // terminal, and standard output keeps only what is written after the screen is given back.
+        int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (fd >= 0 && !isatty(fd)) {
+            close(fd);
+            fd = -1;
+        }
+        gTty = fd >= 0 ? fdopen(fd, "r+") : nullptr;
+        if (!gTty) {
+            if (fd >= 0) close(fd);
+            why = "no terminal";
+            return nullptr;
+        }
+        gInFd = gOutFd = fd;
+        in = out = gTty;
+    }
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        CloseTty();
+        why = "no terminal type: TERM is not set";
+        return nullptr;
+    }
     // Before curses starts, so that it keeps its hands off these signals and the modes saved are the
     // shell's.
-    if (!ArmTerminalGuard(STDIN_FILENO)) return nullptr;
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!ArmTerminalGuard(gInFd)) {
+        CloseTty();
+        why = "the terminal's modes cannot be read";
+        return nullptr;
+    }
+    SCREEN* screen = newterm(nullptr, out, in);
     if (screen == nullptr) {
         DisarmTerminalGuard();
+        CloseTty();
+        why = std::string("unknown terminal type '") + term + "'";
         return nullptr;
     }
     if (Capability("cup").empty()) {  // no cursor addressing: no full-screen program
         endwin();
         delscreen(screen);
         DisarmTerminalGuard();
+        CloseTty();
+        why = std::string("terminal type '") + term + "' cannot move the cursor";
         return nullptr;
     }
     gOpen = true;

@@ -9,6 +9,7 @@
 // A window-size change becomes a Resize event (the screen is blank afterwards, to be drawn again).
 // The terminal is given back as it was on destruction, on Suspend, at exit and on a fatal signal.
 #include <memory>
+#include <string>
 
 #include "terminal/driver.h"
 
@@ -16,9 +17,12 @@ namespace lecterna {
 
 class TNcursesDriver {
 public:
-    // Opens the terminal: an empty pointer when standard input or output is no terminal, the terminal
-    // type is unknown or cannot address the cursor, or a driver is open already. Never exits the process.
-    // Sets the locale from the environment (numbers keep the C form).
+    // Opens the terminal: standard input and output, or the controlling terminal (/dev/tty) when either
+    // is redirected. An empty pointer when there is no terminal, the terminal type is unknown or cannot
+    // address the cursor, or a driver is open already; why then says which in a few words ("no terminal",
+    // "unknown terminal type 'foo'"). Never exits the process. Sets the locale from the environment
+    // (numbers keep the C form).
+    static std::unique_ptr<TScreenDriver> Init(std::string& why);
     static std::unique_ptr<TScreenDriver> Init();
 };
 

@@ -185,6 +185,8 @@ TEST(CommandLine, VersionAndStartFailureTexts) {
     EXPECT_EQ(code, 0);
 
     EXPECT_EQ(CaptureConsole([] { WriteInitError(); }), "Error initializing critical program data.\r\n");
+    EXPECT_EQ(CaptureConsole([] { WriteInitError("unknown terminal type 'foo'"); }),
+              "Error initializing critical program data.\r\nUnknown terminal type 'foo'.\r\n");
 }
 
 }  // namespace
