@@ -55,7 +55,7 @@ done
 tmux_send_line "clear"
 tmux_send_line "TERM=dumb '$app'; echo DUMB=\$?"
 tmux_wait_for 'DUMB=1'
-tmux_send_line "'$app' </dev/null; echo NOTTY=\$?"
+tmux_send_line "setsid -w '$app' </dev/null; echo NOTTY=\$?"
 tmux_wait_for 'NOTTY=1'
 [ "$(tmux_capture | grep -c -x -F 'Error initializing critical program data.')" = 2 ] ||
     tmux_fail "the start-up failure message is missing"

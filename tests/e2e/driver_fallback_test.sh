@@ -47,7 +47,7 @@ tmux_send_line "TERM=nosuchterm '$probe'; echo UNKNOWN=\$?"
 tmux_wait_for 'UNKNOWN=1'
 tmux_send_line "TERM=dumb '$probe'; echo DUMB=\$?"
 tmux_wait_for 'DUMB=1'
-tmux_send_line "'$probe' </dev/null; echo NOTTY=\$?"
+tmux_send_line "setsid -w '$probe' </dev/null; echo NOTTY=\$?"
 tmux_wait_for 'NOTTY=1'
 [ "$(tmux_capture | grep -c 'driver_probe: cannot open the terminal')" = 3 ] || tmux_fail "refusals not reported"
 
