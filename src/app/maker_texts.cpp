@@ -19,30 +19,32 @@ std::string JoinLines(std::initializer_list<const char*> lines, const char* pref
 }  // namespace
 
 std::string FarewellText() {
+    const std::string name = std::string("   ") + kMakerName;
+    const std::string notice = std::string("   ") + kMakerNotice;
     return JoinLines({"",
                       "Thank you for using Lecterna from the Lecterna Project. You can reach us at:",
                       "",
-                      "   the Lecterna Project",
-                      "   Lecterna Documentation Viewer/Printer",
-                      "   Version 1.0",
+                      name.c_str(),
+                      notice.c_str(),
+                      "   Lecterna Documentation Viewer/Printer, Version 1.0",
                       "",
-                      "Visit our web site at https://lecterna.example.org",
+                      kMakerGuide,
                       "",
-                      "Electronic mail: lecterna@example.org"},
+                      kMakerManual},
                      "", true);
 }
 
 std::string AboutText() {
     return JoinLines({"Lecterna Documentation Viewer/Editor",
                       "by",
-                      "the Lecterna Project",
-                      "Free software; see the README for terms. 2026",
+                      kMakerName,
+                      kMakerNotice,
                       "",
-                      "Visit our web site for updates of our",
-                      "libraries and free software:",
+                      "For help and news of this program",
+                      "read its user guide and manual page:",
                       "",
-                      "https://lecterna.example.org",
-                      "ftp://ftp.example.org/lecterna"},
+                      kMakerGuide,
+                      kMakerManual},
                      "\x03", false);
 }
 

@@ -4,6 +4,7 @@
 #include "tui/check_boxes.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
+#include "tui/message_box.h"
 #include "tui/static_text.h"
 
 namespace lecterna {
@@ -34,9 +35,27 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDestinationDialog(TRect(11, 1, 69,
     InsertField(*this, TRect(8, 15, 56, 16), static_cast<int>(kTitleLength), TRect(1, 15, 7, 16), "T~i~tle");
     Insert(new TButton(TRect(2, 17, 12, 19), "O~k~", cmOK, bfDefault));
     Insert(new TButton(TRect(16, 17, 26, 19), "Cancel", cmCancel, bfNormal));
-    Insert(new TButton(TRect(30, 17, 40, 19), "~H~elp", cmHelp, bfNormal));
+    Insert(new TButton(TRect(30, 17, 40, 19), "~H~elp", cmPrintOptionsHelp, bfNormal));
     Insert(new TStaticText(TRect(30, 2, 37, 3), "Margins"));
     SelectNext(false);
+}
+
+const std::string_view kPrintOptionsHelp =
+    "Lines Per Page: the lines each page is filled to.\r\n"
+    "Top: blank lines above the text of a page.\r\n"
+    "Bottom: the page line of the footer; the text ends two lines above it.\r\n"
+    "Left and Right: the columns the text lies between.\r\n"
+    "The margins apply when Use Margins is checked.\r\n"
+    "Pages go to the printer port chosen, the spooler queue, or the file at Path.\r\n"
+    "Title: the book's title, printed in the footer.";
+
+void TPrintOptionsDialog::HandleEvent(TEvent& event) {
+    if (event.What == evCommand && event.Command == cmPrintOptionsHelp) {
+        ClearEvent(event);
+        MessageBox(kPrintOptionsHelp, mfInformation | mfOKButton);
+        return;
+    }
+    TDestinationDialog::HandleEvent(event);
 }
 
 void TPrintOptionsDialog::SelectNumberField(int index) {

@@ -3,10 +3,12 @@
 // a TPrintOptionsData record: two check boxes, five input lines of up to 3 characters (lines per page and
 // the four margins), where pages go (see print_destination_dialog.h), the title of up to 80 characters,
 // and the buttons "O~k~" (the default), "Cancel" and "~H~elp". Printer setup checks the texts once the
-// dialog ends (see print_settings.h). Help issues cmHelp, which nothing answers, so the dialog stays open.
+// dialog ends (see print_settings.h). Help (cmPrintOptionsHelp) shows a short box on the fields, and the
+// dialog stays open; F1 still shows the keys.
 // It opens centred with the focus on the check boxes. Its rectangles and texts are fixed.
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "app/print_destination_dialog.h"
 #include "app/record_string.h"
@@ -38,11 +40,18 @@ static_assert(offsetof(TPrintOptionsData, Title) == 22 + sizeof(TDestinationData
 // The bytes of TPrintOptionsData that the dialog's controls take.
 inline constexpr std::size_t kPrintOptionsDataSize = 22 + sizeof(TDestinationData) + kTitleLength + 1;
 
+// The command of the Help button.
+inline constexpr std::uint16_t cmPrintOptionsHelp = 111;
+// The text of the dialog's help box.
+extern const std::string_view kPrintOptionsHelp;
+
 class TPrintOptionsDialog : public TDestinationDialog {
 public:
     TPrintOptionsDialog();
     // Moves the focus to number field index: 0 lines per page, 1 left, 2 right, 3 top, 4 bottom.
     void SelectNumberField(int index);
+    // Answers the Help button with the help box.
+    void HandleEvent(TEvent& event) override;
 
 private:
     TView* numberFields_[5] = {};  // owned by the dialog

@@ -282,8 +282,15 @@ TEST(MakerTexts, FarewellAndAboutHaveTenLines) {
     for (std::size_t p = 0; (p = farewell.find("\r\n", p)) != std::string::npos; p += 2) ++lineEnds;
     EXPECT_EQ(lineEnds, 10);
     EXPECT_EQ(farewell.substr(farewell.size() - 2), "\r\n");
-    EXPECT_NE(farewell.find("https://lecterna.example.org"), std::string::npos);
-    EXPECT_NE(farewell.find("lecterna@example.org"), std::string::npos);
+    // The maker lines are the project's own, the same in both, and no example address is left.
+    for (const char* line : {kMakerName, kMakerNotice, kMakerGuide, kMakerManual}) {
+        EXPECT_NE(farewell.find(line), std::string::npos) << line;
+        EXPECT_NE(AboutText().find(std::string("\x03") + line), std::string::npos) << line;
+    }
+    for (const char* placeholder : {"example", "http", "@", "ftp:"}) {
+        EXPECT_EQ(farewell.find(placeholder), std::string::npos) << placeholder;
+        EXPECT_EQ(AboutText().find(placeholder), std::string::npos) << placeholder;
+    }
 
     std::string about = AboutText();
     int lines = 1;

@@ -133,12 +133,19 @@ TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
 TEST_F(PrinterSetupTest, CancelLeavesTheBookAsItWas) {
     const std::string book = StartSetupBook();
     const std::size_t lines = CurrentBook->Chapter(1)->Lines->Count;
-    for (TKeyCode close : {kbEsc, kbAltH}) {  // Help shows the keys over the dialog, which stays until Esc
-        SCOPED_TRACE(close == kbEsc ? "Esc" : "Help");
+    // Help and F1 show their boxes over the dialog, which stays until Esc.
+    for (TKeyCode close : {kbEsc, kbAltH, kbF1}) {
+        SCOPED_TRACE(close == kbEsc ? "Esc" : close == kbAltH ? "Help" : "F1");
         Setup({kbAltM, kbAltI, 'X', close}, [&] {
-            EXPECT_EQ(Ui().Contains(" Keys "), close == kbAltH);
+            EXPECT_EQ(Ui().Contains("Top: blank lines above the text of a page."), close == kbAltH) << Ui().Screen();
+            EXPECT_EQ(Ui().Contains(" Keys "), close == kbF1);
             Ui().Key(kbEsc);
-            if (close == kbAltH) Ui().Key(kbEsc);
+            if (close != kbEsc) {
+                Ui().Then([&] {
+                    EXPECT_TRUE(Ui().Contains(" Print Options "));
+                    Ui().Key(kbEsc);
+                });
+            }
         });
         EXPECT_FALSE(Ui().Contains(" Print Options "));
         EXPECT_EQ(ReadFile(book), kSetupBook);

@@ -30,7 +30,7 @@ tmux_send M-h
 tmux_wait_for 'About...'
 tmux_send Enter
 tmux_wait_for 'About Lecterna'
-tmux_wait_for 'https://lecterna.example.org'
+tmux_wait_for 'User guide: Help > User guide'
 tmux_send Escape
 tmux_lib_poll 10 sh -c "! tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LIB_TARGET | grep -F -q 'About Lecterna'" ||
     tmux_fail "the About box did not close"
@@ -38,7 +38,7 @@ tmux_lib_poll 10 sh -c "! tmux -S '$TMUX_LIB_SOCKET' capture-pane -p -t $TMUX_LI
 tmux_send M-x
 tmux_wait_for 'EXIT=0'
 tmux_wait_for 'Thank you for using Lecterna'
-tmux_wait_for 'lecterna@example.org'
+tmux_wait_for 'Manual page: man lecterna'
 tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
 tmux_send_line "echo MODES \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
 tmux_wait_for 'MODES echo icanon'
