@@ -12,6 +12,7 @@
 #include "print/chapter_print_job.h"
 #include "print/print_destination.h"
 #include "print/spooler_queues.h"
+#include "system/path.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
@@ -56,10 +57,17 @@ bool TBookViewerApp::AskPrintDestination(std::string_view port) {
     OfferQueues(queues);
     TDestinationData data;
     data.Port = queues.Names.empty() ? kFileChoice : kSpoolerChoice;
+    // A print file beside the book, named after it, is offered for a machine without a spooler.
+    if (CurrentBook && !CurrentBook->FileName.empty()) {
+        const TPathParts book = FSplit(CurrentBook->FileName);
+        data.Path.Set(FExpand(book.Dir + book.Name + ".prn"));
+    }
     const std::string why = "No printer at " + std::string(port) + " (" +
                             PortDevicePath(PrinterPortNumber(port)) + "). Where should pages go?";
     for (;;) {
-        if (ExecuteDialog(new TPrintDestinationDialog(why), &data) != cmOK) return false;
+        auto* dialog = new TPrintDestinationDialog(why);
+        if (data.Port == kFileChoice) dialog->SelectPath();
+        if (ExecuteDialog(dialog, &data) != cmOK) return false;
         std::string problem;
         std::string chosen = ChosenDestination(DestinationFieldsOf(data), problem);
         if (!chosen.empty()) {

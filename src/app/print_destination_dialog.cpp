@@ -50,6 +50,10 @@ void TDestinationDialog::HandleEvent(TEvent& event) {
     }
 }
 
+void TDestinationDialog::SelectPath() {
+    if (path_) path_->Select();
+}
+
 void TDestinationDialog::BrowsePrintFile() {
     if (!Application || !path_ || !port_) return;
     char record[kFileNameMax + 1] = {};

@@ -38,6 +38,8 @@ public:
     TDestinationDialog(const TRect& bounds, std::string_view title);
     // Answers the Browse button.
     void HandleEvent(TEvent& event) override;
+    // Moves the focus to the print file's path.
+    void SelectPath();
 
 protected:
     // Inserts the controls with the radio buttons' label at (x, y): 55 columns, 7 rows.

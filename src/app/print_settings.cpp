@@ -102,9 +102,17 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
         while (highest < 255 && PageShape(options, highest + 1, 255).BodyLines > 0) ++highest;
         return Problem(kTopField, "A page has no room for text: Top must be " + Num(highest) + " or less.");
     }
-    if (bottom < lowest)
+    if (bottom < lowest) {
+        // When a bottom low enough for text would not fit the page length, the top is what to lower.
+        int highestTop = -1;
+        for (int t = top; t >= 0 && highestTop < 0; --t)
+            if (PageShape(options, t, bottom).BodyLines > 0) highestTop = t;
+        if (highestTop >= 0 && lines > 0 && PageShape(options, top, lowest).Lines > lines)
+            return Problem(kTopField, "A page has no room for text: Top must be " + Num(highestTop) +
+                                          " or less with Bottom " + Num(bottom) + ".");
         return Problem(kBottomField, "A page has no room for text: Bottom must be " + Num(lowest) +
                                          " or more with Top " + Num(top) + ".");
+    }
     if (lines > 0 && PageShape(options, top, bottom).Lines > lines) {
         if (PageShape(options, top, lowest).Lines > lines)
             return Problem(kLinesField, "Lines Per Page must be " + Num(PageShape(options, top, lowest).Lines) +

@@ -316,6 +316,7 @@ TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
     Ui().Then([&] {
         EXPECT_TRUE(Ui().Contains(" Print To ")) << Ui().Screen();
         EXPECT_TRUE(Ui().Contains("No printer at LPT2 (/dev/lp1). Where should pages go?")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("book.prn")) << Ui().Screen();  // a print file offered beside the book
         ++asked;
         Ui().Key(kbEsc);
     });

@@ -398,6 +398,8 @@ TEST_F(PrinterSetupTest, SettingsThatCannotPrintAreRefusedWithTheValueThatWould)
          "A page has no room for text: Top must be 252 or less.", 3},
         {"top past the page length", "Header=TRUE\r\n", true, false, "20", "0", "80", "30", "40",
          "Lines Per Page must be 32 or more with Top 30.", 0},
+        {"top below the bottom of a full page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "5", "75",
+         "70", "60", "A page has no room for text: Top must be 57 or less with Bottom 60.", 3},
         // Accepted edges.
         {"the guide's settings", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "10", "70", "3", "60",
          "", -1},
