@@ -74,11 +74,15 @@ void TBookViewerApp::LoadBook(std::string_view path) {
             auto step = [&](const TChapter& chapter, int index, int count) {
                 notice.Step(chapter, index, count);
             };
-            book = TBook::Init(where.Path, &why, step);
+            book = TBook::Init(where.Path, &why, step, [&] { return notice.CancelAsked(); });
         }
     }  // the notice goes
     if (!book) {
         if (!before.empty()) ChDir(before);  // the open book's folder stays current
+        if (why.Fault == TLoadFault::Cancelled) {
+            MessageBox("Loading cancelled.", mfInformation | mfOKButton);
+            return;
+        }
         std::string message = BookLoadMessage(why, where.Path);
         if (message.empty())
             OutOfMemory();

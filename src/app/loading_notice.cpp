@@ -67,6 +67,8 @@ void TLoadingNotice::Grow() {
     dialog_->Insert(bar_);
 }
 
+bool TLoadingNotice::CancelAsked() { return ShowsProgress() && program_.CancelKeyWaiting(); }
+
 void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
     if (!ShowsProgress()) {
         if (program_.Now() - start_ < kMomentMs) return;

@@ -6,7 +6,7 @@
 // At first it holds its two centred lines, "Loading documentation files." and "Please wait.". When
 // loading takes longer than a moment (kMomentMs on the program's clock since the notice came up), the
 // notice grows by two rows and shows, below the two lines, the name of the chapter being read and a bar
-// of the chapters read so far.
+// of the chapters read so far, and Esc or Ctrl+C stops the load.
 #include <cstdint>
 
 #include "book/chapter.h"
@@ -31,6 +31,10 @@ public:
     // Before chapter index of count book items is read (item 0 being the book section): shows its name
     // and the bar once the moment has passed.
     void Step(const TChapter& chapter, int index, int count);
+
+    // True when the user asked to stop the load with Esc or Ctrl+C. Looked at only once the notice has
+    // grown, so keys typed ahead of a quick load keep their meaning.
+    bool CancelAsked();
 
     // Whether the chapter name and bar are showing.
     bool ShowsProgress() const { return name_ != nullptr; }

@@ -18,9 +18,17 @@ std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why) {
 }
 
 std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoadProgress progress) {
+    return Init(path, why, progress, [] { return false; });
+}
+
+std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoadProgress progress,
+                                   TLoadCancel cancel) {
     std::unique_ptr<TBook> book(new TBook(path));
     if (!book->ReadBookFile(why)) return {};
-    book->LoadChapters(progress);
+    if (!book->LoadChapters(progress, cancel)) {
+        if (why) *why = {TLoadFault::Cancelled, 0};
+        return {};
+    }
     return book;
 }
 
@@ -38,13 +46,19 @@ void TBook::LoadChapters() {
 }
 
 void TBook::LoadChapters(TLoadProgress progress) {
+    LoadChapters(progress, [] { return false; });
+}
+
+bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
     std::uint8_t width = WrapWidth();
     TTextSettings defaults;
     if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book);
     for (int i = 1; i < Count(); ++i) {
         progress(*Chapter(i), i, Count());
+        if (cancel()) return false;
         Chapter(i)->LoadText(width, defaults);
     }
+    return true;
 }
 
 std::int64_t TBook::DroppedLines() const {

@@ -22,6 +22,8 @@ inline constexpr std::string_view kBookSection = "Book";
 // Told before each chapter's text is read: the chapter, its book item index (1 .. count-1) and the count
 // of book items. Called on the loading thread; it may draw but must not touch the book.
 using TLoadProgress = TFunctionRef<void(const TChapter& chapter, int index, int count)>;
+// Asked after each progress call: true stops the load there.
+using TLoadCancel = TFunctionRef<bool()>;
 
 class TBook : public TProfile {
 public:
@@ -31,6 +33,9 @@ public:
     static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why = nullptr);
     // The same, telling progress before each chapter is read.
     static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why, TLoadProgress progress);
+    // The same, stopping before the next chapter when cancel says so: then empty, *why Cancelled.
+    static std::unique_ptr<TBook> Init(std::string_view path, TLoadError* why, TLoadProgress progress,
+                                       TLoadCancel cancel);
 
     // Every section is a chapter.
     std::unique_ptr<TProfileSection> NewSection(std::string_view name) override;
@@ -44,6 +49,8 @@ public:
     // Reloads the text of chapters 1 .. Count-1 at WrapWidth; a chapter that fails stays empty or partial.
     void LoadChapters();
     void LoadChapters(TLoadProgress progress);
+    // False when cancel stopped it; the chapters after that one are then empty.
+    bool LoadChapters(TLoadProgress progress, TLoadCancel cancel);
     // The lines the last load of every chapter dropped for lack of memory (TChapter::DroppedLines); above
     // 0 the book is incomplete.
     std::int64_t DroppedLines() const;

@@ -16,6 +16,7 @@ enum class TLoadFault {
     TooManyItems,        // a collection refused one more section or entry
     NoMemory,            // LowMemory refused an entry or a section
     NoBookSection,       // a book file without a "BOOK" section
+    Cancelled,           // the user stopped the load
 };
 
 struct TLoadError {

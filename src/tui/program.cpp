@@ -193,6 +193,17 @@ bool TProgram::ModalClaimsKey(TKeyCode keyCode) {
 
 void TProgram::PutEvent(TEvent& event) { pending_.push_back(event); }
 
+bool TProgram::CancelKeyWaiting() {
+    TInputEvent in;
+    while (driver_.GetEvent(in, 0)) {
+        TEvent e;
+        Translate(in, e);
+        if (e.What == evKeyDown && (e.KeyCode == kbEsc || e.KeyCode == CtrlKey('C'))) return true;
+        if (e.What != evNothing) pending_.push_back(e);
+    }
+    return false;
+}
+
 bool TProgram::InputExhausted() { return Application && Application->exhausted_; }
 
 void TProgram::Idle() {

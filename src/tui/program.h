@@ -85,6 +85,10 @@ public:
     // True while draining and no input is left, or once the terminal is lost: loops that wait for input
     // must give up.
     static bool InputExhausted();
+    // For long work the user may stop: reads the input waiting now, without waiting for more. True when
+    // Esc or Ctrl+C is among it (that key is taken); the events before it stay queued for GetEvent, in
+    // order, and those after it are left unread.
+    bool CancelKeyWaiting();
 
     // Mouse auto-repeat: the first evMouseAuto after this long with a button held, then at this interval.
     static constexpr std::uint64_t kAutoDelayMs = 400;

@@ -93,5 +93,50 @@ TEST_F(LoadBookNotice, SlowLoadsGrowTheNoticeAndItGoesAfterwards) {
     }
 }
 
+// Esc or Ctrl+C while the grown notice shows stops the load: no new book, the one open before stays, and
+// a short message says so. Keys typed ahead of a load too quick to grow the notice keep their meaning.
+TEST_F(LoadBookNotice, EscOrCtrlCCancelsASlowLoad) {
+    struct Row {
+        const char* name;
+        std::uint64_t msPerRead;
+        TKeyCode key;
+        bool cancelled;
+    } rows[] = {
+        {"Esc during a slow load", 200, kbEsc, true},
+        {"Ctrl+C during a slow load", 200, CtrlKey('C'), true},
+        {"Esc typed ahead of a quick load", 0, kbEsc, false},
+        {"another key during a slow load", 200, kbDown, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::string first = WriteNumberedBook("first.bk", 1);
+        std::string path = WriteNumberedBook("book.bk", 4);
+        TReadingHarness& ui = Start();
+        App().LoadBook(first);
+        ASSERT_NE(CurrentBook, nullptr);
+        PBook before = CurrentBook;
+        std::uint64_t now = 0;
+        ui.Program()->SetClock([&] { return now += r.msPerRead; });
+        ui.Driver().PushKey(r.key);
+        std::string box;
+        ui.Then([&] { box = ui.Screen(); });
+        App().LoadBook(path);
+        if (r.cancelled) {
+            EXPECT_EQ(CurrentBook, before);
+            EXPECT_NE(box.find("Loading cancelled."), std::string::npos) << box;
+            EXPECT_FALSE(ui.Contains("Loading cancelled."));
+        } else {
+            ASSERT_NE(CurrentBook, before);
+            EXPECT_EQ(CurrentBook->Count(), 5);
+            if (r.msPerRead == 0) {
+                EXPECT_EQ(ui.Driver().InputSize(), 1u);  // not looked at
+            }
+            ui.Run();
+        }
+        EXPECT_FALSE(ui.Contains("Loading documentation files."));
+        App().CloseBook();
+    }
+}
+
 }  // namespace
 }  // namespace lecterna
