@@ -53,6 +53,15 @@ void TFrame::DrawTop(TDrawBuffer& b, const TLineChars& c, std::uint8_t frame, bo
     // The title is centred, but kept clear of the icons and the number.
     int lo = closeIcon ? kCloseAt + 3 : 1;
     int hi = number ? numberAt : zoomIcon ? Size.X - 5 : Size.X - 1;
+    // The frame info stands at the right, in the room the whole title leaves.
+    int titleRoom = static_cast<int>(w->GetTitle(std::max(0, hi - lo - 2)).size()) + 2;
+    std::string info = w->GetFrameInfo(hi - lo - titleRoom - 3);
+    if (!info.empty()) {
+        int len = static_cast<int>(info.size()) + 2;
+        b.MoveChar(hi - len, ' ', title, len);
+        b.MoveStr(hi - len + 1, info, title);
+        hi -= len + 1;
+    }
     std::string t = w->GetTitle(hi - lo - 2);
     if (!t.empty()) {
         int len = static_cast<int>(t.size()) + 2;

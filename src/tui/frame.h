@@ -1,7 +1,8 @@
 #pragma once
 // TFrame: a window's border. Double lines while the window is active, single ones when not (and while
 // it is dragged). The top line holds the centred title, the close icon [■] at the left and the zoom icon
-// ([↑], or [↕] when zoomed) at the right, with the window's number before it; the bottom right corner is
+// ([↑], or [↕] when zoomed) at the right, with the window's number before it and the window's frame info
+// (GetFrameInfo) before that, in the room the whole title leaves; the bottom right corner is
 // the resize grip. Mouse: the close icon puts cmClose, the zoom icon or a double click on the top line puts
 // cmZoom, dragging the top line moves the window, dragging the grip sizes it.
 #include "tui/view.h"

@@ -28,6 +28,8 @@ std::string TWindow::GetTitle(int maxSize) {
     return Title.substr(0, static_cast<std::size_t>(maxSize));
 }
 
+std::string TWindow::GetFrameInfo(int) { return {}; }
+
 void TWindow::Zoom() {
     TPoint min, max;
     SizeLimits(min, max);

@@ -45,6 +45,9 @@ public:
     virtual void Close();
     // The title cut to maxSize characters (empty when there is none).
     virtual std::string GetTitle(int maxSize);
+    // A short text the frame shows at the right of its top line, beside the title (where the window is,
+    // say); at most maxSize characters, "" for none. The default has none.
+    virtual std::string GetFrameInfo(int maxSize);
     // Between the owner's full size and the bounds it had before.
     virtual void Zoom();
     // A scroll bar on the right edge (sbVertical) or the bottom edge of the frame, inserted; with

@@ -5,6 +5,8 @@
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "tui/draw_buffer.h"
+#include "tui/frame.h"
+#include "tui/window.h"
 #include "viewer/view_record.h"
 
 namespace lecterna {
@@ -66,8 +68,74 @@ std::string TChapterViewer::GetLine(std::int32_t index, std::uint8_t start, std:
     return line;
 }
 
+std::int32_t TChapterViewer::WantedLimit() const {
+    std::int32_t count = Lines ? Lines->Count : 0;
+    if (!pageBreaks_ || pages_.empty() || Size.Y <= 1) return count;
+    // Rules above lines of the last screenful push those lines down by a row each.
+    std::int32_t from = std::max(count - Size.Y, 0);
+    auto first = std::upper_bound(pages_.begin(), pages_.end(), from,
+                                  [](std::int32_t l, const TPageMark& p) { return l < p.FirstLine; });
+    auto last = std::lower_bound(pages_.begin(), pages_.end(), count,
+                                 [](const TPageMark& p, std::int32_t l) { return p.FirstLine < l; });
+    std::int32_t rules = last > first ? static_cast<std::int32_t>(last - first) : 0;
+    return count + std::min(rules, Size.Y - 1);
+}
+
 void TChapterViewer::SyncLimit() {
-    if (Lines && Lines->Count != Limit.Y) SetLimit(Limit.X, Lines->Count);
+    if (!Lines) return;
+    std::int32_t wanted = WantedLimit();
+    if (wanted != Limit.Y) SetLimit(Limit.X, wanted);
+}
+
+void TChapterViewer::SetPageBreaks(bool on) {
+    pageBreaks_ = on;
+    SyncLimit();
+    DrawView();
+}
+
+std::string TChapterViewer::PageRule(const std::string& label, int width) {
+    if (width <= 0) return {};
+    std::string rule(static_cast<std::size_t>(width), '\xC4');
+    std::string text = " p. " + label + " ";
+    int at = width - static_cast<int>(text.size()) - 1;
+    if (at >= 0) rule.replace(static_cast<std::size_t>(at), text.size(), text);
+    return rule;
+}
+
+void TChapterViewer::ScrollDraw() {
+    TScroller::ScrollDraw();
+    UpdateFrame();
+}
+
+void TChapterViewer::SetPages(std::vector<TPageMark> pages) {
+    pages_ = std::move(pages);
+    SyncLimit();
+    UpdateFrame();
+    if (pageBreaks_) DrawView();
+}
+
+std::ptrdiff_t TChapterViewer::PageOfLine(std::int32_t line) const {
+    if (pages_.empty()) return -1;
+    auto after = std::upper_bound(pages_.begin(), pages_.end(), line,
+                                  [](std::int32_t l, const TPageMark& p) { return l < p.FirstLine; });
+    return after == pages_.begin() ? 0 : (after - pages_.begin()) - 1;
+}
+
+std::string TChapterViewer::PositionText() const {
+    std::int32_t count = Lines ? Lines->Count : 0;
+    if (count <= 0) return {};
+    std::int32_t top = std::clamp(Delta.Y, 0, count - 1);
+    std::string text = "line " + std::to_string(top + 1) + "/" + std::to_string(count);
+    std::ptrdiff_t page = PageOfLine(top);
+    if (page >= 0) text += "  p. " + pages_[static_cast<std::size_t>(page)].Label;
+    return text;
+}
+
+void TChapterViewer::UpdateFrame() {
+    std::string now = PositionText();
+    if (now == framePosition_) return;
+    framePosition_ = std::move(now);
+    if (auto* w = dynamic_cast<TWindow*>(Owner); w && w->Frame) w->Frame->DrawView();
 }
 
 void TChapterViewer::Draw() {
@@ -76,17 +144,27 @@ void TChapterViewer::Draw() {
     SyncLimit();
     --DrawLock;
     DrawFlag = false;
+    UpdateFrame();
 
     std::uint8_t color = LowAttr(GetColor(1));
     int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
     std::uint16_t getWidth = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
     std::uint8_t start = static_cast<std::uint8_t>(std::clamp(Delta.X, 0, 255));
+    // The next page whose rule may show: the first that begins below the top line.
+    auto nextPage = std::upper_bound(pages_.begin(), pages_.end(), Delta.Y,
+                                     [](std::int32_t l, const TPageMark& p) { return l < p.FirstLine; });
+    std::int64_t index = Delta.Y;
     for (int row = 0; row < Size.Y; ++row) {
         TDrawBuffer b;
         b.MoveChar(0, ' ', color, width);
-        std::int64_t index = static_cast<std::int64_t>(Delta.Y) + row;
-        if (Lines && index < Lines->Count)
-            b.MoveStr(0, GetLine(static_cast<std::int32_t>(index), start, getWidth), color);
+        if (pageBreaks_ && nextPage != pages_.end() && nextPage->FirstLine == index) {
+            b.MoveStr(0, PageRule(nextPage->Label, width), color);
+            ++nextPage;
+        } else {
+            if (Lines && index < Lines->Count)
+                b.MoveStr(0, GetLine(static_cast<std::int32_t>(index), start, getWidth), color);
+            ++index;
+        }
         WriteLine(0, row, width, 1, b);
     }
 }
@@ -99,7 +177,7 @@ void TChapterViewer::HandleEvent(TEvent& event) {
 void TChapterViewer::SetState(std::uint16_t state, bool enable) {
     TScroller::SetState(state, enable);
     if (enable && (state & sfExposed)) {
-        if (Lines) Limit.Y = Lines->Count;
+        if (Lines) Limit.Y = WantedLimit();
         SetLimit(Limit.X, Limit.Y);
     }
 }

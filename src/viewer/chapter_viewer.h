@@ -8,12 +8,17 @@
 // so a chapter re-wrapped into more or fewer lines can be scrolled over exactly its new text. Drawing
 // reads only the visible lines. Limit.X stays 0: the viewer never scrolls sideways.
 //
+// Where it is: PositionText tells the top line and the line count ("line 12/340") and, once the pages of
+// the printout are handed over as plain data with SetPages, the page that line prints on ("p. 3"). The
+// window's frame shows it and is redrawn whenever it changes.
+//
 // Ownership: a collection handed over with SetLines is owned and freed by the viewer; a chapter's lines,
 // shown through SetChapter, are borrowed and never freed here. The chapter and the scroll bars (siblings
 // in the window) are borrowed.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/chapter.h"
 #include "collections/huge_collection.h"
@@ -22,6 +27,12 @@
 namespace lecterna {
 
 class TStream;
+
+// Where a printed page begins: its first line (0-based) and its number as printed.
+struct TPageMark {
+    std::int32_t FirstLine = 0;
+    std::string Label;
+};
 
 class TChapterViewer : public TScroller {
 public:
@@ -51,6 +62,24 @@ public:
 
     // Takes the limit from the collection's current count when it differs, and moves the bars with it.
     void SyncLimit();
+    void ScrollDraw() override;
+
+    // The pages of the printout, in order of rising first lines (as the print layer maps them); empty for
+    // none. Redraws the frame's position text.
+    void SetPages(std::vector<TPageMark> pages);
+    const std::vector<TPageMark>& Pages() const { return pages_; }
+    // The page that prints line: the index in Pages, -1 when there are none.
+    std::ptrdiff_t PageOfLine(std::int32_t line) const;
+    // "line N/M" for the top line N (from 1) of M, then "  p. X" when pages are known; "" without lines.
+    std::string PositionText() const;
+
+    // Page breaks on or off: while on, a thin rule with the page's number ("── p. 4 ─") stands above the
+    // first line of every page but the first, below the top row; the lines keep their numbers, and the
+    // scroll range grows by the rules the last screenful holds, so the last line can still be reached.
+    void SetPageBreaks(bool on);
+    bool PageBreaks() const { return pageBreaks_; }
+    // The rule drawn above the first line of page index, width cells wide.
+    static std::string PageRule(const std::string& label, int width);
 
     THugeCollection* Lines = nullptr;  // the lines shown; owned only when they came through SetLines
     PChapter Chapter = nullptr;        // borrowed; nullptr when no chapter is shown
@@ -59,7 +88,16 @@ protected:
     TChapterViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);
 
 private:
+    // Redraws the owner's frame when the position text changed since it last drew.
+    void UpdateFrame();
+
     std::unique_ptr<THugeCollection> ownedLines_;
+    // Limit.Y for the lines and, with page breaks on, the rules of the last screenful.
+    std::int32_t WantedLimit() const;
+
+    std::vector<TPageMark> pages_;
+    std::string framePosition_;  // the position text the frame shows
+    bool pageBreaks_ = false;
 };
 using PChapterViewer = TChapterViewer*;
 

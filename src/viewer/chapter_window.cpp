@@ -47,6 +47,14 @@ void TChapterWindow::SetLines(std::unique_ptr<THugeCollection> lines) {
     if (Viewer) Viewer->SetLines(std::move(lines));
 }
 
+std::string TChapterWindow::GetFrameInfo(int maxSize) {
+    if (!Viewer || maxSize <= 0) return {};
+    std::string text = Viewer->PositionText();
+    if (static_cast<int>(text.size()) > maxSize) text = text.substr(0, text.find("  p. "));
+    if (static_cast<int>(text.size()) > maxSize) text.clear();
+    return text;
+}
+
 void TChapterWindow::Store(TStream& s) {
     WriteViewRecord(s, *this);
     WriteInt32(s, Flags);

@@ -37,6 +37,9 @@ public:
     virtual void SetLines(std::unique_ptr<THugeCollection> lines);
     // Writes the window's place, flags, number and title, then the viewer's record.
     virtual void Store(TStream& s);
+    // The viewer's position text ("line 12/340  p. 3"), or as much of it as maxSize allows: the line
+    // part alone, then nothing.
+    std::string GetFrameInfo(int maxSize) override;
 
     TChapterViewer* Viewer = nullptr;  // the interior, owned as a subview
 
