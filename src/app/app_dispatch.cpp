@@ -29,6 +29,8 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
             case cmUserGuide: OpenUserGuide(); break;
+            case cmPageBreaks: TogglePageBreaks(); break;
+            case cmPrintPreview: PrintPreview(); break;
             default: TApplication::HandleEvent(event); UpdatePrintCommands(); return;
         }
     }

@@ -147,7 +147,9 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
         OutOfMemory();
         return;
     }
+    TChapterWindow* shown = window.get();
     if (!InsertWindow(window.release())) return;
+    UpdatePageMarks(*shown);
     ++WindowCount;
     EnableCommands({cmClose, cmCloseAll});
     TellUnshown(*chapter);

@@ -44,14 +44,17 @@ void TBookViewerApp::InitMenuBar() {
         NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
         NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
         NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
+        NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
         NewLine(
         NewItem("~D~OS shell", "", kbNoKey, cmDosShell, hcNoContext,
         NewLine(
-        NewItem("E~x~it", "Alt+X", kbAltX, cmQuit, hcNoContext)))))))))))),
+        NewItem("E~x~it", "Alt+X", kbAltX, cmQuit, hcNoContext))))))))))))),
     NewSubMenu("~E~dit", hcNoContext, NewMenu(
         NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
         NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext))),
-    NewSubMenu("~W~indow", hcNoContext, NewMenu(StdWindowMenuItems()),
+    NewSubMenu("~W~indow", hcNoContext, NewMenu(StdWindowMenuItems(
+        NewLine(
+        NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext)))),
     NewSubMenu("~H~elp", hcNoContext, NewMenu(
         NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
         NewLine(

@@ -23,6 +23,7 @@
 namespace lecterna {
 
 class TChapter;
+class TChapterWindow;
 
 class TBookViewerApp : public TApplication {
 public:
@@ -72,6 +73,16 @@ public:
     // Opens the installed user guide as the book, asking first when another book is open.
     void OpenUserGuide();
 
+    // The printout's pages in the chapter windows, and the preview (page_view.cpp).
+    // Hands window the pages its chapter prints on, from the real print job, and the page-break setting.
+    void UpdatePageMarks(TChapterWindow& window);
+    // The same for every chapter window, after the print settings changed.
+    void UpdateAllPageMarks();
+    // Window > Page breaks: the rules where printed pages end, on or off in every chapter window.
+    void TogglePageBreaks();
+    // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
+    void PrintPreview();
+
     // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
     void PrintBook();
@@ -99,6 +110,7 @@ public:
     std::string SearchText;             // the last search text, at most 255 characters
     std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
     std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none
+    bool ShowPageBreaks = false;        // chapter windows draw a rule where each printed page ends
 
 protected:
     explicit TBookViewerApp(TScreenDriver& driver);

@@ -24,6 +24,7 @@ constexpr THelpKey kHelpKeys[] = {
     {Commands, "Alt+Right", "Goes forward again."},
     {Commands, "Ctrl+P", "Shows or hides where the printed pages end."},
     {Commands, "Alt+P", "Prints the chapter in front."},
+    {Commands, "Alt+V", "Shows the chapter in front as it prints, page by page."},
     {Commands, "F5", "Zooms the window in front."},
     {Commands, "Ctrl+F5", "Moves or sizes the window in front."},
     {Commands, "F6, Shift+F6", "Goes to the next or the previous window."},

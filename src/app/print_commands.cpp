@@ -41,7 +41,7 @@ void TBookViewerApp::InitPrintQueue(std::string_view destination) {
 
 void TBookViewerApp::UpdatePrintCommands() {
     const TCommandSet book{cmPrintAll, cmPrinterSetup};
-    const TCommandSet chapter{cmPrint, cmPrintRange};
+    const TCommandSet chapter{cmPrint, cmPrintRange, cmPrintPreview};
     if (CurrentBook)
         EnableCommands(book);
     else

@@ -62,6 +62,7 @@ void TBookViewerApp::PrinterSetup() {
     const int saveError = errno;
     TChapterFailures failures;
     CurrentBook->LoadChapters();
+    UpdateAllPageMarks();
     // The viewers read their chapters' new line counts as they draw.
     if (Desktop) Desktop->DrawView();
     if (!saved) {
