@@ -316,8 +316,7 @@ TEST(AppShell, WindowItemsStayEnabledWhileTheMenuIsOpen) {
         EXPECT_EQ(ui.Attr(x + 1, y), 0x70);
         ASSERT_TRUE(ui.Driver().Find("Alt+F3", x, y));
         EXPECT_EQ(ui.Attr(x, y), 0x70);
-        ui.Key(kbEnd);  // Close
-        ui.Key(kbEnter);
+        ui.Key('c');  // Close
     });
     EXPECT_EQ(ui.App().WindowCount, 0);
     EXPECT_EQ(Desktop->Count(), 1);
