@@ -4,6 +4,7 @@
 
 #include "app/print_port.h"
 #include "tui/button.h"
+#include "system/path.h"
 #include "tui/file_dialog.h"
 #include "tui/history.h"
 #include "tui/history_list.h"
@@ -57,6 +58,13 @@ void TDestinationDialog::SelectPath() {
 void TDestinationDialog::BrowsePrintFile() {
     if (!Application || !path_ || !port_) return;
     char record[kFileNameMax + 1] = {};
+    // The dialog lists the folder of the path already typed, when it has one.
+    const std::string folder = FSplit(path_->Data).Dir;
+    const std::string start = folder.empty() ? "*" : folder + "*";
+    if (start.size() <= kFileNameMax) {
+        record[0] = static_cast<char>(start.size());
+        std::copy(start.begin(), start.end(), record + 1);
+    }
     auto* dialog = new TFileDialog("*", "Print File", "~N~ame", fdOKButton | fdNewFile, kPrintFileHistory);
     if (Application->ExecuteDialog(dialog, record) != cmFileOpen) return;
     const std::string chosen(record + 1, static_cast<unsigned char>(record[0]));

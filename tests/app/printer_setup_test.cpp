@@ -259,7 +259,9 @@ TEST_F(PrinterSetupTest, RadioShowsWherePagesReallyGo) {
         Ui().Command(cmPrinterSetup);
         Ui().Then([&] {
             EXPECT_TRUE(Ui().Contains(r.marked)) << Ui().Screen();
-            if (*r.field) EXPECT_TRUE(Ui().Contains(r.field)) << Ui().Screen();
+            if (*r.field) {
+                EXPECT_TRUE(Ui().Contains(r.field)) << Ui().Screen();
+            }
             Ui().Key(kbEsc);
         });
         Ui().Run();

@@ -153,12 +153,16 @@ TEST_F(DestinationDialogTest, SpoolerQueueAndPrintFileChosenInPrintOptions) {
 TEST_F(DestinationDialogTest, BrowseChoosesANewPrintFileAndSelectsFile) {
     const std::string book = WriteBook("Title=Guide\r\n", {{"One", Lines("a", 5)}});
     Start({"/b=" + book});
+    folder.Write("prints/old.prn", "");
     const std::string out = folder / "new.prn";
     Ui().Command(cmPrinterSetup);
     Ui().Then([&] {
+        Ui().Key(kbAltA);
+        for (char c : folder / "prints/x") Ui().Key(static_cast<TKeyCode>(static_cast<unsigned char>(c)));
         Ui().Key(kbAltW);  // Browse...
         Ui().Then([&] {
             EXPECT_TRUE(Ui().Contains(" Print File ")) << Ui().Screen();
+            EXPECT_TRUE(Ui().Contains("old.prn")) << Ui().Screen();  // the folder of the path typed
             for (char c : out) Ui().Key(static_cast<TKeyCode>(static_cast<unsigned char>(c)));
             Ui().Key(kbEnter);
             Ui().Then([&] {
