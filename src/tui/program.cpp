@@ -5,6 +5,7 @@
 
 #include "objects/heap.h"
 #include "tui/desktop.h"
+#include "tui/dialog_fit.h"
 #include "tui/drawing.h"
 #include "tui/window.h"
 
@@ -290,6 +291,8 @@ std::uint16_t TProgram::ExecuteDialog(TView* dialog, void* data) {
     if (!ValidView(dialog)) return cmCancel;
     if (data) dialog->SetData(data);
     TGroup* host = Desktop ? static_cast<TGroup*>(Desktop) : this;
+    // One made for a larger screen is cut to this one, its buttons kept in view.
+    if (auto* group = dynamic_cast<TGroup*>(dialog)) FitDialog(*group, host->Size);
     // A dialog placed for a larger screen is moved in as far as it goes, never past the top left, so
     // its title and first fields show on a small one.
     dialog->Origin.X = std::max(0, std::min(dialog->Origin.X, host->Size.X - dialog->Size.X));

@@ -8,6 +8,7 @@
 
 #include "objects/heap.h"
 #include "reading_fixture.h"
+#include "tui/button.h"
 #include "tui/menu_bar.h"
 
 namespace lecterna {
@@ -199,6 +200,66 @@ TEST_F(ReadingTest, ChapterFailuresAreListedInOneBox) {
     EXPECT_EQ(box.find("ch10.txt"), std::string::npos) << box;
     ASSERT_NE(CurrentBook, nullptr);
     EXPECT_EQ(CurrentBook->Chapter(1)->Lines->Count, 1);
+}
+
+// On a 40x12 terminal the dialogs made for 80x25 are cut to the desktop with their default and Cancel
+// buttons whole on screen: Tab reaches Cancel, Enter on it cancels, and Esc cancels.
+TEST_F(ReadingTest, DialogsOnASmallScreenKeepTheirButtons) {
+    struct Row {
+        const char* name;
+        TKeyCode key;
+        const char* title;
+        const char* defaultButton;
+    } rows[] = {
+        {"Search", kbAltS, " Search ", "Ok"},
+        {"Open", kbF3, " Open Book ", "Open"},
+    };
+    std::function<void(int)> tab;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Start({"/b=" + WriteNumberedBook("book.bk", 2)}, 40, 12);
+        for (TKeyCode end : {kbEsc, kbTab}) {
+            bool shown = false;
+            Ui().Key(r.key);
+            Ui().Then([&] {
+                shown = true;
+                ASSERT_TRUE(Ui().Contains(r.title)) << Ui().Screen();
+                auto* dialog = dynamic_cast<TGroup*>(Desktop->First());
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_LE(dialog->Origin.X + dialog->Size.X, 40);
+                EXPECT_LE(dialog->Origin.Y + dialog->Size.Y, Desktop->Size.Y);
+                for (const char* button : {r.defaultButton, "Cancel"}) {
+                    int x = -1, y = -1;
+                    ASSERT_TRUE(Ui().Driver().Find(std::string(button) + " ", x, y)) << button << "\n" << Ui().Screen();
+                    EXPECT_LT(x + 9, 40) << button;
+                    EXPECT_LT(y + 1, 11) << button;  // its shadow row above the status line
+                }
+                if (end == kbEsc) {
+                    Ui().Key(kbEsc);
+                } else {
+                    // Tab, one key at a time, until Cancel has the focus.
+                    tab = [&, dialog](int left) {
+                        auto* focused = dynamic_cast<TButton*>(dialog->Current);
+                        if (focused && focused->Command == cmCancel) {
+                            Ui().Key(kbEnter);
+                        } else if (left == 0) {
+                            ADD_FAILURE() << "Tab does not reach Cancel";
+                            Ui().Key(kbEsc);
+                        } else {
+                            Ui().Key(kbTab);
+                            Ui().Then([&, left] { tab(left - 1); });
+                        }
+                    };
+                    tab(8);
+                }
+            });
+            Ui().Run();
+            EXPECT_TRUE(shown);
+            EXPECT_FALSE(Ui().Contains(r.title)) << Ui().Screen();
+            EXPECT_EQ(CurrentBook->Count(), 3);  // nothing opened or searched
+            EXPECT_TRUE(App().SearchText.empty());
+        }
+    }
 }
 
 TEST_F(ReadingTest, IndexListsShownChaptersWithTheirCommands) {

@@ -5,6 +5,9 @@
 #include "tui/button.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
+#include "tui/dialog_fit.h"
+#include "tui/input_line.h"
+#include "tui/label.h"
 #include "tui/static_text.h"
 
 namespace lecterna {
@@ -170,6 +173,68 @@ TEST(StaticText, WrapsAndCentresInsideTheView) {
     EXPECT_EQ(ui.Text(2, 4, 20), "wrapped words go on ");
     EXPECT_EQ(ui.Text(2, 5, 20), "to the next line    ");
     EXPECT_EQ(ui.Attr(2, 3), 0x70);
+}
+
+}  // namespace lecterna
+
+namespace lecterna {
+
+// A dialog made for 80x25 (60 x 14, buttons on the right, a field at the bottom) fitted into 40 x 10.
+TEST(FitDialog, CutsToTheRoomAndKeepsTheButtonsInARow) {
+    TUiHarness ui(80, 25);
+    auto* d = new TDialog(TRect(0, 0, 60, 14), "Wide");
+    auto* text = new TInputLine(TRect(15, 2, 45, 3), 80);
+    d->Insert(text);
+    d->Insert(new TLabel(TRect(2, 2, 14, 3), "~T~ext", text));
+    auto* far = new TInputLine(TRect(15, 11, 45, 12), 80);  // below the room
+    d->Insert(far);
+    auto* farLabel = new TLabel(TRect(2, 11, 14, 12), "~F~ar", far);
+    d->Insert(farLabel);
+    auto* help = new TButton(TRect(47, 6, 57, 8), "~H~elp", cmHelp, bfNormal);
+    auto* cancel = new TButton(TRect(47, 4, 57, 6), "Cancel", cmCancel, bfNormal);
+    auto* ok = new TButton(TRect(47, 2, 57, 4), "O~k~", cmOK, bfDefault);
+    d->Insert(help);
+    d->Insert(cancel);
+    d->Insert(ok);
+    FitDialog(*d, TPoint{40, 10});
+    EXPECT_EQ(d->Size, TPoint(40, 10));
+    // The buttons in a row on the bottom inside the frame, default first, then Cancel, then Help.
+    const TRect inside(1, 1, 39, 9);
+    for (TButton* b : {ok, cancel, help}) {
+        TRect r = b->GetBounds();
+        TRect in = r;
+        in.Intersect(inside);
+        EXPECT_EQ(in, r) << b->Title;
+        EXPECT_EQ(r.B.Y, 9) << b->Title;
+        EXPECT_TRUE(b->State & sfVisible) << b->Title;
+    }
+    EXPECT_LT(ok->Origin.X, cancel->Origin.X);
+    EXPECT_LT(cancel->Origin.X, help->Origin.X);
+    EXPECT_EQ(help->Origin.X + help->Size.X, 39);
+    // The field is cut to the frame; the one below the room is hidden with its label.
+    EXPECT_EQ(text->GetBounds(), TRect(15, 2, 39, 3));
+    EXPECT_FALSE(far->State & sfVisible);
+    EXPECT_FALSE(farLabel->State & sfVisible);
+    // Only room for the two that matter: they go in, the third is hidden.
+    auto* small = new TDialog(TRect(0, 0, 60, 8), "Narrow");
+    auto* a = new TButton(TRect(47, 2, 57, 4), "O~k~", cmOK, bfDefault);
+    auto* b = new TButton(TRect(47, 4, 57, 6), "Cancel", cmCancel, bfNormal);
+    auto* c = new TButton(TRect(35, 5, 45, 7), "~H~elp", cmHelp, bfNormal);
+    small->Insert(c);
+    small->Insert(b);
+    small->Insert(a);
+    FitDialog(*small, TPoint{24, 8});
+    EXPECT_TRUE((a->State & sfVisible) && (b->State & sfVisible));
+    EXPECT_FALSE(c->State & sfVisible);
+    EXPECT_LE(b->Origin.X + b->Size.X, 23);
+    // A dialog that fits is left as it is.
+    auto* fits = NewTestDialog();
+    const TRect before = fits->GetBounds();
+    FitDialog(*fits, TPoint{80, 23});
+    EXPECT_EQ(fits->GetBounds(), before);
+    delete d;
+    delete small;
+    delete fits;
 }
 
 }  // namespace lecterna
