@@ -207,13 +207,13 @@ TEST_F(ProductScreenTest, SmallScreensRunTheWholeReadingPath) {
 }
 
 // Dialogs on a screen smaller than they are show their top left corner, the frame's corner on the
-// desktop's first row, with the first field below it.
+// desktop's first row, and the default button and Cancel, which at 20x6 is all there is room for.
 TEST_F(ProductScreenTest, DialogsOnATinyScreenShowTheirTopLeft) {
     struct Row {
         const char* name;
         TKeyCode key;
-        const char* field;  // text of the first field or label, seen from its first letter
-    } rows[] = {{"Search", kbAltS, "Text to"}, {"Open", kbF3, "Books"}, {"Printer setup", 0, "[X] Use"}};
+        const char* field;  // the default button's text
+    } rows[] = {{"Search", kbAltS, "Ok"}, {"Open", kbF3, "Open"}, {"Printer setup", 0, "Ok"}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         TReadingHarness& ui = Start({"/b=" + kGuide}, 20, 6);
@@ -231,6 +231,7 @@ TEST_F(ProductScreenTest, DialogsOnATinyScreenShowTheirTopLeft) {
         ui.Run();
         EXPECT_EQ(shown.substr(shown.find('\n') + 1, 3), "╔") << shown;
         EXPECT_NE(shown.find(r.field), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Cancel"), std::string::npos) << shown;
     }
 }
 
