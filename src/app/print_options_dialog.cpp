@@ -42,11 +42,11 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDestinationDialog(TRect(11, 1, 69,
 
 const std::string_view kPrintOptionsHelp =
     "Lines Per Page: the lines each page is filled to.\r\n"
-    "Top: blank lines above the text of a page.\r\n"
-    "Bottom: the page line of the footer; the text ends two lines above it.\r\n"
+    "Top: empty lines at the top of a page.\r\n"
+    "Bottom: the footer goes on line Bottom + 1 of the page.\r\n"
     "Left and Right: the columns the text lies between.\r\n"
     "The margins apply when Use Margins is checked.\r\n"
-    "Pages go to the printer port chosen, the spooler queue, or the file at Path.\r\n"
+    "Pages go to the port, queue or file chosen under Printer Port.\r\n"
     "Title: the book's title, printed in the footer.";
 
 void TPrintOptionsDialog::HandleEvent(TEvent& event) {

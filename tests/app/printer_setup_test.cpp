@@ -137,7 +137,7 @@ TEST_F(PrinterSetupTest, CancelLeavesTheBookAsItWas) {
     for (TKeyCode close : {kbEsc, kbAltH, kbF1}) {
         SCOPED_TRACE(close == kbEsc ? "Esc" : close == kbAltH ? "Help" : "F1");
         Setup({kbAltM, kbAltI, 'X', close}, [&] {
-            EXPECT_EQ(Ui().Contains("Top: blank lines above the text of a page."), close == kbAltH) << Ui().Screen();
+            EXPECT_EQ(Ui().Contains("Top: empty lines at the top of a page."), close == kbAltH) << Ui().Screen();
             EXPECT_EQ(Ui().Contains(" Keys "), close == kbF1);
             Ui().Key(kbEsc);
             if (close != kbEsc) {
