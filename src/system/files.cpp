@@ -43,6 +43,7 @@ std::string SystemErrorText(int error) {
         default: break;
     }
     std::string text = std::strerror(error);
+    // "No space left on device" reads on in lower case; a word in capitals ("I/O") keeps them.
     if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z' && (text.size() < 2 || !(text[1] >= 'A' && text[1] <= 'Z')))
         text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return text;

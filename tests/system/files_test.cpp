@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "support/temp_dir.h"
@@ -13,6 +14,35 @@ namespace lecterna {
 namespace {
 
 using testing::TTempDir;
+
+// Why a file cannot be opened, in the words the error boxes use; a FIFO is told apart without opening it.
+TEST(Files, FailureReasons) {
+    TTempDir dir;
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = dir.Write("locked.txt", "x", 0000);
+    struct TCase {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {dir / "missing.txt", "not found"},
+        {dir / "missing/inside.txt", "not found"},
+        {dir.Write("file.txt", "x") + "/below", "not found"},
+        {"", "not found"},
+        {dir.Path(), "a folder"},
+        {fifo, "not a regular file"},
+        {"/dev/null", "not a regular file"},
+        {dir.Write("ok.txt", "x"), "cannot be read"},
+        {locked, ::geteuid() == 0 ? "cannot be read" : "permission denied"},  // root reads it anyway
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileFailureReason(c.path), c.reason);
+    }
+    EXPECT_EQ(SystemErrorText(ENOSPC), "no space left on device");
+    EXPECT_EQ(SystemErrorText(EIO), "input/output error");
+    EXPECT_EQ(SystemErrorText(EACCES), "permission denied");
+}
 
 TEST(Files, RegularFilesAndOthers) {
     TTempDir dir;
