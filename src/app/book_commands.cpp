@@ -11,10 +11,12 @@
 #include "app/loading_notice.h"
 #include "book/book.h"
 #include "system/directory.h"
+#include "system/path.h"
 #include "tui/chdir_dialog.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
 #include "tui/file_dialog.h"
+#include "tui/input_line.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
@@ -22,7 +24,6 @@
 namespace lecterna {
 
 namespace {
-
 
 void MenuBarChanged() {
     if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar)) bar->MenuChanged();
@@ -47,25 +48,27 @@ void TBookViewerApp::OpenBook() {
 
 bool TBookViewerApp::AskBookFileName(std::string& path) {
     // The dialog's record: a length-counted path, which it fills with the chosen file's full path.
-    char record[kFileNameMax + 1] = {};
-    std::size_t n = std::min(path.size(), kFileNameMax);
-    record[0] = static_cast<char>(n);
-    std::copy_n(path.data(), n, record + 1);
+    std::vector<char> record(InputRecordSize(kFileNameMax));
+    PutInputRecord(record.data(), kFileNameMax, path);
     auto* dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton, 1);
-    if (ExecuteDialog(dialog, record) != cmFileOpen) return false;
-    path.assign(record + 1, static_cast<unsigned char>(record[0]));
-    return true;
+    if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return false;
+    path = GetInputRecord(record.data(), kFileNameMax);
+    return !path.empty();
 }
 
 void TBookViewerApp::LoadBook(std::string_view path) {
-    path = path.substr(0, kMaxCommandPath);
+    // The book is read from its full path, so a relative one still names it once its folder is current.
+    TBookLocation where = LocateBook(path);
+    if (where.Path.size() > kMaxPath) {
+        // Never cut: a shorter path names another file, which a later save would overwrite.
+        MessageBox(kPathTooLong, mfError | mfOKButton);
+        return;
+    }
     // The open book stays until the new one has loaded, so a failed open loses nothing.
     const std::string before = GetCurDir();
     TChapterFailures failures;
     TLoadError why;
     std::unique_ptr<TBook> book;
-    // The book is read from its full path, so a relative one still names it once its folder is current.
-    TBookLocation where = LocateBook(path);
     {
         TLoadingNotice notice(*this);
         if (!EnterBookFolder(where)) {

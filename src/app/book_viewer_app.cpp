@@ -28,6 +28,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     InitPrintQueue(commandLine.Port);
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
+    if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
     return true;

@@ -7,12 +7,14 @@
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
 // any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
-// book_commands.cpp (opening, closing, the index, chapter windows), search_commands.cpp,
+// book_commands.cpp (opening, closing, the index, chapter windows), text_commands.cpp (loose texts),
+// search_commands.cpp,
 // print_commands.cpp; app_dispatch.cpp holds the dispatch, Close all and the About box.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/help_keys.h"
 #include "print/print_queue.h"
@@ -60,6 +62,11 @@ public:
     void TellUnshown(TChapter& chapter);
     // The change-directory dialog.
     void ChangeDir();
+    // Opens loose text files, or the text files of one folder, as a book in memory, with the first
+    // chapter's window open (text_commands.cpp). A single book file opens as a book.
+    void OpenTexts(const std::vector<std::string>& paths);
+    // Opens path as a book when it is a book file, else as a loose text.
+    void OpenFile(const std::string& path);
 
     // Search (search_commands.cpp).
     void FindText();

@@ -3,11 +3,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "book/loose_book.h"
 #include "book/text_utils.h"
+#include "objects/format.h"
 #include "objects/ascii_fold.h"
 #include "print/spooler_request.h"
 #include "system/console.h"
 #include "system/files.h"
+#include "system/path.h"
 
 namespace lecterna {
 namespace {
@@ -72,21 +75,31 @@ bool PlainHelpWord(std::string_view arg) {
     return word == "?" || word == "H" || word == "HELP";
 }
 
-// A bare argument named like a book file is taken for one even when it names no file, so a mistyped name
-// gets the book's error message instead of the usage screen or silence.
 bool NamedLikeBook(std::string_view arg) {
     return arg.size() > 3 && arg[0] != '-' && EqualNoCase(arg.substr(arg.size() - 3), ".bk");
-}
-
-std::string CutPath(std::string_view s) {
-    return std::string(s.substr(0, kMaxCommandPath));
 }
 
 // A spooler queue name may be longer than a path is kept; cut one byte past the longest valid name, so a
 // name that is too long is refused when printing rather than silently turned into another.
 std::string PortOption(std::string_view s) {
-    if (!IsSpoolerDestination(s)) return CutPath(s);
+    if (!IsSpoolerDestination(s)) return std::string(s);
     return std::string(s.substr(0, std::string_view("lp:").size() + kMaxQueueName + 1));
+}
+
+// A bare argument meant as a path: not a switch ("-x", "/x"), though "/srv/x" is a path.
+bool IsPathArgument(std::string_view arg) {
+    if (arg.empty() || arg[0] == '-') return false;
+    return arg[0] != '/' || arg.find('/', 1) != std::string_view::npos;
+}
+
+// Bare arguments: one book file opens as the book, anything else as loose texts.
+void TakeTexts(TCommandLine& out) {
+    if (out.Texts.size() == 1 && IsRegularFile(out.Texts[0]) &&
+        (NamedLikeBook(out.Texts[0]) || IsBookFile(out.Texts[0]))) {
+        out.BookPath = out.Texts[0];
+        out.PrintBook = false;
+        out.Texts.clear();
+    }
 }
 
 }  // namespace
@@ -96,7 +109,7 @@ bool IsHelpSwitch(std::string_view arg) {
     if (arg.find_first_of("?hH") == std::string_view::npos) return false;
     if (ValueOption(arg).kind != TOptionKind::None) return false;
     if (NamedLikeBook(arg) && !arg.starts_with("/b") && !arg.starts_with("/B")) return false;
-    return !IsRegularFile(std::string(arg));
+    return !PathExists(std::string(arg));
 }
 
 TCommandLine ParseCommandLine(const TArguments& args) {
@@ -119,25 +132,37 @@ TCommandLine ParseCommandLine(const TArguments& args) {
         } else {
             option = ValueOption(arg);
             std::string_view path;
-            if (option.kind == TOptionKind::None && BookOption(arg, path)) option = {TOptionKind::Book, path};
+            // "/boot/notes.txt" is a text to open, not the wide classic book form.
+            if (option.kind == TOptionKind::None && BookOption(arg, path) && !PathExists(arg))
+                option = {TOptionKind::Book, path};
         }
+        if (option.value.size() > kMaxPath) out.Error = kPathTooLong;
         switch (option.kind) {
             case TOptionKind::Book:
             case TOptionKind::Print:
-                out.BookPath = CutPath(option.value);
+                out.BookPath = std::string(option.value);
                 out.PrintBook = option.kind == TOptionKind::Print;
+                out.Texts.clear();
                 break;
             case TOptionKind::Port:
                 out.Port = PortOption(option.value);
                 break;
             case TOptionKind::None:
-                if (IsRegularFile(arg) || NamedLikeBook(arg)) {
-                    out.BookPath = CutPath(arg);
+                if (arg.size() > kMaxPath) {
+                    out.Error = kPathTooLong;
+                } else if (PathExists(arg)) {
+                    // Later texts replace a book option given before them.
+                    if (!out.BookPath.empty()) out.Texts.clear();
+                    out.BookPath.clear();
                     out.PrintBook = false;
+                    out.Texts.push_back(arg);
+                } else if (IsPathArgument(arg)) {
+                    out.Error = FormatStr("No file or folder named \"%s\".", {arg});
                 }
                 break;
         }
     }
+    TakeTexts(out);
     return out;
 }
 
@@ -199,6 +224,10 @@ int RunInfoOptions(const TCommandLine& commandLine) {
     if (commandLine.ShowVersion) {
         WriteVersion();
         return 0;
+    }
+    if (!commandLine.Error.empty()) {
+        WriteAll(2, commandLine.Error + "\n");
+        return 2;
     }
     return -1;
 }

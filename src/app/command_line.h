@@ -9,19 +9,22 @@
 // --batch (print without the screen).
 // The Unix forms also take their value as the next argument (-b PATH, --book PATH, -p, --print, -l, --port),
 // which is then never read as a help switch.
-// A bare argument naming an existing file opens it as a book. Later options replace earlier ones; anything
-// else is ignored without a message.
+// A bare argument names a file or a folder: one book file (named *.bk, or whose first section is [BOOK])
+// opens as a book; anything else, and several files, open as loose texts. A bare argument that names
+// nothing is an error. Paths are taken whole; one longer than the system's limit is an error, never cut.
+// Later options replace earlier ones; other arguments beginning with "-" or "/" are ignored without a
+// message.
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "system/arguments.h"
 
 namespace lecterna {
 
-// Paths and ports from the command line are cut to this many bytes; a print spooler destination ("lp:NAME")
-// keeps room for the longest queue name.
-inline constexpr std::size_t kMaxCommandPath = 79;
+// The message for a path longer than the system takes.
+inline constexpr std::string_view kPathTooLong = "A path is longer than 4095 characters.";
 
 struct TCommandLine {
     bool ShowHelp = false;     // some argument is a help switch: write the usage screen and end with 0
@@ -30,6 +33,8 @@ struct TCommandLine {
     bool PrintBook = false;    // the book came from a print option: print it whole once it is open
     std::string Port;          // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
     bool Batch = false;        // --batch: print the book of the print option without the screen, and end
+    std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order
+    std::string Error;         // what is wrong with the arguments; the program writes it and ends with 2
 };
 
 // True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a
@@ -54,7 +59,8 @@ void WriteVersion();
 void WriteInitError(std::string_view cause = {});
 
 // Writes the usage screen (ShowHelp, which wins) or the version (ShowVersion) and gives the exit code to
-// end the program with, 0; gives -1 when the program should go on and start.
+// end the program with, 0; or writes Error to standard error and gives 2; gives -1 when the program should
+// go on and start.
 int RunInfoOptions(const TCommandLine& commandLine);
 
 }  // namespace lecterna

@@ -9,7 +9,9 @@
 // StartPage, PageNumberStyle.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/chapter.h"
 #include "book/profile.h"
@@ -60,10 +62,15 @@ public:
     // a chapter below 1 returns false at once and changes nothing.
     bool Search(std::string_view text, int& chapter, std::int32_t& line) const;
 
+    // True for a book made in memory from loose texts (loose_book.h) that has not been saved as a book file.
+    bool Loose = false;
+
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}
 
 private:
+    friend std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
+                                                const std::string& title, TLoadError* why, TLoadProgress progress);
     // The steps of Init before the chapters are read; false (with *why) when the book cannot be had.
     bool ReadBookFile(TLoadError* why);
 };

@@ -1,10 +1,15 @@
 #pragma once
 // POSIX path expansion and splitting. Both work on the text alone (no file is looked at), so "." and
 // ".." are resolved textually, symbolic links are not followed, and "~" is an ordinary name.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace lecterna {
+
+// The longest path the system takes, in bytes (PATH_MAX less its NUL). Paths are taken whole up to this
+// length and a longer one is refused, never cut into another name.
+inline constexpr std::size_t kMaxPath = 4095;
 
 // The full form of path: a relative path is taken from the current directory; "." parts and repeated "/"
 // are dropped, each ".." removes the name before it (at the root it is dropped). A trailing "/" stays.

@@ -13,6 +13,7 @@
 #include "tui/file_list.h"
 #include "tui/history.h"
 #include "tui/history_list.h"
+#include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
 #include "tui/scroll_bar.h"
@@ -77,20 +78,16 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std:
     FileName->SetText(WildCard);
 }
 
-std::size_t TFileDialog::DataSize() { return kFileNameMax + 1; }
+std::size_t TFileDialog::DataSize() { return InputRecordSize(kFileNameMax); }
 
 void TFileDialog::GetData(void* record) {
     std::string path = chosen_.empty() ? GetFileName() : chosen_;
     if (path.size() > kFileNameMax) path.clear();  // never a cut path that names another file
-    auto* bytes = static_cast<unsigned char*>(record);
-    std::fill(bytes, bytes + DataSize(), 0);
-    bytes[0] = static_cast<unsigned char>(path.size());
-    std::copy(path.begin(), path.end(), bytes + 1);
+    PutInputRecord(record, kFileNameMax, path);
 }
 
 void TFileDialog::SetData(const void* record) {
-    const auto* bytes = static_cast<const unsigned char*>(record);
-    std::string text(reinterpret_cast<const char*>(bytes + 1), std::min<std::size_t>(bytes[0], kFileNameMax));
+    std::string text = GetInputRecord(record, kFileNameMax);
     chosen_.clear();
     FileName->SetText(text);
     if (IsWild(text) && ChangeWildCard(Trim(text), false)) FileName->SetText(WildCard);

@@ -13,7 +13,8 @@
 // entry. A folder that cannot be read is listed as such, with ".." to leave it. Esc or Cancel ends with
 // cmCancel.
 //
-// Data record: DataSize() = kFileNameMax + 1 bytes, a length-counted string (as in input_line.h). SetData
+// Data record: DataSize() = InputRecordSize(kFileNameMax) bytes, a length-counted string (as in
+// input_line.h, the length in two bytes). SetData
 // puts the text into the input line and, when it is a wildcard, lists for it ("*.BK", "books/*.BK");
 // GetData writes the chosen file's full path. A file whose full path is longer than kFileNameMax is
 // refused with a message rather than cut.
@@ -36,7 +37,8 @@ inline constexpr std::uint16_t fdHelpButton = 0x0010;  // "~H~elp", cmHelp
 // A name of no file yet, in a folder that exists, is chosen too (a file to be written).
 inline constexpr std::uint16_t fdNewFile = 0x0100;
 
-inline constexpr std::size_t kFileNameMax = 79;
+// The longest path the dialog takes and gives: the system's limit.
+inline constexpr std::size_t kFileNameMax = 4095;
 
 class TFileDialog : public TDialog {
 public:

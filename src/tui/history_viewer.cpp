@@ -1,6 +1,7 @@
 #include "tui/history_viewer.h"
 
 #include "tui/history_list.h"
+#include "tui/input_line.h"
 #include "tui/scroll_bar.h"
 
 namespace lecterna {
@@ -73,7 +74,7 @@ void THistoryWindow::HandleEvent(TEvent& event) {
 
 std::string THistoryWindow::GetSelection() {
     if (!Viewer || Viewer->Range == 0) return {};
-    return Viewer->GetText(Viewer->Focused, 255);
+    return Viewer->GetText(Viewer->Focused, kInputLineMax);
 }
 
 }  // namespace lecterna

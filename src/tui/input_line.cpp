@@ -27,7 +27,7 @@ int NextWord(const std::string& s, int pos) {
 }  // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int maxLen)
-    : TView(bounds), MaxLen(std::clamp(maxLen, 0, 255)) {
+    : TView(bounds), MaxLen(std::clamp(maxLen, 0, kInputLineMax)) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
 }
@@ -80,19 +80,33 @@ void TInputLine::SetText(std::string_view text) {
     SelectAll(true);
 }
 
-std::size_t TInputLine::DataSize() { return static_cast<std::size_t>(MaxLen) + 1; }
+std::size_t InputRecordSize(int maxLen) { return static_cast<std::size_t>(maxLen) + (maxLen > 255 ? 2 : 1); }
 
-void TInputLine::GetData(void* record) {
+void PutInputRecord(void* record, int maxLen, std::string_view text) {
     auto* bytes = static_cast<unsigned char*>(record);
-    std::memset(bytes, 0, DataSize());
-    bytes[0] = static_cast<unsigned char>(Len());
-    std::memcpy(bytes + 1, Data.data(), Data.size());
+    std::memset(bytes, 0, InputRecordSize(maxLen));
+    text = text.substr(0, static_cast<std::size_t>(std::max(maxLen, 0)));
+    bytes[0] = static_cast<unsigned char>(text.size() & 0xFF);
+    std::size_t at = 1;
+    if (maxLen > 255) bytes[at++] = static_cast<unsigned char>(text.size() >> 8);
+    std::memcpy(bytes + at, text.data(), text.size());
 }
 
-void TInputLine::SetData(const void* record) {
+std::string GetInputRecord(const void* record, int maxLen) {
     const auto* bytes = static_cast<const unsigned char*>(record);
-    int n = std::min<int>(bytes[0], MaxLen);
-    Data.assign(reinterpret_cast<const char*>(bytes + 1), static_cast<std::size_t>(n));
+    std::size_t n = bytes[0];
+    std::size_t at = 1;
+    if (maxLen > 255) n |= static_cast<std::size_t>(bytes[at++]) << 8;
+    n = std::min(n, static_cast<std::size_t>(std::max(maxLen, 0)));
+    return std::string(reinterpret_cast<const char*>(bytes + at), n);
+}
+
+std::size_t TInputLine::DataSize() { return InputRecordSize(MaxLen); }
+
+void TInputLine::GetData(void* record) { PutInputRecord(record, MaxLen, Data); }
+
+void TInputLine::SetData(const void* record) {
+    Data = GetInputRecord(record, MaxLen);
     SelectAll(true);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// TInputLine: a one-line text field of at most MaxLen bytes (0 to 255). The text shows from column 1;
+// TInputLine: a one-line text field of at most MaxLen bytes (0 to 4095, room for a path). The text shows from column 1;
 // arrows at columns 0 and Size.X - 1 tell that more text lies to the left or right.
 //
 // Keys while it has the focus: Left, Right, Home, End, Ctrl+Left and Ctrl+Right (by word), with Shift
@@ -9,14 +9,25 @@
 // Mouse: a click places the cursor, dragging selects, a double click selects everything, pressing on a
 // scroll arrow scrolls. Other keys (Enter, Esc, Tab, Down) are left for the dialog and its history.
 //
-// Data record: DataSize() = MaxLen + 1 bytes, a length-counted string: byte 0 holds the length n
-// (at most MaxLen), bytes 1..n the text, the rest zero. SetData takes a longer length as MaxLen.
+// Data record: a length-counted string: byte 0 holds the length n (at most MaxLen), bytes 1..n the text,
+// the rest zero; DataSize() = MaxLen + 1. Above 255 the length takes bytes 0 and 1 (low byte first), the
+// text follows from byte 2 and DataSize() = MaxLen + 2 (see InputRecordSize). SetData takes a longer length
+// as MaxLen.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tui/view.h"
 
 namespace lecterna {
+
+inline constexpr int kInputLineMax = 4095;
+
+// The size of the data record of an input line of maxLen bytes, and its text put in and read out.
+std::size_t InputRecordSize(int maxLen);
+void PutInputRecord(void* record, int maxLen, std::string_view text);
+std::string GetInputRecord(const void* record, int maxLen);
 
 class TInputLine : public TView {
 public:

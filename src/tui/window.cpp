@@ -25,7 +25,12 @@ void TWindow::Close() {
 
 std::string TWindow::GetTitle(int maxSize) {
     if (maxSize <= 0) return {};
-    return Title.substr(0, static_cast<std::size_t>(maxSize));
+    const std::size_t room = static_cast<std::size_t>(maxSize);
+    if (Title.size() <= room) return Title;
+    if (room < 7) return Title.substr(0, room);
+    // Shortened in the middle, so both the start and the end of a long name stay in sight.
+    const std::size_t head = (room - 3 + 1) / 2;
+    return Title.substr(0, head) + "..." + Title.substr(Title.size() - (room - 3 - head));
 }
 
 std::string TWindow::GetFrameInfo(int) { return {}; }

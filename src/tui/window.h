@@ -43,7 +43,7 @@ public:
 
     // Closes the window when Valid(cmClose) agrees: removes it from its owner and deletes it.
     virtual void Close();
-    // The title cut to maxSize characters (empty when there is none).
+    // The title, shortened in the middle with "..." to maxSize characters (cut at the end below 7).
     virtual std::string GetTitle(int maxSize);
     // A short text the frame shows at the right of its top line, beside the title (where the window is,
     // say); at most maxSize characters, "" for none. The default has none.

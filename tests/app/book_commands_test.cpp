@@ -70,14 +70,26 @@ TEST_F(ReadingTest, LaterBookOptionWins) {
     EXPECT_TRUE(startScreens.empty());
 }
 
-TEST_F(ReadingTest, BookPathIsCutTo79Characters) {
-    std::string dir = folder.Path() + "/";
-    std::string name = std::string(79 - dir.size() - 3, 'n') + ".bk";
-    std::string path = WriteBook(name, {{"C", "x"}});
-    ASSERT_EQ(path.size(), 79u);
-    Start({"/b=" + path + "EXTRA"});
+// Paths are taken whole: a 200-character one opens, and one that merely begins with another book's path
+// never opens that book (whose next Printer setup would rewrite the wrong file).
+TEST_F(ReadingTest, BookPathsAreTakenWhole) {
+    std::string sub = "long";
+    while (folder.Path().size() + sub.size() < 130) sub += "/" + std::string(30, 'd');
+    const std::string name = std::string(200 - folder.Path().size() - sub.size() - 5, 'n') + ".bk";
+    const std::string path = WriteBook(sub + "/" + name, {{"C", "x"}});
+    ASSERT_EQ(path.size(), 200u);
+    Start({"/b=" + path});
     ASSERT_NE(CurrentBook, nullptr);
     EXPECT_EQ(CurrentBook->FileName, path);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "x");
+    App().CloseBook();
+
+    const std::string book = WriteBook(std::string(79 - folder.Path().size() - 4, 'b') + ".bk", {{"C", "x"}});
+    ASSERT_EQ(book.size(), 79u);  // the length paths used to be cut to
+    Start({"/b=" + book + ".orig"});
+    EXPECT_EQ(CurrentBook, nullptr);
+    ASSERT_EQ(startScreens.size(), 1u);
+    EXPECT_NE(startScreens[0].find("Error opening book file."), std::string::npos);
 }
 
 TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {

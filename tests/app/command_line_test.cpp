@@ -90,6 +90,7 @@ TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
         {book, false},                 // a bare path to a book, full of h's
         {"/home/x/missing.bk", false},  // named like a book: opened, so its error box tells what is wrong
         {"/home/x/missing.txt", true},  // names no file and no book: an H is an H
+        {dir.Path() + "/help", false},   // a folder to open
         {"/bhelp", true},              // the wide classic book form is not spared
         {"--version", false},
         {"guide.bk", false},
@@ -130,7 +131,8 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         {"later wins", {"/b=A.BK", "/b=B.BK"}, "B.BK", false, ""},
         {"first = only", {"/b=a=b.bk"}, "a=b.bk", false, ""},
         {"no =", {"/bguide.bk"}, "/bguide.bk", false, ""},
-        {"cut to 79", {"/b=" + long100}, std::string(79, 'x'), false, ""},
+        {"taken whole", {"/b=" + long100}, long100, false, ""},
+        {"print file whole", {"/l=" + std::string(79, 'n') + ".prn"}, "", false, std::string(79, 'n') + ".prn"},
         {"one character", {"/"}, "", false, ""},
         {"unix short", {"-b=/srv/x.bk"}, "/srv/x.bk", false, ""},
         {"unix long", {"--book=/srv/x.bk"}, "/srv/x.bk", false, ""},
@@ -140,8 +142,6 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         {"port", {"/l=LPT2", "/b=x.bk"}, "x.bk", false, "LPT2"},
         {"port unix", {"--port=lp:office"}, "", false, "lp:office"},
         {"bare file", {bare}, bare, false, ""},
-        {"bare missing book", {"missing.BK"}, "missing.BK", false, ""},
-        {"bare missing other", {"missing.txt"}, "", false, ""},
         {"unknown ignored", {"/x", "--fast", "/b=g.bk", "-q"}, "g.bk", false, ""},
         {"unix value apart", {"--book", "/home/h/x.bk"}, "/home/h/x.bk", false, ""},
         {"short value apart", {"-b", "x.bk", "-l", "out.prn"}, "x.bk", false, "out.prn"},
@@ -170,6 +170,53 @@ TEST(CommandLine, BatchIsAnOptionNotAHelpSwitch) {
     EXPECT_TRUE(cl.PrintBook);
     EXPECT_EQ(cl.BookPath, "x.bk");
     EXPECT_EQ(cl.Port, "out.prn");
+}
+
+// Bare arguments: one book file is the book; other files, several files or a folder are loose texts; a
+// path naming nothing and one past the system's limit end the program with a message and status 2.
+TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
+    TTempDir dir;
+    const std::string named = dir.Write("guide.bk", "");
+    const std::string inside = dir.Write("notes", "; a book by its first section\r\n\r\n [ book ]\r\nTitle=x\r\n");
+    const std::string text = dir.Write("notes.txt", "[Chapter]\nFILE=x\n");
+    const std::string other = dir.Write("other.txt", "plain");
+    const std::string folder = dir.Path() + "/hh";
+    std::filesystem::create_directory(folder);
+    const std::string tooLong(4096, 'x');
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        std::string book;
+        std::vector<std::string> texts;
+        std::string error;
+    };
+    const TCase cases[] = {
+        {"named like a book", {named}, named, {}, ""},
+        {"a book by its first section", {inside}, inside, {}, ""},
+        {"a text", {text}, "", {text}, ""},
+        {"several files", {text, named, other}, "", {text, named, other}, ""},
+        {"a folder full of h's", {folder}, "", {folder}, ""},
+        {"texts after a book option", {"/b=x.bk", other}, "", {other}, ""},
+        {"a book option after texts", {other, "/b=x.bk"}, "x.bk", {}, ""},
+        {"names nothing", {"missin"}, "", {}, "No file or folder named \"missin\"."},
+        {"names no book", {dir.Path() + "/missing.bk"}, "", {},
+         "No file or folder named \"" + dir.Path() + "/missing.bk\"."},
+        {"an unknown switch", {"/x", "-q"}, "", {}, ""},
+        {"a book path too long", {"/b=" + tooLong}, tooLong, {}, "A path is longer than 4095 characters."},
+        {"a port too long", {"--port", tooLong}, "", {}, "A path is longer than 4095 characters."},
+        {"a text too long", {tooLong}, "", {}, "A path is longer than 4095 characters."},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        TCommandLine cl = Parse(row.args);
+        EXPECT_FALSE(cl.ShowHelp);
+        EXPECT_EQ(cl.BookPath, row.book);
+        EXPECT_EQ(cl.Texts, row.texts);
+        EXPECT_EQ(cl.Error, row.error);
+        int code = -2;
+        EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), "");  // errors go to standard error
+        EXPECT_EQ(code, row.error.empty() ? -1 : 2);
+    }
 }
 
 TEST(CommandLine, VersionAndStartFailureTexts) {

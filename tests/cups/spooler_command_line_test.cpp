@@ -23,7 +23,7 @@ TEST(SpoolerCommandLine, PortOptionNamesAQueue) {
         {"--port=lp:office", "lp:office"},
         {"/l=lp:" + longest, "lp:" + longest},
         {"/l=lp:" + longest + "xyz", "lp:" + longest + "x"},
-        {"/l=" + std::string(100, 'f'), std::string(kMaxCommandPath, 'f')},  // a print file is cut as before
+        {"/l=" + std::string(300, 'f'), std::string(300, 'f')},  // a print file is taken whole
         {"/l=lpt1", "lpt1"},
     };
     for (const Row& row : rows) {

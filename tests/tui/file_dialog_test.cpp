@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "controls_harness.h"
 #include "system/directory.h"
@@ -22,6 +23,7 @@
 #include "tui/file_info.h"
 #include "tui/file_list.h"
 #include "tui/history_list.h"
+#include "tui/input_line.h"
 
 namespace lecterna {
 
@@ -37,14 +39,11 @@ void MakeFile(const std::string& path, std::size_t size) {
     ::utimes(path.c_str(), times);
 }
 
-// The record of a file dialog: a length byte and up to 79 characters.
+// The record of a file dialog: a two-byte length and up to 4095 characters.
 struct TPathRec {
-    unsigned char bytes[kFileNameMax + 1] = {};
-    explicit TPathRec(std::string_view s) {
-        bytes[0] = static_cast<unsigned char>(s.size());
-        std::copy(s.begin(), s.end(), bytes + 1);
-    }
-    std::string Text() const { return std::string(reinterpret_cast<const char*>(bytes + 1), bytes[0]); }
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(InputRecordSize(kFileNameMax));
+    explicit TPathRec(std::string_view s) { PutInputRecord(bytes.data(), kFileNameMax, s); }
+    std::string Text() const { return GetInputRecord(bytes.data(), kFileNameMax); }
 };
 
 std::string g_unreadable;
@@ -95,7 +94,7 @@ struct FileDialogTest : ::testing::Test {
     // Runs the Open dialog of the program with the record; input is queued once it waits.
     std::uint16_t Open(TPathRec& rec, std::function<void()> input) {
         dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton, 1);
-        return ExecuteWith(ui, dialog, rec.bytes, std::move(input));
+        return ExecuteWith(ui, dialog, rec.bytes.data(), std::move(input));
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
@@ -225,7 +224,7 @@ TEST_F(FileDialogTest, ButtonsFollowTheOptions) {
     TPathRec rec("*.BK");
     dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOKButton | fdHelpButton, 1);
     bool stayed = false;
-    std::uint16_t result = ExecuteWith(ui, dialog, rec.bytes, [&] {
+    std::uint16_t result = ExecuteWith(ui, dialog, rec.bytes.data(), [&] {
         ui.Key(kbAltH);
         ui.Then([&] {
             stayed = ui.Contains(" Open Book ");
@@ -408,23 +407,36 @@ TEST_F(FileDialogTest, AFolderBeyondTheListSaysHowManyAreShown) {
     EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
 }
 
-TEST_F(FileDialogTest, APathTooLongForTheRecordIsRefused) {
-    std::string deep = root + "/" + std::string(70, 'd');
-    fs::create_directory(deep);
-    MakeFile(deep + "/long.bk", 1);
-    ASSERT_TRUE(ChDir(deep));  // the name is short, its full path is not
-    TPathRec rec("*.BK");
-    std::uint16_t result = Open(rec, [&] {
-        ui.Text("long.bk");
-        ui.Key(kbEnter);
-        ui.Then([&] {
-            EXPECT_TRUE(ui.Contains("longer than 79")) << ui.Screen();
-            ui.Key(kbEnter);
-            ui.Key(kbEsc);
+// A path far past the old 79-character record: typed, or chosen in the list, it comes back whole.
+TEST_F(FileDialogTest, ALongPathComesBackWhole) {
+    std::string deep = root;
+    while (deep.size() < 140) deep += "/" + std::string(40, 'd');
+    fs::create_directories(deep);
+    const std::string name = std::string(200 - deep.size() - 4, 'n') + ".bk";
+    const std::string book = deep + "/" + name;
+    ASSERT_EQ(book.size(), 200u);
+    MakeFile(book, 1);
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "from the list");
+        ASSERT_TRUE(ChDir(typed ? root : deep));
+        TPathRec rec("*.BK");
+        std::uint16_t result = Open(rec, [&] {
+            if (typed) {
+                ui.Text(book.substr(root.size() + 1));
+                ui.Key(kbEnter);
+            } else {
+                ui.Key(kbTab);
+                ui.Key(kbHome);
+                ui.Key(kbDown);  // past ".."
+                ui.Key(kbEnter);
+            }
         });
-    });
-    EXPECT_EQ(result, cmCancel);
-    EXPECT_EQ(rec.Text(), "*.BK");
+        EXPECT_EQ(result, cmFileOpen);
+        EXPECT_EQ(rec.Text(), book);
+        bool kept = false;  // in the history, whole
+        for (int i = 0; i < HistoryCount(1); ++i) kept = kept || HistoryStr(1, i) == book;
+        EXPECT_TRUE(kept);
+    }
 }
 
 }  // namespace lecterna

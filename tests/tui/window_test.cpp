@@ -30,6 +30,27 @@ TEST(Window, ActiveWindowHasADoubleFrameWithTitleIconsAndShadow) {
     EXPECT_TRUE(TView::CommandEnabled(cmClose));
 }
 
+// A title too long for its frame keeps its start and its end.
+TEST(Window, ALongTitleIsShortenedInTheMiddle) {
+    TWindow w(TRect(0, 0, 20, 5), "0123456789abcdefghij", 1);
+    struct Row {
+        int room;
+        std::string title;
+    } rows[] = {
+        {25, "0123456789abcdefghij"}, {20, "0123456789abcdefghij"}, {19, "01234567...cdefghij"},
+        {10, "0123...hij"},           {7, "01...ij"},               {6, "012345"},
+        {0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.room);
+        EXPECT_EQ(w.GetTitle(r.room), r.title);
+    }
+    TUiHarness ui(40, 12);
+    Desktop->Insert(new TWindow(TRect(2, 1, 30, 7), "/usr/share/doc/bash/README", 1));
+    ui.Run();
+    EXPECT_EQ(ui.Text(2, 2, 28), "╔═[■] /usr/s...EADME 1═[↑]═╗");
+}
+
 }  // namespace lecterna
 
 namespace lecterna {

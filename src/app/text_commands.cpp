@@ -1,0 +1,88 @@
+// TBookViewerApp: loose text files and folders opened as a book held in memory.
+#include "app/app_commands.h"
+#include "app/book_location.h"
+#include "app/book_viewer_app.h"
+#include "app/command_line.h"
+#include "app/load_messages.h"
+#include "app/loading_notice.h"
+#include "book/loose_book.h"
+#include "objects/ascii_fold.h"
+#include "system/directory.h"
+#include "system/files.h"
+#include "system/path.h"
+#include "tui/message_box.h"
+
+namespace lecterna {
+
+namespace {
+
+std::string NameOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    TPathParts parts = FSplit(p);
+    return parts.Name + parts.Ext;
+}
+
+}  // namespace
+
+void TBookViewerApp::OpenFile(const std::string& path) {
+    if (IsBookFile(path) || EqualNoCase(FSplit(path).Ext, ".bk"))
+        LoadBook(path);
+    else
+        OpenTexts({path});
+}
+
+void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    if (paths.size() == 1 && IsRegularFile(paths[0]) && IsBookFile(paths[0])) {
+        LoadBook(paths[0]);
+        return;
+    }
+    for (const std::string& path : paths)
+        if (FExpand(path).size() > kMaxPath) {
+            MessageBox(kPathTooLong, mfError | mfOKButton);
+            return;
+        }
+    std::vector<std::string> texts = CollectTexts(paths);
+    if (texts.empty()) {
+        MessageBox("No text file to show.", mfError | mfOKButton);
+        return;
+    }
+    // The book's folder, where a saved copy goes: the folder opened, or the first file's.
+    const std::string first = FExpand(paths[0]);
+    const bool folder = paths.size() == 1 && !IsRegularFile(first);
+    TBookLocation where = LocateBook(folder ? first + "/" : texts[0]);
+    const std::string title = NameOf(folder ? first : texts[0]);
+    // The open book stays until the new one has loaded, so a failed open loses nothing.
+    const std::string before = GetCurDir();
+    TChapterFailures failures;
+    TLoadError why;
+    std::unique_ptr<TBook> book;
+    {
+        TLoadingNotice notice(*this);
+        if (!EnterBookFolder(where)) {
+            why.Fault = TLoadFault::Unreadable;
+        } else {
+            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
+            book = InitLooseBook(texts, where.Dir, title, &why, step);
+        }
+    }
+    if (!book) {
+        if (!before.empty()) ChDir(before);
+        std::string message = BookLoadMessage(why, where.Dir);
+        if (message.empty())
+            OutOfMemory();
+        else
+            MessageBox(message, mfError | mfOKButton);
+        return;
+    }
+    CloseBook();
+    CurrentBook = book.release();
+    BuildIndexMenu();
+    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    failures.Show();
+    ShowChapter(cmChapterBase + 1);
+    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+}
+
+}  // namespace lecterna

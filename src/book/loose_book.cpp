@@ -1,0 +1,137 @@
+#include "book/loose_book.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "book/profile_lines.h"
+#include "objects/ascii_fold.h"
+#include "objects/pstring.h"
+#include "objects/stream.h"
+#include "system/directory.h"
+#include "system/files.h"
+#include "system/path.h"
+
+namespace lecterna {
+
+namespace {
+
+constexpr std::size_t kSniffBytes = 65536;
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+    return s.size() >= tail.size() && EqualNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+std::string NameOf(const std::string& path) {
+    TPathParts parts = FSplit(path);
+    return parts.Name + parts.Ext;
+}
+
+// The book file a loose book is saved as by default: the first text's name with ".bk" for its extension.
+std::string BookNameFor(const std::string& text) {
+    std::string name = NameOf(text);
+    if (EndsWithNoCase(name, ".gz")) name.resize(name.size() - 3);
+    TPathParts parts = FSplit(name);
+    return (parts.Name.empty() ? parts.Ext : parts.Name) + ".bk";
+}
+
+}  // namespace
+
+bool IsBookFile(const std::string& path) {
+    TBufStream stream(path, stOpenRead, 4096);
+    if (stream.Status != stOk || !stream.IsRegular()) return false;
+    TProfileLines lines;
+    int verdict = 0;  // 1 a book, -1 not
+    auto sink = [&](std::string_view raw, int) {
+        std::string_view line = TrimSpaces(raw);
+        if (line.empty() || line[0] == ';') return true;
+        std::string name(line);
+        if (std::size_t open = name.find('['); open != std::string::npos) {
+            name.erase(open, 1);
+            if (std::size_t close = name.find(']'); close != std::string::npos) name.erase(close, 1);
+            verdict = EqualNoCase(TrimSpaces(name), "BOOK") ? 1 : -1;
+        } else {
+            verdict = -1;
+        }
+        return false;
+    };
+    std::size_t read = 0;
+    while (verdict == 0 && read < kSniffBytes && !lines.Ended()) {
+        std::string_view chunk = stream.Peek();
+        if (chunk.empty()) break;
+        read += chunk.size();
+        if (!lines.Feed(chunk, sink)) break;
+        stream.Consume(chunk.size());
+    }
+    if (verdict == 0) lines.Finish(sink);
+    return verdict == 1;
+}
+
+bool IsTextFile(const std::string& path) {
+    TBufStream stream(path, stOpenRead, 16384);
+    if (stream.Status != stOk || !stream.IsRegular()) return false;
+    if (EndsWithNoCase(path, ".gz")) return true;
+    std::size_t read = 0;
+    while (read < kSniffBytes) {
+        std::string_view chunk = stream.Peek();
+        if (chunk.empty()) break;
+        if (chunk.find('\0') != std::string_view::npos) return false;
+        read += chunk.size();
+        stream.Consume(chunk.size());
+    }
+    return stream.Status == stOk;
+}
+
+std::vector<std::string> CollectTexts(const std::vector<std::string>& paths) {
+    std::vector<std::string> texts;
+    for (const std::string& given : paths) {
+        std::string path = FExpand(given);
+        if (IsRegularFile(path)) {
+            texts.push_back(path);
+            continue;
+        }
+        std::vector<std::string> names;
+        if (!ListDirectory(path, names)) continue;
+        std::sort(names.begin(), names.end());
+        std::string dir = path.back() == '/' ? path : path + "/";
+        for (const std::string& name : names) {
+            std::string full = dir + name;
+            if (IsRegularFile(full) && IsTextFile(full)) texts.push_back(full);
+        }
+    }
+    return texts;
+}
+
+std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
+                                     const std::string& title, TLoadError* why, TLoadProgress progress) {
+    if (texts.empty()) {
+        if (why) *why = {TLoadFault::Unreadable, 0};
+        return {};
+    }
+    std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::unique_ptr<TBook> book(new TBook(dir + BookNameFor(texts[0])));
+    std::string settings(kLooseBookSettings);
+    settings += "Title=" + CutStr(title, 80) + "\r\n";
+    const std::string_view text = settings;
+    if (!book->InitLoad(&text, why)) return {};
+    for (const std::string& path : texts) {
+        // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
+        std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
+        const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+                              path.find('/', dir.size()) == std::string::npos;
+        std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + (inFolder ? path.substr(dir.size()) : path));
+        if (!chapter || !file) {
+            if (why) *why = {TLoadFault::NoMemory, 0};
+            return {};
+        }
+        chapter->Insert(file.release());
+        int before = book->Count();
+        book->Insert(chapter.get());
+        if (book->Count() == before) break;  // the most chapters a book holds
+        chapter.release();
+    }
+    book->Loose = true;
+    book->LoadChapters(progress);
+    return book;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,38 @@
+#pragma once
+// Loose texts as a book: plain text files, or the text files of one folder, made into a book held in memory
+// (a book section of default print settings and one chapter per file), so that everything after loading
+// sees an ordinary book. Nothing is written until the user saves it as a book file.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+
+namespace lecterna {
+
+// The book section of a loose book: a Linux text of up to 80 columns keeps its lines.
+inline constexpr std::string_view kLooseBookSettings =
+    "[BOOK]\r\nLinesPerPage=66\r\nMargins=TRUE\r\nMarginLeft=0\r\nMarginRight=80\r\nMarginTop=3\r\n"
+    "MarginBottom=60\r\nHeader=TRUE\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\nTabSize=8\r\n";
+
+// True when path is a readable file whose first section is "[BOOK]" (in any case), as a book file's is.
+bool IsBookFile(const std::string& path);
+
+// True when the start of a file looks like text: no NUL byte in its first 64 KB. A ".gz" file counts as
+// text, its bytes being compressed.
+bool IsTextFile(const std::string& path);
+
+// The texts a list of paths names, in order: a file as it is, a folder as its readable regular text files
+// sorted by name (sub-folders not entered). Each is a full path.
+std::vector<std::string> CollectTexts(const std::vector<std::string>& paths);
+
+// Builds the book of texts (full paths, as CollectTexts gives): one chapter per file, titled by its file
+// name, its FILE key the name alone when it lies in folder (the book's folder, where a saved book goes) and
+// its full path otherwise. The book's title is title; FileName is folder + "/" + a book name made from the
+// first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init
+// (relative FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why
+// Unreadable, when texts is empty.
+std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
+                                     const std::string& title, TLoadError* why, TLoadProgress progress);
+
+}  // namespace lecterna

@@ -1,0 +1,97 @@
+// Loose texts on the memory driver: files and folders named on the command line open as a book held in
+// memory, one chapter per text file, with the first chapter's window open.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "book/loose_book.h"
+#include "reading_fixture.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+namespace {
+
+std::vector<std::string> ChapterNames() {
+    std::vector<std::string> names;
+    for (int i = 1; i < CurrentBook->Count(); ++i) names.push_back(CurrentBook->Chapter(i)->Name);
+    return names;
+}
+
+TEST_F(ReadingTest, AFolderOpensAsABookOfItsTextFiles) {
+    folder.Write("texts/b.txt", "bee\n");
+    folder.Write("texts/a", "ay\r\n");
+    folder.Write("texts/data.bin", std::string("MZ\0\x01", 4));
+    folder.Write("texts/sub/inner.txt", "not entered\n");
+    const std::string dir = folder.Path() + "/texts";
+    Start({dir});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_TRUE(startScreens.empty());
+    EXPECT_TRUE(CurrentBook->Loose);
+    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"a", "b.txt"}));
+    EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "texts");
+    EXPECT_EQ(CurrentBook->GetString(kBookSection, "TabSize"), "8");
+    EXPECT_EQ(CurrentBook->WrapWidth(), 80);
+    EXPECT_EQ(CurrentBook->Chapter(1)->GetString("FILE"), "a");  // beside the book it would be saved as
+    EXPECT_EQ(CurrentBook->FileName, dir + "/a.bk");
+    EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "bee");
+    auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->Title, "a");
+    EXPECT_NE(Bar().find("Index"), std::string::npos);
+}
+
+TEST_F(ReadingTest, FilesOpenInTheOrderGiven) {
+    const std::string two = folder.Write("one/two.txt", "second\n");
+    const std::string one = folder.Write("other/notes", "first\n");
+    Start({one, two});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"notes", "two.txt"}));
+    EXPECT_EQ(CurrentBook->GetString(kBookSection, "Title"), "notes");
+    EXPECT_EQ(CurrentBook->Chapter(1)->GetString("FILE"), "notes");
+    EXPECT_EQ(CurrentBook->Chapter(2)->GetString("FILE"), two);  // another folder: its full path
+    EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "second");
+    EXPECT_EQ(GetCurDir(), folder.Path() + "/other");
+}
+
+TEST_F(ReadingTest, AFileWhoseFirstSectionIsBookOpensAsABook) {
+    folder.Write("ch.txt", "chapter text\n");
+    const std::string book = folder.Write("manual", "[Book]\r\nTitle=M\r\n[One]\r\nFILE=ch.txt\r\n");
+    Start({book});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_FALSE(CurrentBook->Loose);
+    EXPECT_EQ(CurrentBook->FileName, book);
+    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"One"}));
+}
+
+TEST_F(ReadingTest, AFolderWithoutTextSaysSo) {
+    folder.Write("empty/data.bin", std::string("\0\0", 2));
+    Start({folder.Path() + "/empty"});
+    EXPECT_EQ(CurrentBook, nullptr);
+    ASSERT_EQ(startScreens.size(), 1u);
+    EXPECT_NE(startScreens[0].find("No text file to show."), std::string::npos);
+}
+
+TEST(LooseBook, TextFilesAreToldFromBinaryOnesByANulByte) {
+    testing::TTempDir dir;
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool text;
+    } rows[] = {
+        {"plain", "hello\n", true},
+        {"empty", "", true},
+        {"high bytes", "caf\xC3\xA9\n", true},
+        {"a NUL", std::string("ab\0cd", 5), false},
+        {"a NUL after 64 KB", std::string(70000, 'a') + std::string(1, '\0'), true},
+        {"compressed.gz", std::string("\x1F\x8B\x08\0", 4), true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(IsTextFile(dir.Write(r.name, r.bytes)), r.text);
+    }
+    EXPECT_FALSE(IsTextFile(dir.Path()));
+    EXPECT_FALSE(IsTextFile(dir / "missing"));
+}
+
+}  // namespace
+}  // namespace lecterna
