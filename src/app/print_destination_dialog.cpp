@@ -1,6 +1,7 @@
 #include "app/print_destination_dialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/print_port.h"
 #include "tui/button.h"
@@ -57,17 +58,13 @@ void TDestinationDialog::SelectPath() {
 
 void TDestinationDialog::BrowsePrintFile() {
     if (!Application || !path_ || !port_) return;
-    char record[kFileNameMax + 1] = {};
+    std::vector<char> record(InputRecordSize(kFileNameMax));
     // The dialog lists the folder of the path already typed, when it has one.
     const std::string folder = FSplit(path_->Data).Dir;
-    const std::string start = folder.empty() ? "*" : folder + "*";
-    if (start.size() <= kFileNameMax) {
-        record[0] = static_cast<char>(start.size());
-        std::copy(start.begin(), start.end(), record + 1);
-    }
+    PutInputRecord(record.data(), kFileNameMax, folder.empty() ? "*" : folder + "*");
     auto* dialog = new TFileDialog("*", "Print File", "~N~ame", fdOKButton | fdNewFile, kPrintFileHistory);
-    if (Application->ExecuteDialog(dialog, record) != cmFileOpen) return;
-    const std::string chosen(record + 1, static_cast<unsigned char>(record[0]));
+    if (Application->ExecuteDialog(dialog, record.data()) != cmFileOpen) return;
+    const std::string chosen = GetInputRecord(record.data(), kFileNameMax);
     if (chosen.empty()) return;
     path_->SetText(chosen);
     path_->DrawView();
