@@ -28,6 +28,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmSearchNext: FindNext(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
+            case cmQuit: SaveRemembered(); TApplication::HandleEvent(event); return;
             case cmUserGuide: OpenUserGuide(); break;
             case cmPageBreaks: TogglePageBreaks(); break;
             case cmPrintPreview: PrintPreview(); break;

@@ -26,6 +26,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
                      cmSearchNext, cmPrinterSetup});
     WindowCount = 0;
     InitPrintQueue(commandLine.Port);
+    LoadRemembered();
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);

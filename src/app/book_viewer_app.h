@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/help_keys.h"
+#include "app/reader_state.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -90,6 +91,16 @@ public:
     // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
     void PrintPreview();
 
+    // What is remembered between runs (reader_memory.cpp); all do nothing unless EnableReaderState(true).
+    // Reads the state file and puts its search texts in the Search dialog's history.
+    void LoadRemembered();
+    // Remembers the open book's windows and the search history, and writes the state file.
+    void SaveRemembered();
+    // Notes the chapter windows of the open book in Remembered.
+    void RememberBook();
+    // Opens the chapter windows remembered for the open book, where they were.
+    void RestoreBook();
+
     // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
     void PrintBook();
@@ -118,6 +129,7 @@ public:
     std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
     std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none
     bool ShowPageBreaks = false;        // chapter windows draw a rule where each printed page ends
+    TReaderState Remembered;            // as read from the state file at start, updated as books close
 
 protected:
     explicit TBookViewerApp(TScreenDriver& driver);

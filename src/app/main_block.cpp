@@ -4,6 +4,7 @@
 
 #include "app/batch_print.h"
 #include "app/book_viewer_app.h"
+#include "app/reader_state.h"
 #include "app/command_line.h"
 #include "app/maker_texts.h"
 #include "objects/heap.h"
@@ -32,6 +33,7 @@ int RunMain(int argc, char** argv) {
         return 1;
     }
     {
+        EnableReaderState(true);  // the program itself remembers; tests of other things do not
         std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(*driver, Arguments());
         if (!app) {
             driver.reset();

@@ -4,6 +4,7 @@
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
 #include "app/search_dialog.h"
+#include "tui/history_list.h"
 #include "book/book.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
@@ -28,6 +29,7 @@ void TBookViewerApp::FindText() {
     if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
     SearchLine = -1;
     SearchText = data.GetText();
+    HistoryAdd(kSearchHistoryId, SearchText);
     SearchChapter = 1;
     if (data.Scope == kScopeChapter && CurrentBook) {
         TChapterWindow* front = FrontChapterWindow();

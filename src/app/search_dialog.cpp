@@ -5,6 +5,7 @@
 
 #include "tui/button.h"
 #include "tui/dialog.h"
+#include "tui/history.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/radio_buttons.h"
@@ -23,8 +24,9 @@ std::string TSearchData::GetText() const { return std::string(reinterpret_cast<c
 TDialog* NewSearchDialog() {
     auto* d = new TDialog(TRect(10, 2, 69, 9), "Search");
     d->Options |= ofCenterX;
-    auto* text = new TInputLine(TRect(15, 2, 45, 3), static_cast<int>(kMaxStringLength));
+    auto* text = new TInputLine(TRect(15, 2, 42, 3), static_cast<int>(kMaxStringLength));
     d->Insert(text);
+    d->Insert(new THistory(TRect(42, 2, 45, 3), text, kSearchHistoryId));
     d->Insert(new TLabel(TRect(1, 2, 14, 3), "~T~ext to find", text));
     auto* scope = new TRadioButtons(TRect(15, 4, 44, 5), {"~C~hapter", "~B~ook"});
     d->Insert(scope);

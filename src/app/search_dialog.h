@@ -1,7 +1,8 @@
 #pragma once
 // The Search dialog and its data record. The dialog holds, in the order of the record, the input line
 // "~T~ext to find" (up to 255 characters) and the radio buttons "~S~cope" ("~C~hapter", "~B~ook"), then
-// "O~k~" (the default) and "Cancel"; it opens with the focus on the input line.
+// "O~k~" (the default) and "Cancel"; it opens with the focus on the input line. The input line has the
+// history list kSearchHistoryId beside it (Down or a click opens it).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,9 @@ class TDialog;
 
 inline constexpr std::uint16_t kScopeChapter = 0;
 inline constexpr std::uint16_t kScopeBook = 1;
+
+// The history list of search texts (the Open dialog's is 1, the directory dialog's 2).
+inline constexpr std::uint8_t kSearchHistoryId = 3;
 
 // Laid out as the dialog's controls take it: the input line's length-counted text, then the scope.
 struct TSearchData {

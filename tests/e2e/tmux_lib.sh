@@ -13,6 +13,9 @@
 
 TMUX_LIB_DIR=$(mktemp -d "${TMPDIR:-/tmp}/lecterna-e2e.XXXXXX") || exit 1
 TMUX_LIB_SOCKET="$TMUX_LIB_DIR/socket"
+# What the program remembers between runs goes to the test's folder, never to the user's home.
+XDG_STATE_HOME="$TMUX_LIB_DIR/state"
+export XDG_STATE_HOME
 TMUX_LIB_TARGET=e2e
 
 tmux_lib_cleanup() {

@@ -1,0 +1,66 @@
+#pragma once
+// What the reader remembers between runs: the search texts (newest first) and, per book by its absolute
+// path, the chapter windows that were open (chapter item index, top line, bounds), front window first.
+// It holds no text of any book. It lives in one small file in the profile syntax,
+// $XDG_STATE_HOME/lecterna/state (else ~/.local/state/lecterna/state):
+//
+//   [Search]            one Text= per search text, newest first
+//   Text=needle
+//   [Book]              one section per book, the most recently closed first
+//   Path=/home/me/books/guide.bk
+//   Window=3,120,0,0,80,23      chapter, top line, then the bounds A.X, A.Y, B.X, B.Y
+//
+// Values are written with "%XX" for "%", "[", "]", control bytes and blanks at either end, so any text
+// reads back as it was; a value longer than a profile line holds (255) is not kept. A missing,
+// unreadable or damaged file reads as an empty state, and entries that make no sense are skipped, so
+// nothing in the file can stop the program or reach beyond the book it names. The file is replaced
+// safely (a new file, then a rename) and a failure to write it is not reported.
+//
+// The program remembers only once EnableReaderState(true) was called (the main block does); the tests
+// of other things never touch the user's files.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lecterna {
+
+struct TWindowState {
+    int Chapter = 0;            // the chapter's item index in the book (1 and up)
+    std::int32_t TopLine = 0;   // 0-based
+    int AX = 0, AY = 0, BX = 0, BY = 0;  // the window's bounds on the desktop
+};
+
+struct TReaderState {
+    std::vector<std::string> SearchTexts;  // newest first
+    struct TBookState {
+        std::string Path;
+        std::vector<TWindowState> Windows;  // front first
+    };
+    std::vector<TBookState> Books;  // most recently closed first
+
+    // The remembered windows of the book at path, or nullptr.
+    const std::vector<TWindowState>* FindBook(std::string_view path) const;
+    // Remembers windows for path, as the most recent book; the oldest books beyond kMaxBooks go.
+    void SetBook(std::string_view path, std::vector<TWindowState> windows);
+};
+
+inline constexpr std::size_t kMaxRememberedBooks = 100;
+inline constexpr std::size_t kMaxRememberedWindows = 100;
+inline constexpr std::size_t kMaxStateFileSize = 1 << 20;  // a larger file is no state of ours
+
+// The state in text, and the text of a state. Parsing never fails: what it cannot read it skips.
+TReaderState ParseReaderState(std::string_view text);
+std::string FormatReaderState(const TReaderState& state);
+
+// The state file's path; "" when no folder for it can be found.
+std::string ReaderStatePath();
+// The state from the file; empty when remembering is off or the file is missing, unreadable or damaged.
+TReaderState LoadReaderState();
+// Writes state to the file (making its folder); false when remembering is off or it could not be written.
+bool SaveReaderState(const TReaderState& state);
+
+void EnableReaderState(bool on);
+bool ReaderStateEnabled();
+
+}  // namespace lecterna

@@ -1,0 +1,176 @@
+// Remembered between runs: the state file's form read back, damaged and hostile files read as what
+// they still say (or nothing), a file that cannot be written, and the application restoring a book's
+// windows and the search history in a second run.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "app/reader_state.h"
+#include "app/search_dialog.h"
+#include "book/safe_file.h"
+#include "reading_fixture.h"
+#include "system/files.h"
+#include "system/path.h"
+#include "tui/history_list.h"
+
+namespace lecterna {
+namespace {
+
+// Points XDG_STATE_HOME at a fresh folder and turns remembering on for the test.
+class StateHome {
+public:
+    StateHome() {
+        const char* old = getenv("XDG_STATE_HOME");
+        had_ = old != nullptr;
+        if (old) old_ = old;
+        setenv("XDG_STATE_HOME", (home.Path() + "/state").c_str(), 1);
+        EnableReaderState(true);
+        ClearHistory();
+    }
+    ~StateHome() {
+        EnableReaderState(false);
+        ClearHistory();
+        if (had_)
+            setenv("XDG_STATE_HOME", old_.c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+    std::string File() const { return home.Path() + "/state/lecterna/state"; }
+    testing::TTempDir home;
+
+private:
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(ReaderState, ReadsBackWhatItWrites) {
+    TReaderState state;
+    state.SearchTexts = {"plain", " edge blanks ", "100% [x] ; =", std::string("tab\there\x01\xE9")};
+    state.SetBook("/books/a.bk", {{1, 0, 0, 0, 80, 23}, {3, 1200, 5, 2, 60, 20}});
+    state.SetBook("/books/b [1].bk", {});
+    state.SetBook("/books/a.bk", {{2, 7, 1, 1, 40, 10}});  // again: replaces and comes first
+    TReaderState back = ParseReaderState(FormatReaderState(state));
+    EXPECT_EQ(back.SearchTexts, state.SearchTexts);
+    ASSERT_EQ(back.Books.size(), 2u);
+    EXPECT_EQ(back.Books[0].Path, "/books/a.bk");
+    ASSERT_EQ(back.Books[0].Windows.size(), 1u);
+    EXPECT_EQ(back.Books[0].Windows[0].Chapter, 2);
+    EXPECT_EQ(back.Books[0].Windows[0].TopLine, 7);
+    EXPECT_EQ(back.Books[0].Windows[0].BX, 40);
+    EXPECT_EQ(back.Books[1].Path, "/books/b [1].bk");
+    EXPECT_NE(back.FindBook("/books/b [1].bk"), nullptr);
+    EXPECT_EQ(back.FindBook("/books/c.bk"), nullptr);
+}
+
+TEST(ReaderState, DamagedFilesReadAsWhatTheyStillSay) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t texts, books, windows;  // windows of the first book
+    } cases[] = {
+        {"empty", "", 0, 0, 0},
+        {"binary junk", std::string("\x00\xFF\x1A[[[]]==\r\n\x7F", 13), 0, 0, 0},
+        {"bad escapes", "[Search]\r\nText=%G1\r\nText=50%\r\nText=ok%41\r\n", 1, 0, 0},
+        {"relative path", "[Book]\r\nPath=books/a.bk\r\nWindow=1,0,0,0,80,23\r\n", 0, 0, 0},
+        {"bad windows", "[Book]\r\nPath=/a.bk\r\nWindow=0,0,0,0,80,23\r\nWindow=1,-5,0,0,80,23\r\n"
+                        "Window=1,2,3\r\nWindow=1,2,3,4,5,6,7\r\nWindow=x,0,0,0,1,1\r\nWindow=2,99999999999,0,0,1,1\r\n"
+                        "Window=4,10,0,0,80,23\r\n", 0, 1, 1},
+        {"cut off", "[Search]\r\nText=one\r\n[Bo", 1, 0, 0},
+        {"unknown sections", "[Other]\r\nText=x\r\n[Search]\r\nText=y\r\nOther=z\r\n", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TReaderState s = ParseReaderState(c.text);
+        EXPECT_EQ(s.SearchTexts.size(), c.texts);
+        ASSERT_EQ(s.Books.size(), c.books);
+        if (c.books) {
+            EXPECT_EQ(s.Books[0].Windows.size(), c.windows);
+        }
+    }
+}
+
+TEST(ReaderState, MissingUnreadableOrUnwritableFilesAreNoError) {
+    StateHome env;
+    EXPECT_TRUE(LoadReaderState().Books.empty());  // missing
+    TReaderState state;
+    state.SearchTexts = {"kept"};
+    ASSERT_TRUE(SaveReaderState(state));
+    EXPECT_EQ(LoadReaderState().SearchTexts, state.SearchTexts);
+    // Written safely: no fresh file is left beside it.
+    EXPECT_FALSE(PathExists(SaveTempName(env.File())));
+    // A folder where the file should be: nothing read, nothing written.
+    env.home.Write("state/lecterna/x", "");
+    ASSERT_EQ(::unlink(env.File().c_str()), 0);
+    ASSERT_EQ(::mkdir(env.File().c_str(), 0700), 0);
+    EXPECT_TRUE(LoadReaderState().SearchTexts.empty());
+    EXPECT_FALSE(SaveReaderState(state));
+    ASSERT_EQ(::rmdir(env.File().c_str()), 0);
+    // A folder that cannot be written (as a non-root user would find it).
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod((env.home.Path() + "/state/lecterna").c_str(), 0500), 0);
+        EXPECT_FALSE(SaveReaderState(state));
+        ::chmod((env.home.Path() + "/state/lecterna").c_str(), 0700);
+    }
+    // A disk that fails while writing keeps the old file whole.
+    ASSERT_TRUE(SaveReaderState(state));
+    SetSaveFault(TSaveFault::Write);
+    TReaderState other;
+    other.SearchTexts = {"lost"};
+    EXPECT_FALSE(SaveReaderState(other));
+    SetSaveFault(TSaveFault::None);
+    EXPECT_EQ(LoadReaderState().SearchTexts, state.SearchTexts);
+}
+
+class RememberTest : public ReadingTest {};
+
+TEST_F(RememberTest, ReopeningABookRestoresItsWindowsAndTheSearchHistory) {
+    StateHome env;
+    std::string book = WriteNumberedBook("r.bk", 3, 200);
+    Start({"/b=" + book});
+    Ui().Command(cmChapterBase + 3);
+    Ui().Command(cmChapterBase + 1);
+    Ui().Run();
+    auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(front, nullptr);
+    front->Viewer->ScrollTo(0, 120);
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("c2 line 7");
+    Ui().Key(kbEnter);  // opens chapter 2 on its line 7, in front
+    Ui().Run();
+    Ui().Key(kbAltX);
+    Ui().Run();
+    std::string saved = testing::ReadFile(env.File());
+    EXPECT_NE(saved.find("Text=c2 line 7"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("c1 line"), std::string::npos) << "no text of the book is kept";
+
+    App().CloseBook();  // as the first run ends; it writes the same again
+    ClearHistory();     // a new run starts with nothing in memory
+    Start({"/b=" + book});
+    EXPECT_EQ(HistoryStr(kSearchHistoryId, 0), "c2 line 7");
+    std::vector<std::pair<std::string, int>> shown;
+    Desktop->ForEach([&](TView* v) {
+        if (auto* w = dynamic_cast<TChapterWindow*>(v)) shown.emplace_back(w->Title, w->Viewer->Delta.Y);
+    });
+    const std::vector<std::pair<std::string, int>> expected = {{"Chapter 2", 7}, {"Chapter 1", 120}, {"Chapter 3", 0}};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(App().WindowCount, 3);
+}
+
+TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {
+    StateHome env;
+    std::string book = WriteNumberedBook("s.bk", 2, 60);
+    env.home.Write("state/lecterna/state", "[Book]\r\nPath=" + FExpand(book) +
+                                               "\r\nWindow=9,0,0,0,80,23\r\nWindow=2,5000,-40,-3,900,900\r\n");
+    Start({"/b=" + book});
+    auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->Title, "Chapter 2");
+    EXPECT_EQ(front->Viewer->Delta.Y + front->Viewer->Size.Y, 60);  // as far as the chapter goes
+    TRect r = front->GetBounds();
+    EXPECT_EQ(r, Desktop->GetExtent());  // kept on the desktop
+    EXPECT_EQ(App().WindowCount, 1);
+}
+
+}  // namespace
+}  // namespace lecterna
