@@ -121,6 +121,8 @@ tmux_send_text "$book"
 tmux_send Enter
 tmux_wait_for 'File  Index  Edit  Window  Help'
 wait_gone 'Open Book'
+# The book's windows of the last time come back, as they were.
+tmux_lib_poll 10 rows_have 1 1 -F 'Keys and menus' || tmux_fail "the book's windows were not opened again"
 tmux_send M-i
 tmux_wait_for 'Reference and FAQ'
 tmux_send p
@@ -131,7 +133,7 @@ tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 60 -y 18
 tmux_wait_format '#{pane_width}x#{pane_height}' 60x18
 tmux_lib_poll 10 rows_have 17 17 -F 'Exit' ||
     tmux_fail "the status line is not on the last row after the resize"
-row 1 | grep -F -q 'Preface' || tmux_fail "the window's title row is not below the menu bar"
+rows_have 1 3 -F 'Preface' || tmux_fail "the window's title row is not below the menu bar"
 tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 80 -y 25
 tmux_wait_format '#{pane_width}x#{pane_height}' 80x25
 tmux_lib_poll 10 rows_have 24 24 -F 'F10 Menu' || tmux_fail "the status line did not come back whole"
@@ -141,9 +143,9 @@ tmux_wait_for 'EXIT=0'
 tmux_wait_for 'Thank you for using Lecterna'
 tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
 
-# LANG=C: the same program without a UTF-8 locale. The frames are drawn with the line-drawing set,
+# LANG=C: the same program without a UTF-8 locale (and nothing remembered from the runs before). The frames are drawn with the line-drawing set,
 # which tmux keeps as its letters in a plain capture, and no UTF-8 byte reaches the terminal.
-tmux_send_line "clear; LANG=C LC_ALL=C '$app' /b=guide/guide.bk; echo EXIT=\$?"
+tmux_send_line "clear; LANG=C LC_ALL=C XDG_STATE_HOME='$TMUX_LIB_DIR/fresh' '$app' /b=guide/guide.bk; echo EXIT=\$?"
 tmux_wait_for 'File  Index  Edit  Window  Help'
 tmux_send M-i
 tmux_wait_for 'Reference and FAQ'
