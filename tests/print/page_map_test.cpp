@@ -1,5 +1,6 @@
 // The page map against the print job's own printout: for each layout, as many pages as the job prints,
-// each starting with the text line the printed page starts with, numbered as the printed page is.
+// each starting with the text line the printed page starts with, numbered as the printed page is (a
+// StartPage of NEXT too).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -118,6 +119,25 @@ TEST(PageMap, LabelsAndLookups) {
     map.Pages = {{0, 0}, {5, 4000}};
     EXPECT_EQ(map.Label(0), "0");  // roman numerals cannot write these
     EXPECT_EQ(map.Label(1), "4000");
+}
+
+TEST(PageMap, NextStartPageGoesOnFromTheChapterBefore) {
+    testing::TTempDir dir;
+    std::string text;
+    for (int i = 0; i < 25; ++i) text += "line " + std::to_string(i) + "\r\n";
+    std::ofstream(dir / "ch.txt", std::ios::binary) << text;
+    std::ofstream(dir / "b.bk", std::ios::binary)
+        << "[BOOK]\r\nMargins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\nLinesPerPage=12\r\n"
+        << "[One]\r\nFILE=" << (dir / "ch.txt") << "\r\nPageNumbers=TRUE\r\nStartPage=3\r\n"
+        << "[Two]\r\nFILE=" << (dir / "ch.txt") << "\r\nPageNumbers=TRUE\r\nStartPage=NEXT\r\n";
+    auto book = TBook::Init(dir / "b.bk");
+    ASSERT_TRUE(book);
+    TPageMap one = ChapterPageMap(book->Chapter(1), book.get());
+    TPageMap two = ChapterPageMap(book->Chapter(2), book.get());
+    ASSERT_FALSE(one.Pages.empty());
+    ASSERT_FALSE(two.Pages.empty());
+    EXPECT_EQ(one.Pages.front().Number, 3);
+    EXPECT_EQ(two.Pages.front().Number, one.Pages.back().Number + 1);
 }
 
 }  // namespace
