@@ -12,8 +12,9 @@ namespace {
 constexpr std::size_t kHeaderBytes = 16;
 
 // A chunk is mapped on its own, aligned to its size and marked for huge pages: a large book then costs one
-// page fault per chunk instead of one per 4 KiB.
-void* MapChunk(std::size_t bytes) {
+// page fault per chunk instead of one per 4 KiB. The first chunk keeps small pages, so that a small book
+// does not wait for 2 MiB to be zeroed before its first screen.
+void* MapChunk(std::size_t bytes, bool huge) {
     void* area = ::mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return nullptr;
     const auto start = reinterpret_cast<std::uintptr_t>(area);
@@ -21,7 +22,7 @@ void* MapChunk(std::size_t bytes) {
     if (aligned > start) ::munmap(area, aligned - start);
     if (const std::uintptr_t tail = start + 2 * bytes - (aligned + bytes))
         ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
-    ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void*>(aligned), bytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE);
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -30,7 +31,7 @@ void* MapChunk(std::size_t bytes) {
 TSmallPool::~TSmallPool() { ReleaseChunks(false); }
 
 bool TSmallPool::NewChunk() {
-    auto* chunk = static_cast<TChunk*>(MapChunk(kChunkBytes));
+    auto* chunk = static_cast<TChunk*>(MapChunk(kChunkBytes, chunks_ > 0));
     if (!chunk) return false;
     chunk->next = chunkList_;
     chunkList_ = chunk;

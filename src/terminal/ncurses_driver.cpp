@@ -170,6 +170,9 @@ TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8)
     width_ = COLS;
     height_ = LINES;
     Blank();
+    // Until the screen has been lent out once, curses writes at every cursor move: twenty writes and more
+    // a page. Lending it out before the first draw makes every update one write.
+    endwin();
     refresh();
     std::string reset = kMouseOff + Capability("rmcup") + Capability("cnorm") + Capability("sgr0") +
                         Capability("op");
@@ -412,8 +415,10 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
         gInFd = gOutFd = fd;
         in = out = gTty;
     }
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
+    // Only the categories the program uses: the character set, and the language of system messages.
+    // Loading every category cost dozens of file opens at each start where locales are not archived.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     const char* term = std::getenv("TERM");
     if (!term || !*term) {
