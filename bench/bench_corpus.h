@@ -1,6 +1,9 @@
 #pragma once
-// The deterministic benchmark corpus: English-like words with commas, lines of 20 to 200 bytes ended by
-// CR LF, about 5 % of them empty. A fixed-seed generator makes the same bytes on every machine and run.
+// The deterministic benchmark corpora; a fixed-seed generator makes the same bytes on every machine and run.
+// The synthetic one: English-like words with commas, lines of 20 to 200 bytes ended by CR LF, about 5 % of
+// them empty. The documentation one is shaped like the texts under /usr/share/doc: LF line ends, prose
+// paragraphs of 1 to 12 lines filled to 64 to 79 bytes, headings, indented examples and lists, a blank line
+// between blocks; wrapped to 60 its display lines average about 31 bytes, as real documentation does.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -35,8 +38,74 @@ inline void MakeCorpusLine(TLcg& rng, std::string& line) {
     line += "\r\n";
 }
 
-// Writes at least bytes bytes of corpus (whole lines) to path. False when the file cannot be written.
-inline bool WriteCorpus(const std::string& path, std::int64_t bytes) {
+inline const char* DocsWord(TLcg& rng) {
+    static const char* const kWords[] = {
+        "the",     "of",      "to",       "and",     "a",        "in",       "is",      "it",     "for",
+        "that",    "as",      "with",     "be",      "on",       "not",      "this",    "are",    "or",
+        "by",      "file",    "you",      "can",     "if",       "from",     "an",      "which",  "option",
+        "program", "used",    "when",     "will",    "system",   "default",  "value",   "should", "may",
+        "package", "version", "user",     "command", "directory", "license", "software", "must",  "see",
+        "GNU",     "Debian",  "manual",   "output",  "input",    "library",  "each",    "set",    "all",
+        "configuration", "documentation", "distribution", "copyright", "permission", "following", "example",
+        "terms",   "under",   "source",   "code",    "support",  "changes",  "release", "new",    "use"};
+    return kWords[rng.Next() % (sizeof kWords / sizeof kWords[0])];
+}
+
+// Appends words to line until it holds at least length bytes (a word may run past it).
+inline void FillWords(TLcg& rng, std::string& line, std::size_t length) {
+    const std::size_t start = line.size();
+    while (line.size() - start < length) {
+        if (line.size() > start) line += rng.Next() % 10 == 0 ? ", " : " ";
+        line += DocsWord(rng);
+    }
+    if (rng.Next() % 4 == 0) line += '.';
+}
+
+// Appends one block of the documentation corpus and the blank line after it to out.
+inline void MakeDocsBlock(TLcg& rng, std::string& out) {
+    const std::uint32_t kind = rng.Next() % 100;
+    if (kind < 46) {  // a prose paragraph, its lines filled to a right margin between 64 and 79
+        const std::uint32_t lines = 1 + rng.Next() % 12;
+        const std::size_t margin = 64 + rng.Next() % 16;
+        const bool indented = rng.Next() % 3 == 0;
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            if (indented) out += "   ";
+            FillWords(rng, out, i + 1 == lines ? 8 + rng.Next() % margin : margin - 8 - rng.Next() % 6);
+            out += '\n';
+        }
+    } else if (kind < 62) {  // a heading, sometimes underlined
+        std::string heading;
+        FillWords(rng, heading, 6 + rng.Next() % 24);
+        out += heading;
+        out += '\n';
+        if (rng.Next() % 2 == 0) out += std::string(heading.size(), rng.Next() % 2 ? '=' : '-') + "\n";
+    } else if (kind < 82) {  // an indented example: short lines, some deeper
+        const std::uint32_t lines = 2 + rng.Next() % 10;
+        for (std::uint32_t i = 0; i < lines; ++i) {
+            out += rng.Next() % 5 == 0 ? "\t" : "    ";
+            if (rng.Next() % 4 == 0) out += "    ";
+            FillWords(rng, out, 4 + rng.Next() % 30);
+            out += '\n';
+        }
+    } else {  // a list, its items running on to indented lines
+        const std::uint32_t items = 2 + rng.Next() % 7;
+        for (std::uint32_t i = 0; i < items; ++i) {
+            out += rng.Next() % 2 ? "  * " : " - ";
+            FillWords(rng, out, 10 + rng.Next() % 60);
+            out += '\n';
+            if (rng.Next() % 3 == 0) {
+                out += "    ";
+                FillWords(rng, out, 10 + rng.Next() % 50);
+                out += '\n';
+            }
+        }
+    }
+    out += '\n';
+}
+
+// Writes at least bytes bytes of corpus (whole lines) to path: the synthetic one, or the documentation one
+// when docs is set. False when the file cannot be written.
+inline bool WriteCorpus(const std::string& path, std::int64_t bytes, bool docs = false) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) return false;
     TLcg rng;
@@ -46,6 +115,10 @@ inline bool WriteCorpus(const std::string& path, std::int64_t bytes) {
     while (ok && written < bytes) {
         block.clear();
         while (block.size() < (1u << 20) && written + static_cast<std::int64_t>(block.size()) < bytes) {
+            if (docs) {
+                MakeDocsBlock(rng, block);
+                continue;
+            }
             MakeCorpusLine(rng, line);
             block += line;
         }

@@ -1,34 +1,39 @@
 #!/usr/bin/env bash
-# Times Lecterna against the tools a user would pick instead, on the same deterministic corpus, and prints
+# Times Lecterna against the tools a user would pick instead, on the same deterministic corpora, and prints
 # each ratio against its goal. Usage: bench/compare.sh [MB]   (default 100 million bytes)
-# Environment: LECTERNA_BENCH_DIR (build folder, default build-bench), RUNS (runs per timing, default 5).
+# Environment: LECTERNA_BENCH_DIR (build folder, default build-bench), RUNS (runs per timing, default 5),
+# CORPORA (default "docs synthetic": the corpus shaped like documentation, the synthetic one, or both).
 # Every timing is the median of RUNS wall-clock runs after one warm-up run, the files in the page cache.
+# The terminal rows run the real program on a pseudo-terminal of 80 by 25 (bench/lecterna_pty); the
+# write() counts need strace and are left out without it.
 set -euo pipefail
 
 MB=${1:-100}
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${LECTERNA_BENCH_DIR:-$ROOT/build-bench}
 RUNS=${RUNS:-5}
+CORPORA=${CORPORA:-docs synthetic}
 CLI=$BUILD/bench/lecterna_bench_cli
+PTY=$BUILD/bench/lecterna_pty
+PROGRAM=$BUILD/lecterna
 VIEWER_BENCH=$BUILD/bench/viewer_bench
 export LC_ALL=C
+export TERM=xterm-256color
 
 [[ -x $CLI ]] || { echo "compare.sh: $CLI is missing; run make bench" >&2; exit 1; }
 [[ $MB =~ ^[0-9]+$ && $MB -gt 0 ]] || { echo "usage: compare.sh [MB]" >&2; exit 2; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/lecterna-compare-XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-TEXT=$WORK/corpus.txt
-BOOK=$WORK/corpus.bk
 OUT=$WORK/out
+ABSENT='printed matter'
 
-"$CLI" corpus "$TEXT" "$MB"
-printf '[BOOK]\r\nTitle=Title\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\nMarginTop=3\r\n' >"$BOOK"
-printf 'MarginBottom=60\r\nLinesPerPage=66\r\nHeader=on\r\nFooter=on\r\nPageNumbers=on\r\n' >>"$BOOK"
-printf '[Corpus]\r\nFILE=%s\r\nPageNumbers=on\r\nStartPage=1\r\n' "$TEXT" >>"$BOOK"
-sync "$TEXT"            # no write-back of the new corpus while the timings run
-cat "$TEXT" >/dev/null  # warm the page cache for every reader alike
-TEXT_BYTES=$(stat -c %s "$TEXT")
+# book TEXT BOOK: writes a book of one chapter over TEXT: margins 0/60, header, footer, page numbers.
+book() {
+    printf '[BOOK]\r\nTitle=Title\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\nMarginTop=3\r\n' >"$2"
+    printf 'MarginBottom=60\r\nLinesPerPage=66\r\nHeader=on\r\nFooter=on\r\nPageNumbers=on\r\n' >>"$2"
+    printf '[Corpus]\r\nFILE=%s\r\nShow=TRUE\r\nPageNumbers=on\r\nStartPage=1\r\n' "$1" >>"$2"
+}
 
 # median CMD...: runs the command once untimed to warm up, then RUNS times, and prints the median wall
 # time in seconds.
@@ -49,26 +54,88 @@ run_fold() { fold -s -w 60 "$TEXT" >/dev/null; }
 run_print() { "$CLI" print "$BOOK" "$OUT" >/dev/null; }
 run_fold_pr() { fold -s -w 60 "$TEXT" | pr -l 66 -h Title >"$OUT"; }
 # grep acts like -q when its output is /dev/null, so its count goes through a pipe.
-run_grep() { grep -c -i -F 'printed matter' "$TEXT" | cat >/dev/null; }
+run_grep() { grep -c -i -F "$ABSENT" "$TEXT" | cat >/dev/null; }
 
 ROWS=()
-# row NAME OURS PEER GOAL: prints a table row with the ratio and whether it meets the goal.
+# row NAME OURS PEER GOAL: a table row with the ratio and whether it meets the goal.
 row() {
     local verdict
     verdict=$(awk -v a="$2" -v b="$3" -v g="$4" 'BEGIN { r = a / b; printf "%.2f %s", r, (r <= g ? "met" : "MISSED") }')
-    ROWS+=("$(printf '| %-28s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" "${verdict#* }")")
+    ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" "${verdict#* }")")
 }
 
-echo "corpus: $TEXT_BYTES bytes, $RUNS runs per timing, $(nproc) cores, $(uname -sr)"
-row "load (vs fold -s -w 60)" "$(median run_load)" "$(median run_fold)" 1.0
-row "print (vs fold | pr)" "$(median run_print)" "$(median run_fold_pr)" 0.5
-SEARCH=$("$CLI" search "$BOOK" 'printed matter' "$RUNS")
-row "search (vs grep -c -i -F)" "$SEARCH" "$(median run_grep)" 1.0
+# pty_time LABEL ARGS...: the median seconds of LABEL from lecterna_pty ARGS.
+pty_time() {
+    local label=$1
+    shift
+    "$PTY" --runs "$RUNS" "$@" | awk -v l="$label" '$1 == l { print $2 }'
+}
 
-PEAK_KB=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") print $(i + 1) }')
-PEAK_BYTES=$((PEAK_KB * 1024))
-ROWS+=("$(awk -v p="$PEAK_BYTES" -v t="$TEXT_BYTES" 'BEGIN { r = p / t;
-    printf "| %-28s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "peak RSS, MB (vs text size)", p / 1e6, t / 1e6, r, "1.6", (r <= 1.6 ? "met" : "MISSED") }')")
+# writes_per_key N KEY QUIT FIRST PROGRAM...: write() calls per KEY, from strace -c over N presses less
+# none, after the keys FIRST (steps separated by spaces).
+writes_per_key() {
+    local n=$1 key=$2 quit=$3 first=$4 steps=() counts=()
+    shift 4
+    for presses in 0 "$n"; do
+        read -r -a steps <<<"$first"
+        for ((k = 0; k < presses; k++)); do steps+=("-:$key"); done
+        "$PTY" --runs 1 --start-quiet "$OPEN_QUIET" --quiet 150 "${steps[@]}" "-:$quit" -- \
+            strace -f -c -e trace=write -o "$WORK/strace" "$@" >/dev/null
+        counts+=("$(awk '$NF == "write" { print $4 }' "$WORK/strace")")
+    done
+    awk -v a="${counts[0]:-0}" -v b="${counts[1]:-0}" -v n="$n" 'BEGIN { printf "%.1f\n", (b - a) / n }'
+}
+
+echo "$(nproc) cores, $(uname -sr), $RUNS runs per timing"
+for KIND in $CORPORA; do
+    TEXT=$WORK/$KIND.txt
+    BOOK=$WORK/$KIND.bk
+    if [[ $KIND == docs ]]; then "$CLI" corpus "$TEXT" "$MB" docs; else "$CLI" corpus "$TEXT" "$MB"; fi
+    book "$TEXT" "$BOOK"
+    sync "$TEXT"            # no write-back of the new corpus while the timings run
+    cat "$TEXT" >/dev/null  # warm the page cache for every reader alike
+    TEXT_BYTES=$(stat -c %s "$TEXT")
+    LINES=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "lines") print $(i + 1) }')
+    echo "$KIND corpus: $TEXT_BYTES bytes, $LINES display lines of $(awk -v b="$TEXT_BYTES" -v l="$LINES" \
+        'BEGIN { printf "%.1f", b / l }') bytes on average"
+
+    row "$KIND: load (vs fold -s -w 60)" "$(median run_load)" "$(median run_fold)" 0.35
+    row "$KIND: print (vs fold | pr)" "$(median run_print)" "$(median run_fold_pr)" 0.2
+    GREP=$(median run_grep)
+    row "$KIND: search (vs grep -c -i -F)" "$("$CLI" search "$BOOK" "$ABSENT" "$RUNS")" "$GREP" 0.5
+
+    PEAK_KB=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") print $(i + 1) }')
+    MEM_GOAL=$( ((TEXT_BYTES >= 100000000)) && echo 1.25 || echo 1.4)
+    ROWS+=("$(awk -v p="$((PEAK_KB * 1024))" -v t="$TEXT_BYTES" -v g="$MEM_GOAL" -v k="$KIND" 'BEGIN { r = p / t;
+        printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", k ": peak RSS, MB (vs text)", p / 1e6,
+            t / 1e6, r, g, (r <= g ? "met" : "MISSED") }')")
+
+    if [[ -x $PTY && -x $PROGRAM ]]; then
+        # Through the real program: open the book, then Alt+S, the text, Enter, until the answer is shown.
+        # The quiet time outlasts the load, which draws nothing while it reads.
+        OPEN_QUIET=$((2000 + MB * 10))
+        row "$KIND: search on the terminal (vs grep)" "$(pty_time search --start-quiet "$OPEN_QUIET" '-:\es' \
+            "-:$ABSENT" 'search:\r:not found' '-:\r' '-:\ex' -- "$PROGRAM" "/b=$BOOK")" "$GREP" 0.5
+        row "$KIND: open on the terminal (vs fold)" "$(pty_time start --start-quiet "$OPEN_QUIET" '-:\ex' \
+            -- "$PROGRAM" "/b=$BOOK")" "$(median run_fold)" 0.35
+        if [[ $KIND == docs ]] && command -v strace >/dev/null; then
+            # The book open, its chapter shown from the Index menu, then 20 PgDn.
+            PGDN=$(writes_per_key 20 '\e[6~' '\ex' '-:\ei -:\r' "$PROGRAM" "/b=$BOOK" 2>/dev/null)
+            LESS_PGDN=$(command -v less >/dev/null && writes_per_key 20 '\e[6~' 'q' '' less "$TEXT" 2>/dev/null || echo -)
+            ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "write() calls per PgDn (vs less)" \
+                "$PGDN" "$LESS_PGDN" "-" 2 "$(awk -v a="$PGDN" 'BEGIN { print (a <= 2 ? "met" : "MISSED") }')")")
+        fi
+    fi
+done
+
+if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
+    # A book of one short chapter: from the start of the program to its first screen, against less FILE.
+    printf 'Lecterna\nA short text.\n' >"$WORK/tiny.txt"
+    printf '[BOOK]\r\nTitle=Tiny\r\n[Tiny]\r\nFILE=%s\r\nShow=TRUE\r\n' "$WORK/tiny.txt" >"$WORK/tiny.bk"
+    TINY=$(pty_time start --quiet 100 '-:\ex' -- "$PROGRAM" "/b=$WORK/tiny.bk")
+    LESS_TINY=$(pty_time start --quiet 100 '-:q' -- less "$WORK/tiny.txt")
+    row "start to first screen (vs less)" "$TINY" "$LESS_TINY" 1.0
+fi
 
 if [[ -x $VIEWER_BENCH ]]; then
     # The cost of scrolling by a page must not grow with the chapter: 10,000,000 lines against 1,000.
@@ -80,13 +147,13 @@ if [[ -x $VIEWER_BENCH ]]; then
     UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000_median"?$/ { print $5 }' "$WORK/viewer.csv")
     if [[ -n $SMALL && -n $LARGE ]]; then
         ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" -v u="$UNIT" 'BEGIN { r = a / b;
-            printf "| %-28s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
+            printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
     fi
 else
     echo "(no viewer benchmark in $BUILD/bench: the scroll row is left out)"
 fi
 
 echo
-echo "| measure                      |   lecterna |       peer |  ratio | goal    | result |"
-echo "|------------------------------|------------|------------|--------|---------|--------|"
+echo "| measure                            |   lecterna |       peer |  ratio | goal    | result |"
+echo "|------------------------------------|------------|------------|--------|---------|--------|"
 printf '%s\n' "${ROWS[@]}"

@@ -1,5 +1,6 @@
 // The program that bench/compare.sh times against the peer tools on the same files:
-//   lecterna_bench_cli corpus FILE MB          writes the deterministic corpus (MB million bytes)
+//   lecterna_bench_cli corpus FILE MB [docs]   writes the deterministic corpus (MB million bytes), the
+//                                              synthetic one or the one shaped like documentation
 //   lecterna_bench_cli load BOOK               opens the book; prints its lines and the peak resident size
 //   lecterna_bench_cli print BOOK OUT          opens the book and prints every chapter to the file OUT
 //   lecterna_bench_cli search BOOK TEXT RUNS   opens the book, then searches every chapter RUNS times;
@@ -83,7 +84,7 @@ int Search(const char* path, std::string_view text, int runs) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: lecterna_bench_cli corpus FILE MB | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
+                 "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
     return 2;
 }
 
@@ -94,10 +95,10 @@ int main(int argc, char** argv) {
     using namespace lecterna;
     if (argc < 3) return Usage();
     const std::string_view command = argv[1];
-    if (command == "corpus" && argc == 4) {
+    if (command == "corpus" && (argc == 4 || (argc == 5 && std::string_view(argv[4]) == "docs"))) {
         const long long mb = std::atoll(argv[3]);
         if (mb <= 0) return Usage();
-        return bench::WriteCorpus(argv[2], mb * 1000 * 1000) ? 0 : Fail("cannot write", argv[2]);
+        return bench::WriteCorpus(argv[2], mb * 1000 * 1000, argc == 5) ? 0 : Fail("cannot write", argv[2]);
     }
     if (command == "load" && argc == 3) return Load(argv[2]);
     if (command == "print" && argc == 4) return Print(argv[2], argv[3]);

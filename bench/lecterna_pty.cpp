@@ -1,9 +1,10 @@
 // Drives a full-screen program on a pseudo-terminal of 80 by 25 and times how long it takes to answer, so
 // bench/compare.sh can time Lecterna and its peers through the real terminal path:
-//   lecterna_pty [--runs N] [--quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...
+//   lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...
 // The program is started N + 1 times (the first run is a warm-up and not counted). Each run first waits for
-// the first screen: output that has gone quiet for MS milliseconds (default 250), after TEXT appeared when
-// --until is given. Then each STEP is done in order:
+// the first screen: output that has gone quiet for the start-quiet time (default the quiet time), after
+// TEXT appeared when --until is given. An answer is complete when the output has been quiet for the quiet
+// time (default 250 ms). Then each STEP is done in order:
 //   LABEL:BYTES         sends BYTES, waits until the output is quiet, and times from the send to the last
 //                       byte of the answer
 //   LABEL:BYTES:TEXT    the same, but the answer is only complete once TEXT appeared in it
@@ -45,7 +46,7 @@ struct TAnswer {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: lecterna_pty [--runs N] [--quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -166,8 +167,8 @@ private:
     pid_t child_;
 };
 
-bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int quietMs,
-         std::map<std::string, std::vector<TAnswer>>& answers) {
+bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int startQuietMs,
+         int quietMs, std::map<std::string, std::vector<TAnswer>>& answers) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -181,7 +182,7 @@ bool Run(char** program, const std::vector<TStep>& steps, const std::string& fir
     }
     TSession session(master, child);
     TAnswer answer;
-    if (!session.Answer(start, firstUntil, quietMs, answer)) return false;
+    if (!session.Answer(start, firstUntil, startQuietMs, answer)) return false;
     answers["start"].push_back(answer);
     for (const TStep& step : steps) {
         const Clock::time_point sent = Clock::now();
@@ -205,16 +206,18 @@ T Median(std::vector<T> values) {
 int main(int argc, char** argv) {
     int runs = 5;
     int quietMs = 250;
+    int startQuietMs = -1;
     std::string firstUntil;
     std::vector<TStep> steps;
     std::vector<std::string> order{"start"};
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--runs" || arg == "--quiet" || arg == "--until") && i + 1 < argc) {
+        if ((arg == "--runs" || arg == "--quiet" || arg == "--start-quiet" || arg == "--until") && i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--runs") runs = std::max(1, std::atoi(value.c_str()));
             if (arg == "--quiet") quietMs = std::max(10, std::atoi(value.c_str()));
+            if (arg == "--start-quiet") startQuietMs = std::max(10, std::atoi(value.c_str()));
             if (arg == "--until") firstUntil = Unescape(value);
             continue;
         }
@@ -231,7 +234,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<TAnswer>> answers;
     for (int r = 0; r <= runs; ++r) {
         std::map<std::string, std::vector<TAnswer>> one;
-        if (!Run(program, steps, firstUntil, quietMs, one)) {
+        if (!Run(program, steps, firstUntil, startQuietMs < 0 ? quietMs : startQuietMs, quietMs, one)) {
             std::fprintf(stderr, "lecterna_pty: run %d of %s failed\n", r, program[0]);
             return 1;
         }
