@@ -61,7 +61,8 @@ ROWS=()
 row() {
     local verdict
     verdict=$(awk -v a="$2" -v b="$3" -v g="$4" 'BEGIN { r = a / b; printf "%.2f %s", r, (r <= g ? "met" : "MISSED") }')
-    ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" "${verdict#* }")")
+    ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" \
+        "${verdict#* }")")
 }
 
 # pty_time LABEL ARGS...: the median seconds of LABEL from lecterna_pty ARGS.
@@ -121,7 +122,8 @@ for KIND in $CORPORA; do
         if [[ $KIND == docs ]] && command -v strace >/dev/null; then
             # The book open, its chapter shown from the Index menu, then 20 PgDn.
             PGDN=$(writes_per_key 20 '\e[6~' '\ex' '-:\ei -:\r' "$PROGRAM" "/b=$BOOK" 2>/dev/null)
-            LESS_PGDN=$(command -v less >/dev/null && writes_per_key 20 '\e[6~' 'q' '' less "$TEXT" 2>/dev/null || echo -)
+            LESS_PGDN=-
+            command -v less >/dev/null && LESS_PGDN=$(writes_per_key 20 '\e[6~' 'q' '' less "$TEXT" 2>/dev/null)
             ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "write() calls per PgDn (vs less)" \
                 "$PGDN" "$LESS_PGDN" "-" 2 "$(awk -v a="$PGDN" 'BEGIN { print (a <= 2 ? "met" : "MISSED") }')")")
         fi
@@ -147,7 +149,8 @@ if [[ -x $VIEWER_BENCH ]]; then
     UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000_median"?$/ { print $5 }' "$WORK/viewer.csv")
     if [[ -n $SMALL && -n $LARGE ]]; then
         ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" -v u="$UNIT" 'BEGIN { r = a / b;
-            printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r, "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
+            printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r,
+                "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
     fi
 else
     echo "(no viewer benchmark in $BUILD/bench: the scroll row is left out)"

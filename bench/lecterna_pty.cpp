@@ -46,7 +46,8 @@ struct TAnswer {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...\n");
+    std::fprintf(stderr, "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... "
+                         "-- PROGRAM ARGS...\n");
     return 2;
 }
 

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "book/byte_scan.h"
 #include "objects/ascii_fold.h"
 
@@ -11,50 +15,98 @@ namespace lecterna {
 namespace {
 
 bool RestMatches(const char* at, std::string_view upperNeedle) {
-    for (std::size_t j = 1; j < upperNeedle.size(); ++j)
+    for (std::size_t j = 1; j + 1 < upperNeedle.size(); ++j)
         if (UpCase(at[j]) != upperNeedle[j]) return false;
     return true;
 }
 
-// One byte of the needle as a word test: a capital letter matches itself and its small letter, which
-// differ only in bit 5, so setting that bit in every byte makes exactly those two equal to the small letter.
+// One byte of the needle as a test on many text bytes at once: a capital letter matches itself and its small
+// letter, which differ only in bit 5, so setting that bit in every byte makes exactly those two equal to the
+// small letter.
 struct TByteTest {
     explicit TByteTest(char upper) {
         const bool letter = upper >= 'A' && upper <= 'Z';
-        fold = letter ? kEveryByte * 0x20 : 0;
+        fold = letter ? 0x20 : 0;
         want = letter ? static_cast<char>(upper | 0x20) : upper;
-        pattern = kEveryByte * static_cast<unsigned char>(want);
     }
-    // The high bit of each byte of the word at p that may match (every match is flagged).
-    std::uint64_t Flags(const char* p) const { return AnyZeroByte((LoadWord(p) | fold) ^ pattern); }
-    bool Matches(char c) const { return static_cast<char>(fold ? (c | 0x20) : c) == want; }
+    bool Matches(char c) const { return static_cast<char>(c | fold) == want; }
+    // The high bit of each byte of the word at p that matches.
+    std::uint64_t WordFlags(const char* p) const {
+        return AnyZeroByte((LoadWord(p) | kEveryByte * fold) ^ kEveryByte * static_cast<unsigned char>(want));
+    }
 
-    std::uint64_t fold;
-    std::uint64_t pattern;
+    char fold;
     char want;
 };
 
 }  // namespace
 
-bool ContainsUpper(std::string_view line, std::string_view upperNeedle) {
-    if (upperNeedle.empty() || upperNeedle.size() > line.size()) return false;
+std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
+    constexpr std::size_t npos = std::string_view::npos;
+    if (upperNeedle.empty() || upperNeedle.size() > text.size()) return npos;
     const std::size_t tail = upperNeedle.size() - 1;
     const TByteTest first(upperNeedle[0]), last(upperNeedle[tail]);
-    const char* p = line.data();
-    const char* end = p + (line.size() - tail);  // one past the last possible start
-    // Eight starts at a time: only where both the first and the last byte of the needle fit is the rest
-    // compared. The flag order follows the byte order of a little-endian word.
-    for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
-        std::uint64_t flags = first.Flags(p) & last.Flags(p + tail);
-        while (flags) {
-            const char* at = p + std::countr_zero(flags) / 8;
-            if (first.Matches(*at) && RestMatches(at, upperNeedle)) return true;
-            flags &= flags - 1;
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = p + (text.size() - tail);  // one past the last possible start
+    auto hit = [&](const char* at) {
+        return first.Matches(*at) && last.Matches(at[tail]) && RestMatches(at, upperNeedle);
+    };
+#if defined(__SSE2__)
+    const __m128i firstFold = _mm_set1_epi8(first.fold), firstWant = _mm_set1_epi8(first.want);
+    const __m128i lastFold = _mm_set1_epi8(last.fold), lastWant = _mm_set1_epi8(last.want);
+    auto flags = [&](const char* at) {
+        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), firstFold);
+        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + tail)), lastFold);
+        return static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstWant), _mm_cmpeq_epi8(b, lastWant))));
+    };
+    // Two blocks of 16 starts a step: candidates are rare, so the loop is mostly loads and compares.
+    for (; end - p >= 32; p += 32) {
+        const std::uint32_t both = flags(p) | flags(p + 16) << 16;
+        for (std::uint32_t f = both; f; f &= f - 1)
+            if (const char* at = p + std::countr_zero(f); RestMatches(at, upperNeedle)) return at - begin;
+    }
+    for (; end - p >= 16; p += 16)
+        for (unsigned f = flags(p); f; f &= f - 1)
+            if (const char* at = p + std::countr_zero(f); RestMatches(at, upperNeedle)) return at - begin;
+#else
+    // Eight starts at a time; the flag order follows the byte order of a little-endian word.
+    for (; std::endian::native == std::endian::little && end - p >= 8; p += 8)
+        for (std::uint64_t f = first.WordFlags(p) & last.WordFlags(p + tail); f; f &= f - 1)
+            if (const char* at = p + std::countr_zero(f) / 8; hit(at)) return at - begin;
+#endif
+    for (; p < end; ++p)
+        if (hit(p)) return p - begin;
+    return npos;
+}
+
+std::int32_t SearchRuns(std::span<const TTextRun> runs, std::string_view upperNeedle, std::int32_t first,
+                        TRunLineOf lineOf, TRunLineAt lineAt) {
+    if (upperNeedle.empty()) return -1;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const TTextRun& run = runs[r];
+        if (run.EndLine <= first) continue;
+        const char* p = run.Begin;
+        if (run.FirstLine < first) {  // start at the first stored line from `first` on
+            p = nullptr;
+            for (std::int32_t i = first; i < run.EndLine && !p; ++i) p = lineAt(i);
+            if (!p) continue;
+        }
+        while (p < run.End) {
+            const std::size_t at = FindUpper(std::string_view(p, static_cast<std::size_t>(run.End - p)), upperNeedle);
+            if (at == std::string_view::npos) break;
+            const char* hit = p + at;
+            const std::int32_t line = lineOf(r, hit);
+            if (line >= 0) {
+                const char* text = lineAt(line);
+                const char* textEnd = text + 1 + static_cast<unsigned char>(text[0]);
+                if (hit > text && hit + upperNeedle.size() <= textEnd) return line;
+            }
+            p = hit + 1;
         }
     }
-    for (; p < end; ++p)
-        if (first.Matches(*p) && RestMatches(p, upperNeedle)) return true;
-    return false;
+    return -1;
 }
 
 }  // namespace lecterna
