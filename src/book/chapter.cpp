@@ -1,6 +1,7 @@
 #include "book/chapter.h"
 
 #include <string>
+#include <vector>
 
 #include "book/chapter_source.h"
 #include "book/line_wrapper.h"
@@ -128,6 +129,16 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {
     if (first < 0 || first > last || last >= Lines->Count || Lines->Status < 0) return false;
     const std::string upper = UpperCase(text);
+    if (Lines->Packed()) {  // the text as the long stretches it is stored in, not line by line
+        std::vector<TTextRun> runs;
+        runs.reserve(Lines->Runs().size());
+        for (const TLineStore::TRun& r : Lines->Runs()) runs.push_back({r.Begin, r.End, r.FirstLine, r.EndLine});
+        auto lineOf = [this](std::size_t run, const char* p) { return Lines->LineOf(run, p); };
+        auto lineAt = [this](std::int32_t index) { return static_cast<const char*>(Lines->UncheckedAt(index)); };
+        const std::int32_t found = SearchRuns(runs, upper, first, lineOf, lineAt);
+        line = found < 0 ? Lines->Count : found;
+        return found >= 0;
+    }
     for (line = first; line < Lines->Count; ++line)
         if (ContainsUpper(StrView(static_cast<const char*>(Lines->UncheckedAt(line))), upper)) return true;
     return false;

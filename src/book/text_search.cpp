@@ -39,6 +39,19 @@ struct TByteTest {
     char want;
 };
 
+#if defined(__SSE2__)
+// 16 bytes from p, which may run past the end of the text but not into the next page (so it cannot fault);
+// the caller ignores the bytes past the end. Lines are short, and this spares them the byte-by-byte tail.
+#if defined(__GNUC__)
+__attribute__((no_sanitize_address))
+#endif
+__m128i LoadWithinPage(const char* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+bool InOnePage(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) & 4095) <= 4096 - 16; }
+#endif
+
 }  // namespace
 
 std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
@@ -55,11 +68,14 @@ std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
 #if defined(__SSE2__)
     const __m128i firstFold = _mm_set1_epi8(first.fold), firstWant = _mm_set1_epi8(first.want);
     const __m128i lastFold = _mm_set1_epi8(last.fold), lastWant = _mm_set1_epi8(last.want);
+    auto test = [&](__m128i at, __m128i atTail) {
+        const __m128i a = _mm_cmpeq_epi8(_mm_or_si128(at, firstFold), firstWant);
+        const __m128i b = _mm_cmpeq_epi8(_mm_or_si128(atTail, lastFold), lastWant);
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(a, b)));
+    };
     auto flags = [&](const char* at) {
-        const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), firstFold);
-        const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + tail)), lastFold);
-        return static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstWant), _mm_cmpeq_epi8(b, lastWant))));
+        return test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + tail)));
     };
     // Two blocks of 16 starts a step: candidates are rare, so the loop is mostly loads and compares.
     for (; end - p >= 32; p += 32) {
@@ -70,6 +86,12 @@ std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
     for (; end - p >= 16; p += 16)
         for (unsigned f = flags(p); f; f &= f - 1)
             if (const char* at = p + std::countr_zero(f); RestMatches(at, upperNeedle)) return at - begin;
+    if (p < end && InOnePage(p) && InOnePage(p + tail)) {  // the last 1 to 15 starts in one step
+        const unsigned starts = (1u << (end - p)) - 1;
+        for (unsigned f = test(LoadWithinPage(p), LoadWithinPage(p + tail)) & starts; f; f &= f - 1)
+            if (const char* at = p + std::countr_zero(f); RestMatches(at, upperNeedle)) return at - begin;
+        return npos;
+    }
 #else
     // Eight starts at a time; the flag order follows the byte order of a little-endian word.
     for (; std::endian::native == std::endian::little && end - p >= 8; p += 8)

@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "book/text_utils.h"
 #include "objects/heap.h"
 #include "support/temp_dir.h"
 
@@ -310,6 +313,53 @@ TEST_F(SearchTest, ChapterSearchBounds) {
         std::int32_t line = -7;
         EXPECT_EQ(two.Search("ERROR", c.first, c.last, line), c.found);
         EXPECT_EQ(line, c.lineAfter);
+    }
+}
+
+// A chapter long enough for its lines to lie in several runs of packed text, searched from every line:
+// the search over the runs finds what the plain search finds line by line, at run boundaries too. Lines of 0,
+// 1 and 255 bytes come often, words longer than the width are cut, and the needle is planted at line starts
+// and ends and split over line ends.
+TEST_F(SearchTest, PackedRunsAgreeWithTheLineByLineSearch) {
+    std::mt19937 rng(17);
+    const char alphabet[] = {'p', 'P', 'r', 'R', 'i', 'n', 't', 'e', 'd', ' ', '\xE9'};
+    const std::string needle = "PRINTED";
+    std::string text;
+    while (text.size() < 400000) {
+        const std::size_t lengths[] = {0, 1, 255, 300, rng() % 256, rng() % 40};
+        std::string line(lengths[rng() % 6], ' ');
+        for (char& c : line) c = alphabet[rng() % sizeof alphabet];
+        if (!line.empty() && rng() % 2) {
+            // The whole word, or a part of it that a neighbouring line may complete.
+            const std::string piece = rng() % 3 ? std::string("printed") : needle.substr(0, rng() % 7);
+            const std::size_t n = std::min(piece.size(), line.size());
+            const std::string part = rng() % 2 ? piece.substr(0, n) : piece.substr(piece.size() - n);
+            line.replace(rng() % 2 ? 0 : line.size() - n, n, part);
+        }
+        if (line.size() > 7 && rng() % 3 == 0) {  // the word split over this line's end and the next one's start
+            const std::size_t k = 1 + rng() % 6;
+            line.replace(line.size() - k, k, needle.substr(0, k));
+            text += line + "\n" + needle.substr(k) + " ";
+            continue;
+        }
+        text += line + (rng() % 4 ? "\n" : "\r\n");
+    }
+    auto opened = TBook::Init(WriteBook("Margins=off\r\n", {{"Long", "FILE=" + dir.Write("long.txt", text)}}));
+    ASSERT_NE(opened, nullptr);
+    const TChapter& chapter = *opened->Chapter(1);
+    ASSERT_TRUE(chapter.Lines->Packed());
+    ASSERT_GT(chapter.Lines->Runs().size(), 3u);
+    const std::int32_t count = chapter.Lines->Count;
+    std::vector<std::int32_t> next(count + 1, -1);  // the plain search: the first hit from each line on
+    for (std::int32_t i = count - 1; i >= 0; --i)
+        next[i] = UpperCase(chapter.Line(i)).find(needle) != std::string::npos ? i : next[i + 1];
+    for (std::int32_t first = 0; first < count; ++first) {
+        std::int32_t line = -1;
+        const bool found = chapter.Search("Printed", first, count - 1, line);
+        ASSERT_EQ(found ? line : -1, next[first]) << "from line " << first;
+        if (!found) {
+            ASSERT_EQ(line, count);
+        }
     }
 }
 

@@ -213,6 +213,12 @@ TEST(TextSearch, RunsAgreeWithTheLineByLineSearch) {
                 const std::size_t at = rng() % 2 ? 0 : line.size() - n;  // at the start or the end
                 line.replace(at, n, rng() % 2 ? piece.substr(0, n) : piece.substr(piece.size() - n));
             }
+            if (line.size() >= needle.size() && needle.size() > 1 && rng() % 4 == 0) {  // split over two lines
+                const std::size_t k = 1 + rng() % (needle.size() - 1);
+                line.replace(line.size() - k, k, needle.substr(0, k));
+                packed.lines.push_back(line);
+                line = (needle.substr(k) + line).substr(0, 255);
+            }
             packed.lines.push_back(line);
         }
         std::vector<std::int32_t> cuts;
