@@ -31,6 +31,12 @@ public:
     // Whether the screen cell at p (screen coordinates) of the chain's view shows, and whether a shadow
     // of a view in front falls on it.
     static bool Visible(const TChain& chain, TPoint p, bool& shadow);
+    // The same for the cells [x0, x1) of screen row y at once, in one pass over the views in front:
+    // mask[x - x0] gets kHidden and kShadowed bits. False when every cell is hidden (mask is then
+    // not filled in). mask holds x1 - x0 entries.
+    static constexpr std::uint8_t kHidden = 1;
+    static constexpr std::uint8_t kShadowed = 2;
+    static bool RowMask(const TChain& chain, int y, int x0, int x1, std::uint8_t* mask);
     // The screen of a view's program, or nullptr.
     static TScreenBuffer* ScreenOf(const TView* view, TGroup** top = nullptr);
     // Puts the screen cursor where the focused view wants it, or hides it.

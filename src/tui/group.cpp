@@ -63,6 +63,7 @@ int TGroup::Count() const {
 bool TGroup::Contains(const TView* view) const { return view && view->Owner == this; }
 
 void TGroup::InsertView(TView* view, TView* target) {
+    ++membership_;
     view->Owner = this;
     if (!Last) {
         view->Next = view;
@@ -81,6 +82,7 @@ void TGroup::InsertView(TView* view, TView* target) {
 }
 
 void TGroup::RemoveView(TView* view) {
+    ++membership_;
     if (!Last || view->Owner != this || !view->Next) return;
     TView* before = view->Prev();
     if (before == view) {
@@ -144,6 +146,43 @@ void TGroup::Unlock() {
     }
 }
 
+// Front to back: each cell goes to the first view on it; a shadow marks the cells no view before it took.
+void TGroup::BuildCover() {
+    cover_.width = std::max(Size.X, 0);
+    cover_.height = std::max(Size.Y, 0);
+    std::size_t cells = static_cast<std::size_t>(cover_.width) * static_cast<std::size_t>(cover_.height);
+    cover_.owner.assign(cells, nullptr);
+    cover_.shadow.assign(cells, 0);
+    std::size_t taken = 0;
+    const TView* first = First();
+    for (const TView* s = first; s && taken < cells; s = s->Next) {
+        if (s->State & sfVisible) {
+            int x0 = std::max(s->Origin.X, 0), x1 = std::min(s->Origin.X + s->Size.X, cover_.width);
+            int y0 = std::max(s->Origin.Y, 0), y1 = std::min(s->Origin.Y + s->Size.Y, cover_.height);
+            if (s->State & sfShadow) {
+                int sx0 = std::max(s->Origin.X + kShadowSize.X, 0);
+                int sx1 = std::min(s->Origin.X + s->Size.X + kShadowSize.X, cover_.width);
+                int sy0 = std::max(s->Origin.Y + kShadowSize.Y, 0);
+                int sy1 = std::min(s->Origin.Y + s->Size.Y + kShadowSize.Y, cover_.height);
+                for (int y = sy0; y < sy1; ++y)
+                    for (int x = sx0; x < sx1; ++x) {
+                        std::size_t i = static_cast<std::size_t>(y) * cover_.width + x;
+                        if (!cover_.owner[i] && !(y >= y0 && y < y1 && x >= x0 && x < x1)) cover_.shadow[i] = 1;
+                    }
+            }
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    std::size_t i = static_cast<std::size_t>(y) * cover_.width + x;
+                    if (!cover_.owner[i]) {
+                        cover_.owner[i] = s;
+                        ++taken;
+                    }
+                }
+        }
+        if (s->Next == first) break;
+    }
+}
+
 void TGroup::Redraw() {
     TGroup* top = nullptr;
     TScreenBuffer* screen = TDrawing::ScreenOf(this, &top);
@@ -152,13 +191,22 @@ void TGroup::Redraw() {
     TPoint o = MakeGlobal({0, 0});
     clip.Move(-o.X, -o.Y);
     std::vector<TView*> views = Snapshot(*this);
+    bool wasActive = coverActive_;
+    BuildCover();
+    coverActive_ = true;
     for (auto it = views.rbegin(); it != views.rend(); ++it) {
         TView* p = *it;
         if (!Contains(p) || !(p->State & sfVisible)) continue;
         TRect r = p->ShadowBounds();
         r.Intersect(clip);
-        if (!r.Empty()) p->DrawView();
+        if (r.Empty()) continue;
+        // A view that changes the group while it draws would leave the cover stale.
+        std::uint64_t before = membership_;
+        p->DrawView();
+        if (membership_ != before) coverActive_ = false;
     }
+    coverActive_ = wasActive;
+    if (wasActive) BuildCover();
 }
 
 void TGroup::Draw() { Redraw(); }

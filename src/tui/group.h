@@ -11,6 +11,9 @@
 // Data records: GetData and SetData walk the subviews in the order they were inserted, each taking its
 // DataSize bytes in turn; DataSize is their sum. So a dialog's record is its controls' data, in the order
 // the controls were inserted, packed without gaps.
+#include <cstdint>
+#include <vector>
+
 #include "objects/function_ref.h"
 #include "tui/view.h"
 
@@ -100,9 +103,21 @@ private:
     void InsertView(TView* view, TView* target);
     void RemoveView(TView* view);
     void DispatchTo(TView* view, TEvent& event);
+    void BuildCover();
 
     int lockFlag_ = 0;
     bool drawPending_ = false;
+    // While Redraw runs: for each cell of the group, the front-most visible subview on it (or none) and
+    // whether a shadow falls on it, so drawing a subview's row need not look at every view in front.
+    struct TCover {
+        int width = 0;
+        int height = 0;
+        std::vector<const TView*> owner;
+        std::vector<std::uint8_t> shadow;
+    };
+    TCover cover_;
+    bool coverActive_ = false;
+    std::uint64_t membership_ = 0;  // counts inserts and removals
 };
 using PGroup = TGroup*;
 

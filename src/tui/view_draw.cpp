@@ -1,5 +1,6 @@
 // TView's drawing: the clipped writes, colours and the cursor.
 #include <algorithm>
+#include <vector>
 
 #include "tui/drawing.h"
 #include "tui/view.h"
@@ -61,6 +62,64 @@ bool TDrawing::Visible(const TChain& chain, TPoint p, bool& shadow) {
     return true;
 }
 
+bool TDrawing::RowMask(const TChain& chain, int y, int x0, int x1, std::uint8_t* mask) {
+    if (x0 >= x1) return false;
+    std::fill(mask, mask + (x1 - x0), std::uint8_t{0});
+    // Sets bit over the screen columns [a, b) that fall in [x0, x1); true when that is all of them.
+    auto mark = [&](int a, int b, std::uint8_t bit) {
+        a = std::max(a, x0);
+        b = std::min(b, x1);
+        if (a >= b) return false;
+        for (int x = a; x < b; ++x) mask[x - x0] |= bit;
+        return bit == kHidden && a == x0 && b == x1;
+    };
+    for (int i = 0; i < chain.depth; ++i) {
+        const TLevel& l = chain.levels[i];
+        int qy = y - l.origin.Y;
+        if (qy < 0 || qy >= l.group->Size.Y) return false;
+        if (mark(x0, l.origin.X, kHidden) || mark(l.origin.X + l.group->Size.X, x1, kHidden)) return false;
+        const TGroup::TCover& cover = l.group->cover_;
+        if (l.group->coverActive_ && cover.width == l.group->Size.X && cover.height == l.group->Size.Y) {
+            // The group is redrawing all of its views: who is in front is known cell by cell.
+            int a = std::max(x0, l.origin.X), b = std::min(x1, l.origin.X + cover.width);
+            std::size_t row = static_cast<std::size_t>(qy) * cover.width;
+            for (int x = a; x < b; ++x) {
+                std::size_t at = row + (x - l.origin.X);
+                const TView* owner = cover.owner[at];
+                if (owner && owner != l.child) mask[x - x0] |= kHidden;
+                if (cover.shadow[at]) mask[x - x0] |= kShadowed;
+            }
+            continue;
+        }
+        const TView* first = l.group->First();
+        for (const TView* s = first; s && s != l.child; s = s->Next) {
+            if (s->State & sfVisible) {
+                const TPoint& o = s->Origin;
+                const TPoint& z = s->Size;
+                if (qy >= o.Y && qy < o.Y + z.Y && mark(l.origin.X + o.X, l.origin.X + o.X + z.X, kHidden))
+                    return false;
+                if ((s->State & sfShadow) && qy >= o.Y + kShadowSize.Y && qy < o.Y + z.Y + kShadowSize.Y)
+                    mark(l.origin.X + o.X + kShadowSize.X, l.origin.X + o.X + z.X + kShadowSize.X, kShadowed);
+            }
+            if (s->Next == first) break;  // the child is not in the list: treat it as at the back
+        }
+    }
+    for (int x = x0; x < x1; ++x)
+        if (!(mask[x - x0] & kHidden)) return true;
+    return false;
+}
+
+namespace {
+
+// A row's mask, kept between calls: drawing never nests across threads.
+std::uint8_t* MaskRoom(int n) {
+    static std::vector<std::uint8_t> room;
+    if (static_cast<int>(room.size()) < n) room.resize(static_cast<std::size_t>(n));
+    return room.data();
+}
+
+}  // namespace
+
 TScreenBuffer* TDrawing::ScreenOf(const TView* view, TGroup** top) {
     const TView* v = view;
     while (v->Owner) v = v->Owner;
@@ -96,13 +155,15 @@ void TView::WriteRow(int x, int y, const TCell* cells, int count) {
     TDrawing::TChain chain;
     if (TDrawing::Prepare(this, chain) != TDrawing::TAccess::Ok) return;
     TDrawScope scope(chain.top, chain.screen);
+    int sx0 = chain.origin.X + first, sy = chain.origin.Y + y;
+    std::uint8_t* mask = MaskRoom(last - first);
+    if (!TDrawing::RowMask(chain, sy, sx0, sx0 + (last - first), mask)) return;
     for (int cx = first; cx < last; ++cx) {
-        TPoint p = chain.origin + TPoint{cx, y};
-        bool shadow = false;
-        if (!TDrawing::Visible(chain, p, shadow)) continue;
+        std::uint8_t m = mask[cx - first];
+        if (m & TDrawing::kHidden) continue;
         TCell c = cells[cx - x];
-        if (shadow) c.attr = kShadowAttr;
-        chain.screen->Put(p.X, p.Y, c);
+        if (m & TDrawing::kShadowed) c.attr = kShadowAttr;
+        chain.screen->Put(chain.origin.X + cx, sy, c);
     }
 }
 
@@ -156,11 +217,9 @@ bool TView::Exposed() const {
     TDrawing::TAccess a = TDrawing::Prepare(this, chain);
     if (a == TDrawing::TAccess::Locked) return true;
     if (a != TDrawing::TAccess::Ok) return false;
+    std::uint8_t* mask = MaskRoom(Size.X);
     for (int y = 0; y < Size.Y; ++y)
-        for (int x = 0; x < Size.X; ++x) {
-            bool shadow;
-            if (TDrawing::Visible(chain, chain.origin + TPoint{x, y}, shadow)) return true;
-        }
+        if (TDrawing::RowMask(chain, chain.origin.Y + y, chain.origin.X, chain.origin.X + Size.X, mask)) return true;
     return false;
 }
 

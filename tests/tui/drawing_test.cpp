@@ -118,4 +118,25 @@ TEST(Drawing, FocusChangesAreBroadcastToTheOwner) {
     EXPECT_EQ(listener->log, (std::vector<std::string>{"-2", "+1"}));
 }
 
+// A full redraw knows cell by cell which view is in front; drawing one window at a time (as each is
+// inserted) looks at the views in front of it. Both must give the same screen for windows overlapping
+// every way, sticking out of the desktop, with their shadows.
+TEST(Drawing, AFullRedrawMatchesDrawingEachWindowInTurn) {
+    TUiHarness ui(80, 25);
+    for (int i = 0; i < 40; ++i) {
+        int x = (i * 17) % 60 - 3, y = (i * 7) % 18 - 1;
+        Desktop->Insert(new TWindow(TRect(x, y, x + 8 + (i * 5) % 20, y + 4 + (i * 3) % 8), "W", wnNoNumber));
+    }
+    auto attrs = [&] {
+        std::string a;
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 80; ++x) a += static_cast<char>(ui.Driver().Attr(x, y));
+        return a;
+    };
+    std::string text = ui.Screen(), colours = attrs();
+    ui.Program()->RedrawScreen();
+    EXPECT_EQ(ui.Screen(), text);
+    EXPECT_EQ(attrs(), colours);  // shadows fall on the same cells
+}
+
 }  // namespace lecterna
