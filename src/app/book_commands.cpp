@@ -43,14 +43,14 @@ TChapterWindow* FindChapterWindow(PChapter chapter) {
 
 void TBookViewerApp::OpenBook() {
     std::string path = "*.BK";
-    if (AskBookFileName(path)) LoadBook(path);
+    if (AskBookFileName(path)) OpenFile(path);
 }
 
 bool TBookViewerApp::AskBookFileName(std::string& path) {
     // The dialog's record: a length-counted path, which it fills with the chosen file's full path.
     std::vector<char> record(InputRecordSize(kFileNameMax));
     PutInputRecord(record.data(), kFileNameMax, path);
-    auto* dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton, 1);
+    auto* dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton | fdFileKinds, 1);
     if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return false;
     path = GetInputRecord(record.data(), kFileNameMax);
     return !path.empty();

@@ -68,6 +68,10 @@ public:
     void OpenTexts(const std::vector<std::string>& paths);
     // Opens path as a book when it is a book file, else as a loose text.
     void OpenFile(const std::string& path);
+    // Asks for the name of a new book file for the open book of loose texts (its first text's name with
+    // ".bk" offered, an existing file replaced only when the user says so) and saves it there. True when
+    // saved or when the user cancelled; false (backup as in TProfile::Save) when the save failed.
+    bool SaveLooseBook(std::string* backup);
 
     // Search (search_commands.cpp).
     void FindText();

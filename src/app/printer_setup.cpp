@@ -58,7 +58,8 @@ void TBookViewerApp::PrinterSetup() {
     if (!chosen.empty()) PrintDestination = chosen;
     errno = 0;
     std::string backup;
-    const bool saved = CurrentBook->Save(&backup);
+    // A book of loose texts is offered to be saved as a new book file; Cancel keeps the settings in memory.
+    const bool saved = CurrentBook->Loose ? SaveLooseBook(&backup) : CurrentBook->Save(&backup);
     const int saveError = errno;
     TChapterFailures failures;
     CurrentBook->LoadChapters();

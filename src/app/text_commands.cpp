@@ -1,4 +1,6 @@
 // TBookViewerApp: loose text files and folders opened as a book held in memory.
+#include <vector>
+
 #include "app/app_commands.h"
 #include "app/book_location.h"
 #include "app/book_viewer_app.h"
@@ -7,14 +9,19 @@
 #include "app/loading_notice.h"
 #include "book/loose_book.h"
 #include "objects/ascii_fold.h"
+#include "objects/format.h"
 #include "system/directory.h"
 #include "system/files.h"
 #include "system/path.h"
+#include "tui/file_dialog.h"
+#include "tui/input_line.h"
 #include "tui/message_box.h"
 
 namespace lecterna {
 
 namespace {
+
+constexpr std::uint8_t kSaveBookHistory = 12;  // the Save As Book dialog's input line
 
 std::string NameOf(const std::string& path) {
     std::string p = path;
@@ -24,6 +31,38 @@ std::string NameOf(const std::string& path) {
 }
 
 }  // namespace
+
+bool TBookViewerApp::SaveLooseBook(std::string* backup) {
+    if (!CurrentBook) return true;
+    const std::string oldPath = CurrentBook->FileName;
+    const std::string oldDir = FSplit(oldPath).Dir;
+    std::string path = NameOf(oldPath);
+    for (;;) {
+        std::vector<char> record(InputRecordSize(kFileNameMax));
+        PutInputRecord(record.data(), kFileNameMax, path);
+        auto* dialog = new TFileDialog("*.BK", "Save As Book", "~N~ame", fdOKButton | fdNewFile, kSaveBookHistory);
+        if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return true;
+        path = GetInputRecord(record.data(), kFileNameMax);
+        if (path.empty()) return true;
+        if (!PathExists(path)) break;
+        const std::string ask = FormatStr("\x03\"%s\" exists.\r\n\x03Replace it?", {NameOf(path)});
+        if (MessageBox(ask, mfConfirmation | mfYesButton | mfNoButton) == cmYes) break;
+    }
+    // Chapter files named from the texts' folder keep naming them from a book saved elsewhere.
+    const std::string newDir = FSplit(path).Dir;
+    if (newDir != oldDir) {
+        for (int i = 1; i < CurrentBook->Count(); ++i) {
+            PChapter chapter = CurrentBook->Chapter(i);
+            const std::string file = chapter->GetString("FILE");
+            if (!file.empty() && file[0] != '/' && oldDir.size() + file.size() <= 255)
+                chapter->SetString("FILE", oldDir + file);
+        }
+    }
+    CurrentBook->FileName = path;
+    if (!CurrentBook->Save(backup)) return false;
+    CurrentBook->Loose = false;
+    return true;
+}
 
 void TBookViewerApp::OpenFile(const std::string& path) {
     if (IsBookFile(path) || EqualNoCase(FSplit(path).Ext, ".bk"))

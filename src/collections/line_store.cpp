@@ -86,6 +86,7 @@ bool TLineStore::AppendLine(std::size_t length) {
     *span_++ = item;
     --room_;
     spanCount_ = ++Count;
+    if (length > longest_) longest_ = length;
     if (!runs_.empty()) runs_.back().EndLine = Count;
     return true;
 }
@@ -121,6 +122,7 @@ void TLineStore::ReleaseText() {
 
 bool TLineStore::FreeAll() {
     if (Status < 0) return false;
+    longest_ = 0;
     if (packed_) {
         Count = 0;  // every item is packed text: its charge goes back in one
         MemUncharge(charged_);
@@ -136,7 +138,12 @@ bool TLineStore::FreeAll() {
     return true;
 }
 
+void TLineStore::Measure(const void* item) {
+    if (item) longest_ = std::max<std::size_t>(longest_, *static_cast<const unsigned char*>(item));
+}
+
 bool TLineStore::DeleteAll() {
+    longest_ = 0;
     packed_ = false;
     spanCount_ = -1;
     return TPagedCollection::DeleteAll();
@@ -155,12 +162,14 @@ bool TLineStore::AtDelete(std::int32_t index) {
 }
 
 bool TLineStore::AtInsert(std::int32_t index, void* item) {
+    Measure(item);
     packed_ = false;
     spanCount_ = -1;
     return TPagedCollection::AtInsert(index, item);
 }
 
 bool TLineStore::AtPut(std::int32_t index, void* item) {
+    Measure(item);
     packed_ = false;
     spanCount_ = -1;
     return TPagedCollection::AtPut(index, item);

@@ -53,6 +53,9 @@ public:
     // deleted or packed otherwise since the store was last emptied by FreeAll. Only then do the runs cover
     // every line.
     bool Packed() const { return packed_; }
+    // The length of the longest line held since the store was last emptied (lines deleted since still
+    // count), for a viewer's sideways scrolling.
+    std::size_t Longest() const { return longest_; }
     // The runs of packed text, in line order (see the header comment). Valid until the next change.
     std::span<const TRun> Runs() const { return runs_; }
     // The line of run `run` whose length byte or text holds p, or -1 when p lies in none of its lines.
@@ -76,6 +79,8 @@ private:
     };
     bool NewChunk();
     bool InText(const void* item) const;
+    void Measure(const void* item);
+    std::size_t longest_ = 0;
     void ReleaseText();
 
     std::vector<TRun> runs_;

@@ -16,6 +16,7 @@
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/message_box.h"
+#include "tui/radio_buttons.h"
 #include "tui/scroll_bar.h"
 
 namespace lecterna {
@@ -37,6 +38,24 @@ std::string CurrentFolder() {
 // Layout: the input line and its history on row 3, the list from row 6 with its bar on row 15, the
 // buttons in a column on the right, the info pane on rows 17 and 18.
 constexpr int kButtonX = 38;
+
+// Books or all files: choosing (or moving onto) a kind lists it at once.
+class TFileKinds : public TRadioButtons {
+public:
+    TFileKinds(const TRect& bounds, TFileDialog* dialog)
+        : TRadioButtons(bounds, {"Boo~k~s", "~A~ll files"}), dialog_(dialog) {}
+    void Press(int item) override {
+        TRadioButtons::Press(item);
+        dialog_->ChooseKind(item);
+    }
+    void MovedTo(int item) override {
+        TRadioButtons::MovedTo(item);
+        dialog_->ChooseKind(item);
+    }
+
+private:
+    TFileDialog* dialog_;  // the owner
+};
 
 }  // namespace
 
@@ -71,11 +90,13 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std:
         y += 3;
     }
 
+    if (options & fdFileKinds) Insert(new TFileKinds(TRect(kButtonX - 2, 12, 50, 14), this));
     Info = new TFileInfoPane(TRect(1, 17, 50, 19));
     Insert(Info);
     SelectNext(false);
     if (wildCard.empty() || !ChangeWildCard(wildCard, false)) ReadDirectory();
     FileName->SetText(WildCard);
+    bookWildCard_ = WildCard;
 }
 
 std::size_t TFileDialog::DataSize() { return InputRecordSize(kFileNameMax); }
@@ -90,7 +111,10 @@ void TFileDialog::SetData(const void* record) {
     std::string text = GetInputRecord(record, kFileNameMax);
     chosen_.clear();
     FileName->SetText(text);
-    if (IsWild(text) && ChangeWildCard(Trim(text), false)) FileName->SetText(WildCard);
+    if (IsWild(text) && ChangeWildCard(Trim(text), false)) {
+        FileName->SetText(WildCard);
+        bookWildCard_ = WildCard;
+    }
     FileName->Select();
 }
 
@@ -115,6 +139,13 @@ void TFileDialog::ReadDirectory() {
     Info->Shown = FileList->Shown();
     Info->Found = FileList->Found();
     Info->DrawView();
+}
+
+void TFileDialog::ChooseKind(int kind) {
+    WildCard = kind == 0 && !bookWildCard_.empty() ? bookWildCard_ : "*";
+    ReadDirectory();
+    FileName->Data = WildCard;
+    FileName->SelectAll(FileName->GetState(sfSelected));
 }
 
 void TFileDialog::EnterFolder(const std::string& folder) {

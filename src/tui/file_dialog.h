@@ -36,6 +36,8 @@ inline constexpr std::uint16_t fdOpenButton = 0x0002;  // "~O~pen", cmFileOpen
 inline constexpr std::uint16_t fdHelpButton = 0x0010;  // "~H~elp", cmHelp
 // A name of no file yet, in a folder that exists, is chosen too (a file to be written).
 inline constexpr std::uint16_t fdNewFile = 0x0100;
+// "Boo~k~s" and "~A~ll files" radio buttons under the buttons: Books lists the wildcard given, All files "*".
+inline constexpr std::uint16_t fdFileKinds = 0x0200;
 
 // The longest path the dialog takes and gives: the system's limit.
 inline constexpr std::size_t kFileNameMax = 4095;
@@ -55,6 +57,8 @@ public:
     std::string GetFileName();
     // Lists Directory for WildCard again.
     void ReadDirectory();
+    // Lists books (kind 0: the wildcard the dialog was made with) or all files (kind 1).
+    void ChooseKind(int kind);
 
     TFileInputLine* FileName = nullptr;  // owned as subviews
     TFileList* FileList = nullptr;
@@ -65,6 +69,7 @@ public:
     std::uint16_t FileOptions = 0;  // the fd... options it was made with
 
 private:
+    std::string bookWildCard_;
     std::string Expand(std::string_view text) const;
     // Acts on a wildcard text; false (after a message when loud) when its folder does not exist.
     bool ChangeWildCard(std::string_view text, bool loud);

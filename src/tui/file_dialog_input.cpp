@@ -14,7 +14,9 @@ void TFileInputLine::HandleEvent(TEvent& event) {
     if (event.What == evBroadcast && event.Command == cmFileFocused && !(State & sfSelected) &&
         event.InfoPtr) {
         const auto* r = static_cast<const TSearchRec*>(event.InfoPtr);
-        Data = r->Folder ? r->Name + "/" + (WildCard ? *WildCard : std::string()) : r->Name;
+        const std::string wild = WildCard ? *WildCard : std::string();
+        // ".." shows the wildcard alone, so that Enter after climbing lists again instead of climbing on.
+        Data = r->Name == ".." ? wild : r->Folder ? r->Name + "/" + wild : r->Name;
         Data.resize(std::min(Data.size(), static_cast<std::size_t>(MaxLen)));
         SelectAll(false);
     }

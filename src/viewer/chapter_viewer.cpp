@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collections/line_store.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "tui/draw_buffer.h"
@@ -81,10 +82,15 @@ std::int32_t TChapterViewer::WantedLimit() const {
     return count + std::min(rules, Size.Y - 1);
 }
 
+int TChapterViewer::LineWidth() const {
+    const auto* store = dynamic_cast<const TLineStore*>(Lines);
+    return store ? static_cast<int>(store->Longest()) : Limit.X;
+}
+
 void TChapterViewer::SyncLimit() {
     if (!Lines) return;
     std::int32_t wanted = WantedLimit();
-    if (wanted != Limit.Y) SetLimit(Limit.X, wanted);
+    if (wanted != Limit.Y || LineWidth() != Limit.X) SetLimit(LineWidth(), wanted);
 }
 
 void TChapterViewer::SetPageBreaks(bool on) {
@@ -149,7 +155,8 @@ void TChapterViewer::Draw() {
     std::uint8_t color = LowAttr(GetColor(1));
     int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
     std::uint16_t getWidth = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
-    std::uint8_t start = static_cast<std::uint8_t>(std::clamp(Delta.X, 0, 255));
+    // GetLine counts from 1: column Delta.X is byte Delta.X + 1.
+    std::uint8_t start = static_cast<std::uint8_t>(std::clamp(Delta.X + 1, 1, 255));
     // The next page whose rule may show: the first that begins below the top line.
     auto nextPage = std::upper_bound(pages_.begin(), pages_.end(), Delta.Y,
                                      [](std::int32_t l, const TPageMark& p) { return l < p.FirstLine; });
@@ -178,7 +185,7 @@ void TChapterViewer::SetState(std::uint16_t state, bool enable) {
     TScroller::SetState(state, enable);
     if (enable && (state & sfExposed)) {
         if (Lines) Limit.Y = WantedLimit();
-        SetLimit(Limit.X, Limit.Y);
+        SetLimit(LineWidth(), Limit.Y);
     }
 }
 

@@ -6,7 +6,8 @@
 // Scroll positions are 32-bit: Limit.Y is the line count, so any chapter scrolls to its last line. The
 // count is read again whenever it may have changed (before each draw and each event, and on exposure),
 // so a chapter re-wrapped into more or fewer lines can be scrolled over exactly its new text. Drawing
-// reads only the visible lines. Limit.X stays 0: the viewer never scrolls sideways.
+// reads only the visible lines. Limit.X is the longest line's length (for a chapter's line store), so the
+// viewer scrolls sideways over exactly the text.
 //
 // Where it is: PositionText tells the top line and the line count ("line 12/340") and, once the pages of
 // the printout are handed over as plain data with SetPages, the page that line prints on ("p. 3"). The
@@ -62,6 +63,8 @@ public:
 
     // Takes the limit from the collection's current count when it differs, and moves the bars with it.
     void SyncLimit();
+    // The width sideways scrolling covers: the longest line of a line store, else Limit.X as it is.
+    int LineWidth() const;
     void ScrollDraw() override;
 
     // The pages of the printout, in order of rising first lines (as the print layer maps them); empty for

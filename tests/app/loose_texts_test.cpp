@@ -4,7 +4,10 @@
 
 #include <filesystem>
 
+#include "app/app_commands.h"
 #include "book/loose_book.h"
+#include "tui/desktop.h"
+#include "tui/scroll_bar.h"
 #include "reading_fixture.h"
 #include "viewer/chapter_window.h"
 
@@ -69,6 +72,77 @@ TEST_F(ReadingTest, AFolderWithoutTextSaysSo) {
     EXPECT_EQ(CurrentBook, nullptr);
     ASSERT_EQ(startScreens.size(), 1u);
     EXPECT_NE(startScreens[0].find("No text file to show."), std::string::npos);
+}
+
+// A chapter read with margins off keeps lines wider than the window; Right, the bar's arrow and End show
+// the rest, and the limit is the longest line, so End stops at its last column.
+TEST_F(ReadingTest, WideLinesScrollSideways) {
+    std::string wide;
+    for (int i = 0; i < 15; ++i) wide += "<" + std::to_string(i % 10) + std::string(7, '-') + ">";
+    ASSERT_EQ(wide.size(), 150u);
+    const std::string path = WriteBook("wide.bk", {{"Wide", wide + "\r\nshort\r\n"}}, "Title=W\r\nMargins=FALSE\r\n");
+    Start({"/b=" + path});
+    Ui().Command(cmChapterBase + 1);
+    Ui().Run();
+    auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Viewer->Limit.X, 150);
+    ASSERT_NE(w->Viewer->HScrollBar, nullptr);
+    EXPECT_EQ(w->Viewer->HScrollBar->Max, 150 - 78) << w->Viewer->HScrollBar->GetState(sfVisible) << " size " << w->Viewer->Size.X;
+    // The window fills the 80x23 desktop: its text starts at screen column 1 of row 2.
+    EXPECT_EQ(Ui().Text(1, 2, 12), "<0-------><1");
+    Ui().Key(kbRight);
+    Ui().Key(kbRight);
+    Ui().Run();
+    EXPECT_EQ(Ui().Text(1, 2, 10), "-------><1");
+    EXPECT_EQ(w->Viewer->Delta.X, 2);
+    Ui().Click(77, 23);  // the bar's right arrow, on the frame's bottom row
+    Ui().Run();
+    EXPECT_EQ(w->Viewer->Delta.X, 3);
+    Ui().Key(kbEnd);
+    Ui().Run();
+    EXPECT_EQ(w->Viewer->Delta.X, 150 - 78);
+    EXPECT_EQ(Ui().Text(1, 2, 78), wide.substr(150 - 78));
+    Ui().Key(kbHome);
+    Ui().Run();
+    EXPECT_EQ(Ui().Text(1, 2, 12), "<0-------><1");
+}
+
+// Printer setup on loose texts offers to save them as a new book file beside them.
+TEST_F(ReadingTest, PrinterSetupSavesLooseTextsAsANewBook) {
+    const std::string text = folder.Write("texts/notes.txt", "hello\n");
+    const std::string taken = folder.Write("texts/notes.bk", "keep me");
+    Start({text});
+    ASSERT_NE(CurrentBook, nullptr);
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("Save As Book")) << Ui().Screen();
+            Ui().Key(kbEnter);  // the name offered: notes.bk, which exists
+            Ui().Then([&] {
+                EXPECT_TRUE(Ui().Contains("Replace it?")) << Ui().Screen();
+                Ui().Key('n');
+                Ui().Then([&] {
+                    Ui().Text("mine.bk");
+                    Ui().Key(kbEnter);
+                });
+            });
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(testing::ReadFile(taken), "keep me");
+    const std::string saved = folder.Path() + "/texts/mine.bk";
+    EXPECT_EQ(CurrentBook->FileName, saved);
+    EXPECT_FALSE(CurrentBook->Loose);
+    const std::string bytes = testing::ReadFile(saved);
+    EXPECT_NE(bytes.find("[notes.txt]\r\nFILE=notes.txt\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("TabSize=8\r\n"), std::string::npos);
+    App().CloseBook();
+    Start({saved});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_FALSE(CurrentBook->Loose);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "hello");
 }
 
 TEST(LooseBook, TextFilesAreToldFromBinaryOnesByANulByte) {

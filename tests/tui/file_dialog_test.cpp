@@ -407,6 +407,53 @@ TEST_F(FileDialogTest, AFolderBeyondTheListSaysHowManyAreShown) {
     EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
 }
 
+// After climbing with "..", the name field holds the wildcard alone, so Enter lists again instead of
+// climbing a second level.
+TEST_F(FileDialogTest, EnterAfterDotDotStaysInTheFolderClimbedTo) {
+    ASSERT_TRUE(ChDir(root + "/Alpha"));
+    TPathRec rec("*.BK");
+    Open(rec, [&] {
+        ui.Key(kbTab);
+        ui.Key(kbHome);  // ".."
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_EQ(dialog->Directory, root + "/");
+            EXPECT_EQ(dialog->FileName->Data, "*.BK");
+            ui.Key(kbShiftTab);
+            ui.Key(kbEnter);
+            ui.Then([&] {
+                EXPECT_EQ(dialog->Directory, root + "/");
+                ui.Key(kbEsc);
+            });
+        });
+    });
+}
+
+// Books lists the wildcard given; All files lists every file, and one of them can be chosen.
+TEST_F(FileDialogTest, BooksOrAllFiles) {
+    TPathRec rec("*.BK");
+    std::uint16_t result = ExecuteWith(
+        ui, dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton | fdFileKinds, 1), rec.bytes.data(), [&] {
+            EXPECT_EQ(Listed(), (Names{"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk"}));
+            EXPECT_TRUE(ui.Contains("Books")) << ui.Screen();
+            ui.Key(kbAltA);
+            ui.Then([&] {
+                EXPECT_EQ(Listed(), (Names{"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"}));
+                EXPECT_EQ(dialog->WildCard, "*");
+                ui.Key(kbAltK);
+                ui.Then([&] {
+                    EXPECT_EQ(dialog->WildCard, "*.BK");
+                    ui.Key(kbAltA);
+                    ui.Key(kbAltB);
+                    ui.Text("notes.txt");
+                    ui.Key(kbEnter);
+                });
+            });
+        });
+    EXPECT_EQ(result, cmFileOpen);
+    EXPECT_EQ(rec.Text(), root + "/notes.txt");
+}
+
 // A path far past the old 79-character record: typed, or chosen in the list, it comes back whole.
 TEST_F(FileDialogTest, ALongPathComesBackWhole) {
     std::string deep = root;

@@ -133,19 +133,26 @@ TEST_F(ViewerTest, WheelScrollsThreeLinesANotch) {
     EXPECT_EQ(v->Delta.Y, 80);  // stops at the last page
 }
 
-TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesAreCut) {
+// A line wider than the window is cut at its edge; the longest line sets how far Right and End scroll.
+TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesScrollSideways) {
     std::string wide(200, 'w');
     wide[75] = 'E';  // the last visible column
     wide[76] = 'X';  // the first one cut off
+    wide[199] = 'Z';
     auto* v = Open(MakeChapter("C", {"first", "", wide, "last"}));
     EXPECT_EQ(ViewerRow(0), Padded("first"));
     EXPECT_EQ(ViewerRow(1), Padded(""));
     EXPECT_EQ(ViewerRow(2), wide.substr(0, 76));
     EXPECT_EQ(ui.Text(77, 4, 1), "▒");  // the scroll bar beside it is untouched
-    EXPECT_EQ(HBar()->Max, 0);
+    EXPECT_EQ(HBar()->Max, 200 - 76);
     Press(kbRight, 3);
+    EXPECT_EQ(v->Delta.X, 3);
+    EXPECT_EQ(ViewerRow(2), wide.substr(3, 76));
+    EXPECT_EQ(ViewerRow(0), Padded("st"));
     Press(kbEnd);
-    EXPECT_EQ(v->Delta.X, 0);
+    EXPECT_EQ(v->Delta.X, 200 - 76);
+    EXPECT_EQ(ViewerRow(2), wide.substr(200 - 76));  // ends at its last byte
+    Press(kbHome);
     EXPECT_EQ(ViewerRow(2), wide.substr(0, 76));
 }
 
