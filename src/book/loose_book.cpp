@@ -119,11 +119,13 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                               path.find('/', dir.size()) == std::string::npos;
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + (inFolder ? path.substr(dir.size()) : path));
-        if (!chapter || !file) {
+        std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
+        if (!chapter || !file || !show) {
             if (why) *why = {TLoadFault::NoMemory, 0};
             return {};
         }
         chapter->Insert(file.release());
+        chapter->Insert(show.release());
         int before = book->Count();
         book->Insert(chapter.get());
         if (book->Count() == before) break;  // the most chapters a book holds

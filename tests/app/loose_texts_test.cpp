@@ -35,6 +35,7 @@ TEST_F(ReadingTest, AFolderOpensAsABookOfItsTextFiles) {
     EXPECT_EQ(CurrentBook->GetString(kBookSection, "TabSize"), "8");
     EXPECT_EQ(CurrentBook->WrapWidth(), 80);
     EXPECT_EQ(CurrentBook->Chapter(1)->GetString("FILE"), "a");  // beside the book it would be saved as
+    EXPECT_TRUE(CurrentBook->Chapter(1)->GetBoolean("Show"));
     EXPECT_EQ(CurrentBook->FileName, dir + "/a.bk");
     EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "bee");
     auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
@@ -136,7 +137,7 @@ TEST_F(ReadingTest, PrinterSetupSavesLooseTextsAsANewBook) {
     EXPECT_EQ(CurrentBook->FileName, saved);
     EXPECT_FALSE(CurrentBook->Loose);
     const std::string bytes = testing::ReadFile(saved);
-    EXPECT_NE(bytes.find("[notes.txt]\r\nFILE=notes.txt\r\n"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("[notes.txt]\r\nFILE=notes.txt\r\nShow=TRUE\r\n"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("TabSize=8\r\n"), std::string::npos);
     App().CloseBook();
     Start({saved});
