@@ -43,6 +43,8 @@ std::string TFileList::GetText(int item, int maxLen) {
     const TSearchRec* r = Entry(item);
     if (!r || maxLen <= 0) return {};
     std::string text = r->Folder ? r->Name + "/" : r->Name;
+    // Cut only when even one column cannot hold it, and then visibly.
+    if (text.size() > static_cast<std::size_t>(maxLen) && maxLen > 1) return text.substr(0, maxLen - 1) + "~";
     return text.substr(0, static_cast<std::size_t>(maxLen));
 }
 
@@ -84,6 +86,13 @@ bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard)
     shown_ = files->Count() - dotDot;
     std::unique_ptr<TFileCollection> old = std::move(files_);  // freed once the new list shows
     files_ = std::move(files);
+    // Two columns while every name fits in one, else one column, so that names show whole where they can.
+    std::size_t longest = 0;
+    for (int i = 0; i < files_->Count(); ++i)
+        longest = std::max(longest, files_->Entry(i)->Name.size() + (files_->Entry(i)->Folder ? 1 : 0));
+    const int wideText = Size.X / wideCols_ + 1 - 2;  // TextWidth() in wideCols_ columns
+    const int cols = longest > static_cast<std::size_t>(wideText) ? 1 : wideCols_;
+    if (cols != NumCols) SetNumCols(cols);
     NewList(files_.get());
     if (Range == 0) TellFocused();
     return readable;

@@ -1,5 +1,6 @@
 #pragma once
-// TFileList: the file dialog's list of a folder's entries in two columns: ".." first, then the folders
+// TFileList: the file dialog's list of a folder's entries in two columns (one when a name would not fit in
+// half the width; a name too long even for that ends in "~"): ".." first, then the folders
 // (shown with a trailing "/"), then the files that match the wildcard, each group in name order without
 // regard to case. Typing finds an entry (see sorted_list_box.h).
 //
@@ -50,6 +51,7 @@ public:
 private:
     void TellFocused();
     std::unique_ptr<TFileCollection> files_;
+    int wideCols_ = 2;  // the columns while every name fits
     int found_ = 0;
     int shown_ = 0;
 };

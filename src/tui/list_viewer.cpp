@@ -30,6 +30,14 @@ void TListViewer::UpdateBarSteps() {
     if (HScrollBar) HScrollBar->SetStep(std::max(Size.X / NumCols, 1), 1);
 }
 
+void TListViewer::SetNumCols(int numCols) {
+    NumCols = std::max(numCols, 1);
+    UpdateBarSteps();
+    TopItem = 0;
+    FocusItemNum(Focused);
+    DrawView();
+}
+
 void TListViewer::ChangeBounds(const TRect& bounds) {
     SetBounds(bounds);
     UpdateBarSteps();

@@ -37,6 +37,10 @@ public:
     void FocusItemNum(int item);
     // The item drawn at a point in view coordinates (it may be Range or beyond).
     int ItemAt(TPoint p) const;
+    // Lays the items out in numCols columns (at least 1) from the first, keeping the focused one in view.
+    void SetNumCols(int numCols);
+    // The characters an item's text may take in a column.
+    int TextWidth() const { return ColWidth() - 2; }
 
     TScrollBar* HScrollBar;  // borrowed, may be nullptr
     TScrollBar* VScrollBar;  // borrowed, may be nullptr

@@ -407,6 +407,31 @@ TEST_F(FileDialogTest, AFolderBeyondTheListSaysHowManyAreShown) {
     EXPECT_EQ(GroupedNumber(1234567), "1,234,567");
 }
 
+// Names show whole: two columns while every name fits in one, else one column; a name longer than the
+// whole list ends in "~".
+TEST_F(FileDialogTest, LongNamesGetTheWholeWidth) {
+    fs::create_directory(root + "/long");
+    MakeFile(root + "/long/changelog.Debian.gz", 1);
+    MakeFile(root + "/long/" + std::string(40, 'n') + ".bk", 1);
+    TPathRec rec("*");
+    Open(rec, [&] {
+        EXPECT_EQ(dialog->FileList->NumCols, 2);
+        ui.Text("long/*");
+        ui.Key(kbEnter);
+        ui.Then([&] {
+            EXPECT_EQ(dialog->FileList->NumCols, 1);
+            EXPECT_EQ(ui.Text(X(3), Y(7), 32), " changelog.Debian.gz            ");
+            EXPECT_EQ(ui.Text(X(3), Y(8), 32), " " + std::string(30, 'n') + "~");
+            ui.Text("../*");
+            ui.Key(kbEnter);
+            ui.Then([&] {
+                EXPECT_EQ(dialog->FileList->NumCols, 2);
+                ui.Key(kbEsc);
+            });
+        });
+    });
+}
+
 // After climbing with "..", the name field holds the wildcard alone, so Enter lists again instead of
 // climbing a second level.
 TEST_F(FileDialogTest, EnterAfterDotDotStaysInTheFolderClimbedTo) {
