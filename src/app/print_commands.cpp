@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "print/book_print_job.h"
 #include "print/chapter_print_job.h"
+#include "print/print_cancel.h"
 #include "print/print_destination.h"
 #include "print/spooler_queues.h"
 #include "system/path.h"
@@ -20,6 +21,27 @@
 namespace lecterna {
 
 namespace {
+
+// While a job runs: Esc or Ctrl+C abandons it, once it has waited longer than a moment, so keys typed
+// ahead of a quick job keep their meaning.
+constexpr std::uint64_t kPrintMomentMs = 300;
+std::uint64_t gPrintStart = 0;
+
+bool PrintCancelKey() {
+    return Application && Application->Now() - gPrintStart >= kPrintMomentMs && Application->CancelKeyWaiting();
+}
+
+// Sets the check for a scope.
+class TPrintCancelScope {
+public:
+    TPrintCancelScope() {
+        gPrintStart = Application ? Application->Now() : 0;
+        SetPrintCancelCheck(PrintCancelKey);
+    }
+    ~TPrintCancelScope() { SetPrintCancelCheck(nullptr); }
+    TPrintCancelScope(const TPrintCancelScope&) = delete;
+    TPrintCancelScope& operator=(const TPrintCancelScope&) = delete;
+};
 
 // The chapter of the front-most chapter window on the desktop that shows one, or nullptr.
 PChapter FrontChapter() {
@@ -87,8 +109,14 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
     }
     const bool chosen = !PrintDestination.empty();
     PrintQueue->SetDestination(chosen ? PrintDestination : BookPrintDestination(CurrentBook));
-    TPrintOutcome outcome = PrintQueue->Print(std::move(job), range);
-    if (outcome.Failed)
+    TPrintOutcome outcome;
+    {
+        TPrintCancelScope cancel;
+        outcome = PrintQueue->Print(std::move(job), range);
+    }
+    if (outcome.Failed && outcome.Message == kPrintCancelledText)
+        MessageBox(outcome.Message, mfInformation | mfOKButton);
+    else if (outcome.Failed)
         MessageBox(outcome.Message, mfError | mfOKButton);
     else if (!outcome.Message.empty())
         MessageBox(outcome.Message, mfInformation | mfOKButton);

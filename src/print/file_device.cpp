@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "objects/format.h"
+#include "print/print_cancel.h"
 
 namespace lecterna {
 namespace {
@@ -81,7 +82,8 @@ int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!WaitWritable()) return ETIMEDOUT;
+            if (PrintCancelAsked()) return ECANCELED;
+            if (!WaitWritable()) return PrintCancelAsked() ? ECANCELED : ETIMEDOUT;
         } else {
             return n < 0 ? errno : EIO;
         }
@@ -90,13 +92,17 @@ int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
 }
 
 bool TFilePrintStream::WaitWritable() {
-    pollfd p{fd_, POLLOUT, 0};
-    int r;
-    do {
-        r = ::poll(&p, 1, stallMs_);
-    } while (r < 0 && errno == EINTR);
-    // An error or hang-up is left to the next write, which reports it.
-    return r > 0;
+    // In slices, so that the user can abandon a job stuck on a stalled destination.
+    for (int left = stallMs_;;) {
+        pollfd p{fd_, POLLOUT, 0};
+        int slice = left < 100 ? left : 100;
+        int r = ::poll(&p, 1, slice);
+        if (r < 0 && errno == EINTR) continue;
+        // An error or hang-up is left to the next write, which reports it.
+        if (r != 0) return r > 0;
+        left -= slice;
+        if (left <= 0 || PrintCancelAsked()) return false;
+    }
 }
 
 int TFilePrintStream::Release() {

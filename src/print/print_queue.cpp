@@ -1,7 +1,9 @@
 #include "print/print_queue.h"
 
+#include <cerrno>
 #include <utility>
 
+#include "print/print_cancel.h"
 #include "print/print_destination.h"
 #include "print/spooler_device.h"
 
@@ -49,7 +51,7 @@ TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange rang
     outcome.Pages = device->Pages();
     outcome.Printed = !outcome.Failed;
     if (outcome.Failed) {
-        outcome.Message = device->FailureMessage();
+        outcome.Message = device->ErrorInfo() == ECANCELED ? kPrintCancelledText : device->FailureMessage();
     } else if (outcome.Pages > 0) {
         auto* spooler = dynamic_cast<TSpoolerPrintDevice*>(device.get());
         outcome.Message = PrintedMessage(outcome.Pages, destination_, spooler != nullptr,

@@ -11,6 +11,7 @@
 
 #include "objects/cp437_text.h"
 #include "objects/format.h"
+#include "print/print_cancel.h"
 
 namespace lecterna {
 namespace {
@@ -166,7 +167,12 @@ int TSpoolerPrintStream::HandOver() {
             FormatStr("Print spooler file could not be read (%s): %s.", {destination_, std::strerror(err)});
         return err;
     }
-    TProgramRun run = RunProgram(program_, SpoolerArguments(queue_, title_, Extent()), fd_, timeoutMs_);
+    TProgramRun run = RunProgram(program_, SpoolerArguments(queue_, title_, Extent()), fd_, timeoutMs_,
+                                 [](void*) { return PrintCancelAsked(); });
+    if (run.Cancelled) {
+        failure_ = kPrintCancelledText;
+        return ECANCELED;
+    }
     requestId_ = ParseRequestId(run.Output);
     // With the exit status lost, lp's naming the job is the word that it took it.
     if (run.Succeeded() || (run.StatusLost && !requestId_.empty())) return 0;

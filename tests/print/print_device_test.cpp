@@ -12,7 +12,9 @@
 
 #include "print/file_device.h"
 #include "print/memory_device.h"
+#include "print/print_cancel.h"
 #include "print/print_destination.h"
+#include "print/spooler_device.h"
 #include "print_test_support.h"
 #include "support/temp_dir.h"
 
@@ -149,6 +151,34 @@ TEST(PrintDestination, PrinterThatTakesNothingTimesOut) {
     EXPECT_EQ(stalled.Status(), stWriteError);
     EXPECT_EQ(stalled.ErrorInfo(), ETIMEDOUT);
     ::close(reader);
+}
+
+// The user abandons a job stuck on a destination: a pipe nobody reads, and a spooler command that hangs.
+// Each gives up at once instead of waiting out its 20 seconds.
+TEST(PrintDestination, AStuckJobCanBeAbandoned) {
+    TTempDir dir;
+    std::string path = dir / "fifo";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    SetPrintCancelCheck([] { return true; });
+    {
+        TFilePrintDevice stalled(path, false, 20000);
+        ASSERT_EQ(stalled.Status(), stOk);
+        std::string block(100000, 'x');
+        for (int i = 0; i < 20 && stalled.Status() == stOk; ++i)
+            stalled.GetStream()->Write(block.data(), block.size());
+        EXPECT_EQ(stalled.ErrorInfo(), ECANCELED);
+    }
+    ::close(reader);
+
+    std::string lp = dir.Write("lp", "#!/bin/sh\nexec sleep 30\n", 0755);
+    TSpoolerPrintDevice spooler("lp", "Book", lp, 20000);
+    SendPage(spooler, "a page");
+    EXPECT_FALSE(spooler.Finish());
+    EXPECT_EQ(spooler.ErrorInfo(), ECANCELED);
+    EXPECT_EQ(spooler.FailureMessage(), "Printing cancelled.");
+    SetPrintCancelCheck(nullptr);
 }
 
 TEST(PrintDestination, ReaderGoneIsAWriteErrorNotASignal) {
