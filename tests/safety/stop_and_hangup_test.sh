@@ -15,7 +15,11 @@ tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' ba
     tmux_fail "no tmux session"
 tmux_wait_for '$'
 pidfile=$TMUX_LIB_DIR/pid
-modes() { tmux_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{cursor_flag}'; }
+tty_modes() {
+    stty -a <"$(tmux_format '#{pane_tty}')" | tr ' ;' '\n\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort |
+        tr '\n' ' '
+}
+program_modes() { [ "$(tty_modes)" = "-echo -icanon " ]; }
 
 # The program alone on the command line: bash would run the rest of a list once it stops.
 tmux_send_line "cd '$TMUX_LIB_DIR'"
@@ -35,8 +39,7 @@ for signal in TSTP STOP; do
     tmux_wait_for 'F10 Menu'
     tmux_wait_for 'File  Edit  Window  Help'
     tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
-    tty_modes=$(stty -a <"$(tmux_format '#{pane_tty}')" | tr ' ;' '\n\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\n' ' ')
-    [ "$tty_modes" = "-echo -icanon " ] || tmux_fail "after SIG$signal and fg the terminal is in modes $tty_modes"
+    tmux_lib_poll 10 program_modes || tmux_fail "after SIG$signal and fg the terminal is in modes $(tty_modes)"
     # Keys are keys again, not echoed bytes.
     tmux_send F10
     tmux_send Down
