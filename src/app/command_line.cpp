@@ -109,6 +109,8 @@ bool IsHelpSwitch(std::string_view arg) {
     if (arg.find_first_of("?hH") == std::string_view::npos) return false;
     if (ValueOption(arg).kind != TOptionKind::None) return false;
     if (NamedLikeBook(arg) && !arg.starts_with("/b") && !arg.starts_with("/B")) return false;
+    // "/usr/share/x": a path (even one naming nothing, which gets its own message), not a switch.
+    if (arg.find('/', 1) != std::string_view::npos) return false;
     return !PathExists(std::string(arg));
 }
 

@@ -38,8 +38,9 @@ struct TCommandLine {
 };
 
 // True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a
-// book, print or port option nor the name of an existing file (paths on Linux are full of h's). The plain
-// spellings /?, /h, -h, --help and help always ask, whatever files exist.
+// book, print or port option, nor a path (a "/" after its first byte, or the name of an existing file or
+// folder: paths on Linux are full of h's). The plain spellings /?, /h, -h, --help and help always ask,
+// whatever files exist.
 bool IsHelpSwitch(std::string_view arg);
 
 // Reads every argument, first to last. ShowHelp is set when any of them is a help switch.

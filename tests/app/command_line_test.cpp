@@ -89,7 +89,9 @@ TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
         {"--port=lp:hp", false},
         {book, false},                 // a bare path to a book, full of h's
         {"/home/x/missing.bk", false},  // named like a book: opened, so its error box tells what is wrong
-        {"/home/x/missing.txt", true},  // names no file and no book: an H is an H
+        {"/home/x/missing.txt", false},  // a path: it gets the message for naming nothing
+        {"x/h", false},
+        {"chapter", true},               // names nothing: an H is an H
         {dir.Path() + "/help", false},   // a folder to open
         {"/bhelp", true},              // the wide classic book form is not spared
         {"--version", false},
@@ -199,6 +201,7 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
         {"texts after a book option", {"/b=x.bk", other}, "", {other}, ""},
         {"a book option after texts", {other, "/b=x.bk"}, "x.bk", {}, ""},
         {"names nothing", {"missin"}, "", {}, "No file or folder named \"missin\"."},
+        {"a path with h naming nothing", {"/usr/share/x"}, "", {}, "No file or folder named \"/usr/share/x\"."},
         {"names no book", {dir.Path() + "/missing.bk"}, "", {},
          "No file or folder named \"" + dir.Path() + "/missing.bk\"."},
         {"an unknown switch", {"/x", "-q"}, "", {}, ""},
