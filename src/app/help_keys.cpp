@@ -11,7 +11,7 @@ using enum THelpTopic;
 // Rows of each topic stay together; within a topic they are shown as listed.
 constexpr THelpKey kHelpKeys[] = {
     {Commands, "F1", "Shows the keys of the view in front."},
-    {Commands, "F3", "Opens a book."},
+    {Commands, "F3", "Opens a book, or any text file (All files)."},
     {Commands, "Ctrl+F3", "Closes the book."},
     {Commands, "Alt+S", "Searches the book for a text."},
     {Commands, "Alt+N", "Goes on to the next match."},
@@ -43,9 +43,10 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "Up, Down", "Scrolls by a line."},
     {ChapterWindow, "PgUp, PgDn", "Scrolls by a window."},
     {ChapterWindow, "Space, Shift+Space", "Scrolls by a window."},
-    {ChapterWindow, "Ctrl+PgUp, Home", "Goes to the first line."},
-    {ChapterWindow, "Ctrl+PgDn, End", "Goes to the last line."},
-    {ChapterWindow, "Left, Right", "Scrolls sideways."},
+    {ChapterWindow, "Ctrl+PgUp", "Goes to the first line."},
+    {ChapterWindow, "Ctrl+PgDn", "Goes to the last line."},
+    {ChapterWindow, "Left, Right", "Scrolls sideways over lines wider than the window."},
+    {ChapterWindow, "Home, End", "Goes to the first or the last column of the widest line."},
     {ChapterWindow, "Esc", "Takes away the marks of a search."},
     {ChapterWindow, "Mouse wheel", "Scrolls the window under the mouse."},
 
