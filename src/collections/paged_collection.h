@@ -8,8 +8,9 @@
 // pointers; blocks 0 .. D - 2 are full (N slots), the last one holds exactly L - (D - 1) * N slots.
 // With L = 0 there is neither directory nor block. All of it comes from the heap budget.
 //
-// The budget is charged for exactly the slots of each block; the memory behind the last block grows ahead
-// in doublings, so growing by Delta over and over stays linear.
+// The budget is charged for exactly the slots of each block and of the directory, at the moments a plain
+// allocation of each would be made and freed; the memory behind the last block and the directory grows
+// ahead in doublings, so growing by Delta over and over stays linear up to the largest capacity.
 //
 // Capacity changes are all-or-nothing: when the heap budget refuses any allocation of a SetLimit (asked with
 // MaxAvail before each one), everything the call allocated is given back, Status becomes -5 and Limit, Count
@@ -110,6 +111,7 @@ private:
     void*** blocks_ = nullptr;  // the directory; nullptr while the capacity is 0
     std::int32_t limit_ = 0;
     std::int32_t lastCapacity_ = 0;  // slots the memory behind the last block can hold
+    std::int32_t dirCapacity_ = 0;   // block pointers the memory behind the directory can hold
 };
 using PPagedCollection = TPagedCollection*;
 

@@ -99,8 +99,10 @@ bool TPagedCollection::GrowLastBlock(std::int32_t newLimit) {
     return true;
 }
 
-// Adds blocks: a new directory and the new blocks are recorded in the undo list; the old last block is
-// filled up to a full block last of all, in place where it can, so no refusal can come after it.
+// Adds blocks. The budget sees a new directory taken first and the old one given back last, as if the
+// directory were made anew; the memory behind it grows only when its capacity is passed, and then to twice
+// as much, so adding block after block stays linear. The new blocks are recorded in the undo list; the old
+// last block is filled up to a full block last of all, so no refusal can come after it.
 bool TPagedCollection::Grow(std::int32_t newLimit) {
     const std::int32_t oldBlocks = BlocksFor(limit_), newBlocks = BlocksFor(newLimit);
     if (oldBlocks == newBlocks) return GrowLastBlock(newLimit);
@@ -110,13 +112,25 @@ bool TPagedCollection::Grow(std::int32_t newLimit) {
     if (!undo) return NoMemory(static_cast<std::size_t>(records) * sizeof(TUndoRecord));
 
     const std::size_t fullBytes = SlotBytes(blockSlots_);
+    const std::size_t dirBytes = SlotBytes(newBlocks);
+    if (MaxAvail() < dirBytes || !MemCharge(dirBytes)) return NoMemory(dirBytes);
+    void*** dir = blocks_;
+    std::int32_t dirCapacity = dirCapacity_;
+    if (newBlocks > dirCapacity_) {
+        dirCapacity = std::min(kMaxPagedBlocks, std::max(newBlocks, 2 * dirCapacity_));
+        dir = static_cast<void***>(std::malloc(SlotBytes(dirCapacity)));
+        if (!dir) {
+            MemUncharge(dirBytes);
+            return NoMemory(dirBytes);
+        }
+        if (oldBlocks > 0) std::memcpy(dir, blocks_, SlotBytes(oldBlocks));
+    }
     auto refuse = [&](std::size_t bytes) {
         GiveBack(*undo);
+        if (dir != blocks_) std::free(dir);
+        MemUncharge(dirBytes);
         return NoMemory(bytes);
     };
-    auto dir = static_cast<void***>(TakeRecorded(*undo, SlotBytes(newBlocks)));
-    if (!dir) return refuse(SlotBytes(newBlocks));
-    if (oldBlocks > 0) std::memcpy(dir, blocks_, SlotBytes(oldBlocks));
     for (std::int32_t b = oldBlocks; b < newBlocks; ++b) {
         const std::size_t bytes = b == newBlocks - 1 ? SlotBytes(LastBlockSlots(newLimit)) : fullBytes;
         dir[b] = static_cast<void**>(TakeRecorded(*undo, bytes));
@@ -133,8 +147,10 @@ bool TPagedCollection::Grow(std::int32_t newLimit) {
         }
         if (!MemCharge(fullBytes - oldBytes)) return refuse(fullBytes);
     }
-    if (oldBlocks > 0) DropStorage(blocks_, SlotBytes(oldBlocks));
+    if (oldBlocks > 0) MemUncharge(SlotBytes(oldBlocks));
+    if (dir != blocks_) std::free(blocks_);
     blocks_ = dir;
+    dirCapacity_ = dirCapacity;
     limit_ = newLimit;
     lastCapacity_ = LastBlockSlots(newLimit);
     return true;  // the undo list goes; the blocks it recorded stay in use
@@ -151,14 +167,11 @@ bool TPagedCollection::Shrink(std::int32_t newLimit) {
     const std::size_t oldBytes = SlotBytes(newBlocks == oldBlocks ? LastBlockSlots(limit_) : blockSlots_);
     const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
     if (newBlocks < oldBlocks) {
-        if (MaxAvail() < SlotBytes(newBlocks)) return NoMemory(SlotBytes(newBlocks));
-        auto dir = static_cast<void***>(TakeStorage(SlotBytes(newBlocks)));
-        if (!dir) return NoMemory(SlotBytes(newBlocks));
-        std::memcpy(dir, blocks_, SlotBytes(newBlocks));
+        // Charged as a new directory made before the old one goes; the memory stays the old directory's.
+        if (MaxAvail() < SlotBytes(newBlocks) || !MemCharge(SlotBytes(newBlocks))) return NoMemory(SlotBytes(newBlocks));
         for (std::int32_t b = newBlocks; b < oldBlocks; ++b)
             DropStorage(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
-        DropStorage(blocks_, SlotBytes(oldBlocks));
-        blocks_ = dir;
+        MemUncharge(SlotBytes(oldBlocks));
         lastCapacity_ = blockSlots_;
     }
     MemUncharge(oldBytes - newBytes);
@@ -174,6 +187,7 @@ void TPagedCollection::ReleaseStorage() {
     blocks_ = nullptr;
     limit_ = 0;
     lastCapacity_ = 0;
+    dirCapacity_ = 0;
 }
 
 }  // namespace lecterna
