@@ -11,8 +11,15 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 TChapterFailures* gCollector = nullptr;
 
-void Collect(std::string_view, const TChapter& chapter) {
-    if (gCollector) gCollector->Lines.push_back(ChapterFailureLine(chapter));
+std::string Detail(std::string_view file, std::string_view reason);
+
+// A file that opened but could not be read whole comes with its own reason.
+void Collect(std::string_view message, const TChapter& chapter) {
+    if (!gCollector) return;
+    if (message == kChapterOpenError)
+        gCollector->Lines.push_back(ChapterFailureLine(chapter));
+    else
+        gCollector->Lines.push_back(Detail(chapter.GetString("FILE"), message));
 }
 
 std::string Detail(std::string_view file, std::string_view reason) {

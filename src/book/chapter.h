@@ -25,7 +25,9 @@ class TChapter;
 inline constexpr std::string_view kChapterOpenError = "Error opening chapter file.";
 
 // Where the chapter's one message goes: the application shows it in an error box with a Cancel button.
-// The default does nothing. nullptr restores the default.
+// The message is kChapterOpenError when the file cannot be opened; otherwise it is the reason the text
+// could not be read whole ("the compressed data is cut short"), to follow the file's name. The default
+// does nothing. nullptr restores the default.
 using TChapterErrorReporter = void (*)(std::string_view message, const TChapter& chapter);
 void SetChapterErrorReporter(TChapterErrorReporter reporter);
 

@@ -55,7 +55,7 @@ public:
                 if (in.empty()) {
                     done_ = true;
                     // Input ended inside a member, or before any.
-                    if (plain_.Complete() && (inMember_ || !anyMember_)) reason_ = "The compressed chapter file is cut short.";
+                    if (plain_.Complete() && (inMember_ || !anyMember_)) reason_ = "the compressed data is cut short";
                     break;
                 }
                 z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -80,10 +80,10 @@ public:
                 inMember_ = false;
                 inflateReset(&z_);
             } else if (r == Z_MEM_ERROR) {
-                reason_ = "Not enough memory to read the compressed chapter file.";
+                reason_ = "not enough memory to unpack it";
                 done_ = true;
             } else if (r != Z_OK && r != Z_BUF_ERROR) {
-                reason_ = std::string("The compressed chapter file is damaged (") + (z_.msg ? z_.msg : "bad data") + ").";
+                reason_ = std::string("the compressed data is damaged (") + (z_.msg ? z_.msg : "bad data") + ")";
                 done_ = true;
             }
             if (made > 0) return {out_.get(), made};

@@ -22,8 +22,9 @@ public:
     virtual std::string_view Next() = 0;
     // Once Next gave nothing: true when every byte was read.
     virtual bool Complete() const = 0;
-    // Why the text could not be read whole, as a sentence for the user; empty when there is nothing to
-    // say (a complete text, or a read error of the file itself).
+    // Why the text could not be read whole, as the reason a message gives after the file's name ("the
+    // compressed data is cut short"); empty when there is nothing to say (a complete text, or a read error
+    // of the file itself).
     virtual std::string Reason() const { return {}; }
 };
 

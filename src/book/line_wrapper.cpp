@@ -21,6 +21,16 @@ void TLineWrapper::EndLine(TTarget& target, bool sourceEnds) {
     if (sourceEnds) column_ = 0;
 }
 
+void TLineWrapper::EndWrapped(TTarget& target) {
+    std::size_t start = 0;
+    while (start < length_ && line_[start] == ' ') ++start;
+    if (start > 0) {
+        std::memmove(line_, line_ + start, length_ - start);
+        length_ -= start;
+    }
+    EndLine(target, false);
+}
+
 void TLineWrapper::Wrap(TTarget& target) {
     std::size_t brk = width_;
     while (brk > 0 && line_[brk - 1] != ' ' && line_[brk - 1] != ',') --brk;
@@ -52,8 +62,25 @@ void TLineWrapper::Feed(std::string_view bytes, TTarget& target) {
     while (p < end && !stopped_) {
         if (!HaveRoom(target)) return;
         // Copy a run of text that fits, up to the next control byte.
-        const char* limit = p + std::min<std::size_t>(width_ - length_, end - p);
+        const std::size_t room = width_ - length_;
+        const char* limit = p + std::min<std::size_t>(room, end - p);
         const char* stop = FindLineControl(p, limit);
+        if (stop == limit && static_cast<std::size_t>(limit - p) == room) {
+            // The line fills up here. When its break falls in these bytes, copy only the head: the rest
+            // is read again from here as the next line, so no byte is copied twice.
+            const char* brk = limit;
+            while (brk > p && brk[-1] != ' ' && brk[-1] != ',') --brk;
+            if (brk > p) {
+                afterCR_ = false;
+                const auto n = static_cast<std::size_t>(brk - p);
+                std::memcpy(line_ + length_, p, n);
+                length_ += n;
+                column_ += n;
+                p = brk;
+                EndWrapped(target);
+                continue;
+            }
+        }
         if (stop > p) {
             afterCR_ = false;
             const auto n = static_cast<std::size_t>(stop - p);

@@ -63,6 +63,8 @@ private:
     bool HaveRoom(TTarget& target);
     void EndLine(TTarget& target, bool sourceEnds);
     void Wrap(TTarget& target);
+    // Ends a head that ends at its break: without its leading spaces.
+    void EndWrapped(TTarget& target);
     void Tab(TTarget& target);
 
     std::size_t width_;

@@ -36,31 +36,44 @@ bool TTextDecoder::Malformed() {
 }
 
 bool TTextDecoder::Convert(std::string_view text, std::size_t from) {
+    // Written through a pointer: no character gives more than three bytes for the two it takes at least.
+    const std::size_t start = buffer_.size();
+    buffer_.resize(start + 2 * (text.size() - from) + 4);
+    char* out = buffer_.data() + start;
     std::size_t i = from;
-    while (i < text.size()) {
+    const std::size_t n = text.size();
+    bool ok = true;
+    while (i < n) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
-            buffer_ += static_cast<char>(c);
+            *out++ = static_cast<char>(c);
             ++i;
             continue;
         }
         char32_t cp = 0;
-        const int n = DecodeUtf8Char(text.substr(i), cp);
-        if (n == 0) {
+        const int length = DecodeUtf8Char(text.substr(i), cp);
+        if (length == 0) {
             carry_.assign(text.substr(i));
-            return true;
+            break;
         }
-        if (n < 0) {
-            if (!Malformed()) return false;
+        if (length < 0) {
+            if (mode_ == TEncoding::Auto) {
+                ok = false;
+                break;
+            }
+            *out++ = '?';
+            ++unshown_;
             ++i;
             continue;
         }
         bool shown;
-        buffer_ += Cp437ForText(cp, shown);
+        const std::string_view as = Cp437ForText(cp, shown);
         if (!shown) ++unshown_;
-        i += static_cast<std::size_t>(n);
+        for (char b : as) *out++ = b;
+        i += static_cast<std::size_t>(length);
     }
-    return true;
+    buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
+    return ok;
 }
 
 bool TTextDecoder::Feed(std::string_view bytes, TOut out) {

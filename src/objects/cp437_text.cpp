@@ -101,9 +101,25 @@ int DecodeUtf8Char(std::string_view bytes, char32_t& cp) {
     return extra + 1;
 }
 
+namespace {
+
+// The bytes of the two-byte range U+0080 to U+07FF, 0 where the code page has none: most letters of a
+// UTF-8 text are found here without a search.
+struct TTwoByteRange {
+    std::uint8_t byte[0x800];
+    constexpr TTwoByteRange() : byte() {
+        for (int i = 128; i < 256; ++i)
+            if (kUnicode[i] < 0x800) byte[kUnicode[i]] = static_cast<std::uint8_t>(i);
+    }
+};
+constexpr TTwoByteRange kTwoByteRange;
+
+}  // namespace
+
 std::string_view Cp437ForText(char32_t cp, bool& shown) {
     shown = true;
     if (cp < 0x80) return {kBytes.bytes + cp, 1};
+    if (cp < 0x800 && kTwoByteRange.byte[cp]) return {kBytes.bytes + kTwoByteRange.byte[cp], 1};
     const char32_t* end = kUpperHalf.cp + 128;
     const char32_t* at = std::lower_bound(kUpperHalf.cp, end, cp);
     if (at != end && *at == cp) return {kBytes.bytes + kUpperHalf.byte[at - kUpperHalf.cp], 1};

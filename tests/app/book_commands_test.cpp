@@ -184,6 +184,20 @@ TEST_F(ReadingTest, MissingChapterFileIsReportedAfterTheLoadAndTheBookOpens) {
     EXPECT_EQ(Front()->Title, "Gone");
 }
 
+// A compressed chapter file cut short is named with its reason, and keeps the lines before the cut.
+TEST_F(ReadingTest, DamagedCompressedChapterIsReportedWithItsReason) {
+    std::string path = WriteBook("book.bk", {{"Packed", ""}});
+    std::string text = testing::ReadFile(path);
+    text.replace(text.find("FILE=ch1.txt"), 12, "FILE=ch1.txt.gz");
+    folder.Write("book.bk", text);
+    folder.Write("ch1.txt.gz", std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10));
+    Start({"/b=" + path});
+    ASSERT_EQ(startScreens.size(), 1u);
+    EXPECT_NE(startScreens[0].find("ch1.txt.gz: the compressed data is cut short."), std::string::npos)
+        << startScreens[0];
+    ASSERT_NE(CurrentBook, nullptr);
+}
+
 // Every chapter file that cannot be opened is named, with why, in one box after the load; past a few the
 // rest are counted.
 TEST_F(ReadingTest, ChapterFailuresAreListedInOneBox) {

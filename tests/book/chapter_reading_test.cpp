@@ -163,11 +163,11 @@ TEST_F(ChapterReading, DamagedGzipIsReportedWithTheReason) {
         const char* said;
         bool truncated;  // only then is all that came out before the end good text
     } rows[] = {
-        {"cut short", gz.substr(0, gz.size() / 2), "The compressed chapter file is cut short.", true},
-        {"without its check", gz.substr(0, gz.size() - 4), "The compressed chapter file is cut short.", true},
-        {"empty", "", "The compressed chapter file is cut short.", true},
-        {"a byte changed", flipped, "The compressed chapter file is damaged", false},
-        {"not gzip at all", text, "The compressed chapter file is damaged", false},
+        {"cut short", gz.substr(0, gz.size() / 2), "the compressed data is cut short", true},
+        {"without its check", gz.substr(0, gz.size() - 4), "the compressed data is cut short", true},
+        {"empty", "", "the compressed data is cut short", true},
+        {"a byte changed", flipped, "the compressed data is damaged (", false},
+        {"not gzip at all", text, "the compressed data is damaged (", false},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
