@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/book_location.h"
+#include "app/load_messages.h"
 #include "app/print_port.h"
 #include "book/book.h"
-#include "book/load_error.h"
 #include "print/book_print_job.h"
 #include "print/print_queue.h"
 #include "system/console.h"
@@ -52,7 +52,9 @@ int RunBatchPrint(const TCommandLine& commandLine) {
         book = TBook::Init(where.Path, &why);
     SetChapterErrorReporter(nullptr);
     if (!book) {
-        std::string message = LoadErrorMessage(why);
+        // The box's lines joined into one, so a script's log names the file and why.
+        std::string message = BookLoadMessage(why, where.Path);
+        for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, " ");
         Complain(message.empty() ? "Out of memory." : message);
         return 1;
     }

@@ -65,9 +65,12 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
     struct {
         const char* name;
         std::vector<std::string> args;
-        const char* errors;
+        std::string errors;
     } rows[] = {
-        {"missing book", {"--print=" + (folder / "missing.bk"), "--port=" + out}, "Error opening book file.\n"},
+        {"missing book", {"--print=" + (folder / "missing.bk"), "--port=" + out},
+         "Error opening book file. " + (folder / "missing.bk") + ": not found.\n"},
+        {"not a book", {"--print=" + (folder / "ch1.txt"), "--port=" + out},
+         "Error in book file, line 1. " + (folder / "ch1.txt") + ": an entry before any section.\n"},
         {"port without a device", {"--print=" + good, "--port=LPT3"}, "Printer not ready (LPT3).\n"},
         {"print file that cannot be made", {"--print=" + good, "--port=" + (folder / "no/x.prn")},
          "Error writing print file.\n"},
