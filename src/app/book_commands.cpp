@@ -161,8 +161,9 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
 }
 
 // Once per chapter: how many characters of its UTF-8 text the code page could only show as "?".
+// Not while the desktop is locked: the box would run undrawn, so whoever locked tells after Unlock.
 void TBookViewerApp::TellUnshown(TChapter& chapter) {
-    if (chapter.UnshownChars <= 0 || chapter.UnshownTold) return;
+    if (chapter.UnshownChars <= 0 || chapter.UnshownTold || (Desktop && Desktop->Locked())) return;
     chapter.UnshownTold = true;
     const std::int64_t n = chapter.UnshownChars;
     MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown and reads as \"?\"."

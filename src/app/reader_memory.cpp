@@ -67,6 +67,9 @@ void TBookViewerApp::RestoreBook() {
         w->Viewer->ScrollTo(0, s.TopLine);
     }
     Desktop->Unlock();
+    // Told only now: a box run under the desktop's lock would not be drawn.
+    for (const TWindowState& s : *windows)
+        if (s.Chapter >= 1 && s.Chapter < CurrentBook->Count()) TellUnshown(*CurrentBook->Chapter(s.Chapter));
 }
 
 }  // namespace lecterna

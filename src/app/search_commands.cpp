@@ -55,6 +55,7 @@ void TBookViewerApp::FindNext() {
             front->Viewer->ScrollTo(0, SearchLine);
         }
         Desktop->Unlock();
+        TellUnshown(*CurrentBook->Chapter(SearchChapter));
         return;
     }
     MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);

@@ -447,6 +447,20 @@ TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
     EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
 }
 
+// Opened by a search hit, the box is still drawn in front of the chapter it speaks of.
+TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
+    Start({"/b=" + WriteBook("book.bk", {{"Plain", "x\r\n"}, {"Wide", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n"}})});
+    std::string box;
+    Ui().Key(kbAltS);
+    Ui().Text("caf");
+    Ui().Key(kbEnter);
+    Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+    Ui().Run();
+    EXPECT_NE(box.find("2 characters of this chapter cannot be shown"), std::string::npos) << box;
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->Viewer->Chapter, CurrentBook->Chapter(2));
+}
+
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
     Start({"/b=" + WriteNumberedBook("book.bk", 40, 1)}, 40, 20);
     for (int i = 1; i <= 40; ++i) Ui().Command(static_cast<TCommand>(cmChapterBase + i));

@@ -172,5 +172,20 @@ TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {
     EXPECT_EQ(App().WindowCount, 1);
 }
 
+TEST_F(RememberTest, ARestoredChapterWithUnshownCharactersTellsSoInSight) {
+    StateHome env;
+    std::string book = WriteBook("u.bk", {{"Plain", "plain\r\n"}, {"Names", "\xC5\x81ukasz Tr\xE1\xBA\xA7n\r\n"}});
+    env.home.Write("state/lecterna/state", "[Book]\r\nPath=" + FExpand(book) + "\r\nWindow=2,0,0,0,80,23\r\n");
+    Start({"/b=" + book});
+    // The box is drawn where the user can see it, over the restored window, not hidden behind the
+    // desktop's lock while the windows come back.
+    ASSERT_EQ(startScreens.size(), 1u);
+    EXPECT_NE(startScreens[0].find("2 characters of this chapter cannot be shown"), std::string::npos)
+        << startScreens[0];
+    auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->Title, "Names");
+}
+
 }  // namespace
 }  // namespace lecterna
