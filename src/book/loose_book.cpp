@@ -115,10 +115,13 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
     if (!book->InitLoad(&text, why)) return {};
     for (const std::string& path : texts) {
         // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
-        std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
         const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                               path.find('/', dir.size()) == std::string::npos;
-        std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + (inFolder ? path.substr(dir.size()) : path));
+        const std::string value = inFolder ? path.substr(dir.size()) : path;
+        // A value the profile would cut or trim would name another file: such a text is left out.
+        if (value.size() > kMaxStringLength || TrimSpaces(value).size() != value.size()) continue;
+        std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
+        std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
         if (!chapter || !file || !show) {
             if (why) *why = {TLoadFault::NoMemory, 0};

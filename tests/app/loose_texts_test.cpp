@@ -55,6 +55,15 @@ TEST_F(ReadingTest, FilesOpenInTheOrderGiven) {
     EXPECT_EQ(CurrentBook->Chapter(2)->GetString("FILE"), two);  // another folder: its full path
     EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "second");
     EXPECT_EQ(GetCurDir(), folder.Path() + "/other");
+
+    // A text in another folder whose full path the FILE key cannot hold is left out, never cut.
+    std::string deep = "far";
+    while (deep.size() < 260) deep += "/" + std::string(50, 'd');
+    const std::string far = folder.Write(deep + "/far.txt", "far\n");
+    const std::string spaced = folder.Write("other/spaced ", "spaced\n");
+    Start({one, far, spaced, two});
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"notes", "two.txt"}));
 }
 
 TEST_F(ReadingTest, AFileWhoseFirstSectionIsBookOpensAsABook) {
