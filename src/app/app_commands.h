@@ -13,6 +13,17 @@ inline constexpr std::uint16_t cmSearch = 104;
 inline constexpr std::uint16_t cmSearchNext = 105;
 inline constexpr std::uint16_t cmPrinterSetup = 106;
 
+// Finding and moving about in the book.
+inline constexpr std::uint16_t cmSearchPrevious = 120;
+inline constexpr std::uint16_t cmFindAll = 121;
+inline constexpr std::uint16_t cmGoTo = 122;
+inline constexpr std::uint16_t cmNextChapter = 123;
+inline constexpr std::uint16_t cmPrevChapter = 124;
+inline constexpr std::uint16_t cmBack = 125;
+inline constexpr std::uint16_t cmForward = 126;
+// Sent by the Find all list for the hit chosen (InfoPtr: its TMatchHit).
+inline constexpr std::uint16_t cmOpenMatch = 127;
+
 // Chapter commands: the chapter at book item index i has cmChapterBase + i up to cmChapterMax (the first
 // 100 chapters); later chapters have cmFarChapterBase + i, above every other command, so that every
 // chapter a book can hold has one.

@@ -1,8 +1,11 @@
 // TBookViewerApp: the command dispatch and closing the chapter windows.
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
+#include "book/book.h"
+#include "book/find_all.h"
 #include "tui/desktop.h"
 #include "viewer/chapter_window.h"
+#include "viewer/match_list_window.h"
 
 namespace lecterna {
 
@@ -13,6 +16,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
     }
     const std::uint16_t command = event.Command;
     if (ChapterOfCommand(command) >= 0) {
+        if (CurrentBook && ChapterOfCommand(command) < CurrentBook->Count()) RecordJump();
         ShowChapter(command);
     } else {
         switch (command) {
@@ -26,17 +30,32 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmCloseAll: CloseAllChapters(); break;
             case cmSearch: FindText(); break;
             case cmSearchNext: FindNext(); break;
+            case cmSearchPrevious: FindPrevious(); break;
+            case cmFindAll: FindAll(); break;
+            case cmOpenMatch:
+                if (event.InfoPtr) OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
+                break;
+            case cmGoTo: GoToLine(); break;
+            case cmNextChapter: ShowNextChapter(1); break;
+            case cmPrevChapter: ShowNextChapter(-1); break;
+            case cmBack: GoBack(); break;
+            case cmForward: GoForward(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
             case cmQuit: SaveRemembered(); TApplication::HandleEvent(event); return;
             case cmUserGuide: OpenUserGuide(); break;
             case cmPageBreaks: TogglePageBreaks(); break;
             case cmPrintPreview: PrintPreview(); break;
-            default: TApplication::HandleEvent(event); UpdatePrintCommands(); return;
+            default:
+                TApplication::HandleEvent(event);
+                UpdatePrintCommands();
+                UpdateNavigateCommands();
+                return;
         }
     }
     ClearEvent(event);
     UpdatePrintCommands();
+    UpdateNavigateCommands();
 }
 
 void TBookViewerApp::CloseWindow(TEvent& event) {
@@ -48,7 +67,8 @@ void TBookViewerApp::CloseWindow(TEvent& event) {
 }
 
 bool TBookViewerApp::IsChapterWindow(const TView* view) const {
-    return dynamic_cast<const TChapterWindow*>(view) != nullptr;
+    return dynamic_cast<const TChapterWindow*>(view) != nullptr ||
+           dynamic_cast<const TMatchListWindow*>(view) != nullptr;
 }
 
 void TBookViewerApp::CloseAllChapters() {

@@ -20,6 +20,7 @@
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
+#include "viewer/search_marks.h"
 
 namespace lecterna {
 
@@ -114,6 +115,8 @@ void TBookViewerApp::CloseBook() {
     RemoveIndexMenu();
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext});
     WindowCount = 0;
+    Jumps.Clear();
+    ClearSearchMarks();  // they name chapters of this book
     delete CurrentBook;
     CurrentBook = nullptr;
 }

@@ -9,6 +9,19 @@
 
 namespace lecterna {
 
+namespace {
+
+// The Window menu's items for moving about the book, before the standard ones.
+PMenuItem NavigateMenuItems(PMenuItem next) {
+    return NewItem("Ne~x~t chapter", "Alt+PgDn", kbAltPgDn, cmNextChapter, hcNoContext,
+           NewItem("Pre~v~ious chapter", "Alt+PgUp", kbAltPgUp, cmPrevChapter, hcNoContext,
+           NewItem("Bac~k~", "Alt+Left", kbAltLeft, cmBack, hcNoContext,
+           NewItem("~F~orward", "Alt+Right", kbAltRight, cmForward, hcNoContext,
+           NewLine(next)))));
+}
+
+}  // namespace
+
 TBookViewerApp::TBookViewerApp(TScreenDriver& driver) : TApplication(driver) {}
 
 std::unique_ptr<TBookViewerApp> TBookViewerApp::Init(TScreenDriver& driver, const TArguments& args) {
@@ -32,6 +45,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
+    UpdateNavigateCommands();
     return true;
 }
 
@@ -53,10 +67,14 @@ void TBookViewerApp::InitMenuBar() {
         NewItem("E~x~it", "Alt+X", kbAltX, cmQuit, hcNoContext))))))))))))),
     NewSubMenu("~E~dit", hcNoContext, NewMenu(
         NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
-        NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext))),
-    NewSubMenu("~W~indow", hcNoContext, NewMenu(StdWindowMenuItems(
+        NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
+        NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
+        NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
         NewLine(
-        NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext)))),
+        NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo, hcNoContext))))))),
+    NewSubMenu("~W~indow", hcNoContext, NewMenu(NavigateMenuItems(StdWindowMenuItems(
+        NewLine(
+        NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
     NewSubMenu("~H~elp", hcNoContext, NewMenu(
         NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
         NewLine(

@@ -18,6 +18,7 @@
 
 #include "app/help_keys.h"
 #include "app/reader_state.h"
+#include "app/jump_history.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -27,6 +28,7 @@ namespace lecterna {
 
 class TChapter;
 class TChapterWindow;
+struct TMatchHit;
 
 class TBookViewerApp : public TApplication {
 public:
@@ -46,7 +48,8 @@ public:
     void ShowAbout();
     // Closes the chapter windows at the front of the desktop, redrawing it once.
     void CloseAllChapters();
-    // Whether view is a chapter window; Close all stops at the first view that is not.
+    // Whether view is a window of the book: a chapter window or the Find all list. Close all stops at the
+    // first view that is not; closing the book closes them all.
     bool IsChapterWindow(const TView* view) const;
 
     // Books (book_commands.cpp).
@@ -73,9 +76,34 @@ public:
     // saved or when the user cancelled; false (backup as in TProfile::Save) when the save failed.
     bool SaveLooseBook(std::string* backup);
 
-    // Search (search_commands.cpp).
+    // Search (search_commands.cpp, find_all_commands.cpp).
     void FindText();
     void FindNext();
+    void FindPrevious();
+    // Shows the match at line of chapter (a book item index): its window in front, the line on top, marked.
+    void ShowMatch(int chapter, std::int32_t line);
+    // The not-found box for SearchText, and the position back at the start of the book.
+    void SearchNotFound();
+    // The Find all window for SearchText, replacing an open one.
+    void FindAll();
+    // Shows the Find all row hit as a search hit.
+    void OpenMatch(const TMatchHit& hit);
+
+    // Moving about (navigate_commands.cpp).
+    void GoToLine();
+    // The next (step 1) or previous (step -1) chapter the Index lists, in the front chapter window.
+    void ShowNextChapter(int step);
+    void GoBack();
+    void GoForward();
+    // The front chapter window's chapter and top line; false without a chapter window.
+    bool CurrentPlace(TPlace& place) const;
+    // Keeps the front chapter window's place for Back, before a jump.
+    void RecordJump();
+    // Shows place: the chapter's open window brought to the front, else the front chapter window switched
+    // to it, else a new window; then the top line scrolled to.
+    void ShowPlace(const TPlace& place);
+    // Enables the commands that move about as far as there is somewhere to go; run after every command.
+    void UpdateNavigateCommands();
 
     // Help (help_commands.cpp).
     // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.
@@ -134,6 +162,7 @@ public:
     std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none
     bool ShowPageBreaks = false;        // chapter windows draw a rule where each printed page ends
     TReaderState Remembered;            // as read from the state file at start, updated as books close
+    TJumpHistory Jumps;                 // the places before each jump, for Back and Forward
 
 protected:
     explicit TBookViewerApp(TScreenDriver& driver);

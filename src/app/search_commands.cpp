@@ -1,6 +1,8 @@
-// TBookViewerApp: Search and Search Next. The position (SearchChapter, SearchLine) is kept between the
-// two commands: Search starts it afresh, each Search Next goes on from the line after the last match,
-// and a search that finds nothing puts it back at the start of the book.
+// TBookViewerApp: Search, Search Next and Search Previous. The position (SearchChapter, SearchLine) is kept
+// between the commands: Search starts it afresh, each Search Next goes on from the line after the last
+// match and each Search Previous from the line before it, and a search that finds nothing puts it back
+// at the start of the book (from where Search Previous starts at the end). The match shown is marked in
+// its window, every other place the text stands more quietly (viewer/search_marks.h).
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
 #include "app/search_dialog.h"
@@ -10,6 +12,7 @@
 #include "tui/dialog.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
+#include "viewer/search_marks.h"
 
 namespace lecterna {
 
@@ -45,18 +48,52 @@ void TBookViewerApp::FindNext() {
     int chapter = SearchChapter;
     std::int32_t line = SearchLine + 1;
     if (CurrentBook && CurrentBook->Search(SearchText, chapter, line)) {
-        SearchChapter = static_cast<std::int16_t>(chapter);
-        SearchLine = line;
-        Desktop->Lock();
-        ShowChapter(ChapterCommand(SearchChapter));
-        TChapterWindow* front = FrontChapterWindow();
-        if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
-            front->Viewer->SyncLimit();
-            front->Viewer->ScrollTo(0, SearchLine);
-        }
-        Desktop->Unlock();
-        TellUnshown(*CurrentBook->Chapter(SearchChapter));
+        ShowMatch(chapter, line);
         return;
+    }
+    SearchNotFound();
+}
+
+void TBookViewerApp::FindPrevious() {
+    int chapter = SearchChapter;
+    std::int32_t line = SearchLine - 1;
+    if (CurrentBook) {
+        const int last = CurrentBook->Count() - 1;
+        // After a reset, or in a shorter book than the position was taken in, it starts at the very end.
+        if (SearchLine < 0 || chapter > last) {
+            chapter = last;
+            line = INT32_MAX;
+        }
+        // A line of -1 (the match was on a chapter's first line) goes on at the end of the chapter before.
+        if (CurrentBook->SearchBack(SearchText, chapter, line)) {
+            ShowMatch(chapter, line);
+            return;
+        }
+    }
+    SearchNotFound();
+}
+
+void TBookViewerApp::ShowMatch(int chapter, std::int32_t line) {
+    RecordJump();
+    SearchChapter = static_cast<std::int16_t>(chapter);
+    SearchLine = line;
+    Desktop->Lock();
+    ShowChapter(ChapterCommand(SearchChapter));
+    TChapterWindow* front = FrontChapterWindow();
+    if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
+        front->Viewer->SyncLimit();
+        front->Viewer->ScrollTo(0, SearchLine);
+    }
+    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine);
+    Desktop->DrawView();
+    Desktop->Unlock();
+    TellUnshown(*CurrentBook->Chapter(SearchChapter));
+}
+
+void TBookViewerApp::SearchNotFound() {
+    if (SearchMarks().Active()) {
+        ClearSearchMarks();
+        if (Desktop) Desktop->DrawView();
     }
     MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);
     SearchChapter = 1;

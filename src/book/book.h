@@ -61,6 +61,11 @@ public:
     // from line 0; never wraps round. On a hit both name it. Without one, chapter becomes Count and line 0;
     // a chapter below 1 returns false at once and changes nothing.
     bool Search(std::string_view text, int& chapter, std::int32_t& line) const;
+    // Search backwards: the nearest line holding text at or before line `line` of chapter `chapter` (a
+    // line past the chapter's end counts as its last, one below 0 starts at the chapter before), then
+    // every earlier chapter from its last line; never wraps round. On a hit both name it; without one
+    // both are left as given. A chapter outside 1 .. Count-1 returns false.
+    bool SearchBack(std::string_view text, int& chapter, std::int32_t& line) const;
 
     // True for a book made in memory from loose texts (loose_book.h) that has not been saved as a book file.
     bool Loose = false;

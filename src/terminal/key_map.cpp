@@ -15,14 +15,16 @@ struct TNavCodes {
     TKeyCode plain;
     TKeyCode ctrl;
     TKeyCode shift;  // kbNoKey: the plain code with kbShift
+    TKeyCode alt;    // kbNoKey: the plain code with kbAltShift
 };
 
 // In the order of TNamedKey from Up.
 constexpr TNavCodes kNav[] = {
-    {kbUp, kbCtrlUp, kbNoKey},         {kbDown, kbCtrlDown, kbNoKey}, {kbLeft, kbCtrlLeft, kbNoKey},
-    {kbRight, kbCtrlRight, kbNoKey},   {kbHome, kbCtrlHome, kbNoKey}, {kbEnd, kbCtrlEnd, kbNoKey},
-    {kbPgUp, kbCtrlPgUp, kbNoKey},     {kbPgDn, kbCtrlPgDn, kbNoKey}, {kbIns, kbCtrlIns, kbShiftIns},
-    {kbDel, kbCtrlDel, kbShiftDel},
+    {kbUp, kbCtrlUp, kbNoKey, kbNoKey},          {kbDown, kbCtrlDown, kbNoKey, kbNoKey},
+    {kbLeft, kbCtrlLeft, kbNoKey, kbAltLeft},    {kbRight, kbCtrlRight, kbNoKey, kbAltRight},
+    {kbHome, kbCtrlHome, kbNoKey, kbAltHome},    {kbEnd, kbCtrlEnd, kbNoKey, kbAltEnd},
+    {kbPgUp, kbCtrlPgUp, kbNoKey, kbAltPgUp},    {kbPgDn, kbCtrlPgDn, kbNoKey, kbAltPgDn},
+    {kbIns, kbCtrlIns, kbShiftIns, kbNoKey},     {kbDel, kbCtrlDel, kbShiftDel, kbNoKey},
 };
 
 bool IsAlt(std::uint8_t mods) { return (mods & (kModAlt | kModMeta)) != 0; }
@@ -52,6 +54,7 @@ TKeyPress NamedKeyPress(TNamedKey key, std::uint8_t mods) {
     } else {
         const TNavCodes& nav = kNav[k - static_cast<int>(TNamedKey::Up)];
         if (mods & kModCtrl) press.code = nav.ctrl;
+        else if (IsAlt(mods) && nav.alt != kbNoKey) press.code = nav.alt;
         else if ((mods & kModShift) && nav.shift != kbNoKey) press.code = nav.shift;
         else press.code = nav.plain;
     }

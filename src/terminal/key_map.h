@@ -29,8 +29,8 @@ struct TKeyPress {
 std::uint8_t ShiftStateOf(std::uint8_t mods);
 
 // F-keys take the Alt, then Ctrl, then Shift code of the classic keyboard. Cursor and editing keys take
-// their Ctrl code with Ctrl, Shift+Ins and Shift+Del their own codes, and otherwise the plain code; the
-// modifiers are always in shiftState.
+// their Ctrl code with Ctrl; Alt with Left, Right, Home, End, PgUp and PgDn, Shift+Ins and Shift+Del take
+// their own codes; otherwise the plain code. The modifiers are always in shiftState.
 TKeyPress NamedKeyPress(TNamedKey key, std::uint8_t mods);
 
 // A byte below 0x80 or a code page 437 byte typed with the given modifiers: CR and LF are Enter, Tab,

@@ -46,6 +46,12 @@ inline constexpr TKeyCode kbCtrlUp = 0x8D00;
 inline constexpr TKeyCode kbCtrlDown = 0x9100;
 inline constexpr TKeyCode kbCtrlIns = 0x9200;
 inline constexpr TKeyCode kbCtrlDel = 0x9300;
+inline constexpr TKeyCode kbAltHome = 0x9700;
+inline constexpr TKeyCode kbAltPgUp = 0x9900;
+inline constexpr TKeyCode kbAltLeft = 0x9B00;
+inline constexpr TKeyCode kbAltRight = 0x9D00;
+inline constexpr TKeyCode kbAltEnd = 0x9F00;
+inline constexpr TKeyCode kbAltPgDn = 0xA100;
 inline constexpr TKeyCode kbShiftIns = 0x0500;
 inline constexpr TKeyCode kbShiftDel = 0x0700;
 

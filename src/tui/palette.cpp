@@ -25,6 +25,7 @@ constexpr std::array<Attr, apSize> kColor = {
     0x20, 0x72,                                      //
     0x30, 0x2F, 0x3E, 0x31,                          //
     0x30,                                            //
+    0x2F, 0x30,                                      // search hit, search mark
 };
 
 // Black and white: normal 0x07, bright 0x0F, inverse 0x70, underline-like 0x01 where the colour look
@@ -43,6 +44,7 @@ constexpr std::array<Attr, apSize> kMono = {
     0x70, 0x07,                                      //
     0x07, 0x70, 0x0F, 0x07,                          //
     0x07,                                            //
+    0x70, 0x0F,                                      // search hit (reverse), search mark (bright)
 };
 
 template <std::size_t N>
@@ -50,7 +52,8 @@ TPalette View(const std::array<Attr, N>& a) {
     return TPalette(reinterpret_cast<const char*>(a.data()), a.size());
 }
 
-// A window palette is its kind's eight application entries in order.
+// A window palette is its kind's eight application entries in order, then the search marks, which every
+// kind shares.
 template <int First, int Count>
 constexpr std::array<Attr, Count> Run() {
     std::array<Attr, Count> a{};
@@ -58,9 +61,18 @@ constexpr std::array<Attr, Count> Run() {
     return a;
 }
 
-constexpr auto kBlue = Run<apBlueWindow, 8>();
-constexpr auto kCyan = Run<apCyanWindow, 8>();
-constexpr auto kGray = Run<apGrayWindow, 8>();
+template <int First>
+constexpr std::array<Attr, wcSize> WindowRun() {
+    std::array<Attr, wcSize> a{};
+    for (int i = 0; i < 8; ++i) a[i] = static_cast<Attr>(First + i);
+    a[wcSearchHit - 1] = apSearchHit;
+    a[wcSearchMark - 1] = apSearchMark;
+    return a;
+}
+
+constexpr auto kBlue = WindowRun<apBlueWindow>();
+constexpr auto kCyan = WindowRun<apCyanWindow>();
+constexpr auto kGray = WindowRun<apGrayWindow>();
 constexpr auto kDialog = Run<apDialog, dcSize>();
 
 }  // namespace

@@ -24,7 +24,9 @@ inline constexpr int apBlueWindow = 8;  // 8 entries each, see the window layout
 inline constexpr int apCyanWindow = 16;
 inline constexpr int apGrayWindow = 24;
 inline constexpr int apDialog = 32;  // 32 entries, see the dialog layout
-inline constexpr int apSize = 63;
+inline constexpr int apSearchHit = 64;   // the found text in a chapter window, of every window kind
+inline constexpr int apSearchMark = 65;  // the other places the search text stands
+inline constexpr int apSize = 65;
 
 // Menu layout (menu bar, menu boxes and the status line map their colours 1..6 to these).
 inline constexpr int mcNormal = 1;
@@ -44,6 +46,10 @@ inline constexpr int wcScrollBarControls = 5;
 inline constexpr int wcScrollerNormal = 6;
 inline constexpr int wcScrollerSelected = 7;
 inline constexpr int wcSpare = 8;
+// Window palettes only (a dialog's entries 9 on are its controls): the search marks of a chapter viewer.
+inline constexpr int wcSearchHit = 9;
+inline constexpr int wcSearchMark = 10;
+inline constexpr int wcSize = 10;
 
 // Dialog layout: entries 1..8 as the window layout, then the controls.
 inline constexpr int dcStaticText = 9;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "book/text_match.h"
 #include "collections/line_store.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
+#include "tui/desktop.h"
+#include "tui/program.h"
 #include "tui/draw_buffer.h"
 #include "tui/frame.h"
+#include "tui/scroll_bar.h"
 #include "tui/window.h"
+#include "viewer/search_marks.h"
 #include "viewer/view_record.h"
 
 namespace lecterna {
@@ -16,6 +21,24 @@ namespace {
 
 // Options bits that ask Store to write the lines with the viewer.
 constexpr std::uint16_t kStoreLinesOptions = 0xF000;
+
+// The viewer's colours: its scroller entries, then the search marks of the window palette.
+constexpr int kNormalColor = 1;
+constexpr int kHitColor = 3;
+constexpr int kMarkColor = 4;
+
+// Paints the places the marked text stands in text (shown from cell 0 of b on) with mark, the first one
+// in hit instead when hit is not 0.
+void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper, std::uint8_t hit,
+                std::uint8_t mark, int width) {
+    std::size_t at = FindUpper(text, upper);
+    for (; at != std::string_view::npos && at < static_cast<std::size_t>(width);
+         at = FindUpper(text, upper, at + upper.size())) {
+        int count = static_cast<int>(std::min(upper.size(), static_cast<std::size_t>(width) - at));
+        b.MoveChar(static_cast<int>(at), 0, hit ? hit : mark, count);
+        hit = 0;
+    }
+}
 
 }  // namespace
 
@@ -152,9 +175,13 @@ void TChapterViewer::Draw() {
     DrawFlag = false;
     UpdateFrame();
 
-    std::uint8_t color = LowAttr(GetColor(1));
+    std::uint8_t color = LowAttr(GetColor(kNormalColor));
+    const TSearchMarks& marks = SearchMarks();
+    std::uint8_t hitColor = LowAttr(GetColor(kHitColor));
+    std::uint8_t markColor = LowAttr(GetColor(kMarkColor));
     int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
-    std::uint16_t getWidth = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
+    // With marks the whole rest of the line is read, so a match cut by the right edge still shows its start.
+    std::uint16_t getWidth = marks.Active() ? 0xFFFF : static_cast<std::uint16_t>(std::min(width, 0xFFFF));
     // GetLine counts from 1: column Delta.X is byte Delta.X + 1.
     std::uint8_t start = static_cast<std::uint8_t>(std::clamp(Delta.X + 1, 1, 255));
     // The next page whose rule may show: the first that begins below the top line.
@@ -168,17 +195,54 @@ void TChapterViewer::Draw() {
             b.MoveStr(0, PageRule(nextPage->Label, width), color);
             ++nextPage;
         } else {
-            if (Lines && index < Lines->Count)
-                b.MoveStr(0, GetLine(static_cast<std::int32_t>(index), start, getWidth), color);
+            if (Lines && index < Lines->Count) {
+                std::string text = GetLine(static_cast<std::int32_t>(index), start, getWidth);
+                b.MoveStr(0, text, color);
+                if (marks.Active()) {
+                    bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
+                    PaintMarks(b, text, marks.Upper, hitLine ? hitColor : 0, markColor, width);
+                }
+            }
             ++index;
         }
         WriteLine(0, row, width, 1, b);
     }
 }
 
+TPalette TChapterViewer::GetPalette() const {
+    static constexpr char kPalette[] = {wcScrollerNormal, wcScrollerSelected, wcSearchHit, wcSearchMark};
+    return TPalette(kPalette, sizeof kPalette);
+}
+
+bool TChapterViewer::HandleReadingKey(const TEvent& event) {
+    if (event.CharCode == ' ' && !(event.ShiftState & (kbCtrlShift | kbAltShift))) {
+        const bool up = (event.ShiftState & kbShift) != 0;
+        const int page = VScrollBar ? VScrollBar->PgStep : std::max(Size.Y - 1, 1);
+        const std::int64_t top = std::int64_t{Delta.Y} + (up ? -page : page);
+        ScrollTo(Delta.X, static_cast<int>(std::clamp<std::int64_t>(top, 0, std::max(Limit.Y, 0))));
+        return true;
+    }
+    switch (event.KeyCode) {
+        case kbHome:
+        case kbCtrlHome: ScrollTo(Delta.X, 0); return true;
+        case kbEnd:
+        case kbCtrlEnd: ScrollTo(Delta.X, Limit.Y); return true;
+        case kbEsc:
+            if (!SearchMarks().Active()) return false;
+            ClearSearchMarks();
+            if (Desktop)
+                Desktop->DrawView();
+            else
+                DrawView();
+            return true;
+        default: return false;
+    }
+}
+
 void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
     TScroller::HandleEvent(event);
+    if (event.What == evKeyDown && HandleReadingKey(event)) ClearEvent(event);
 }
 
 void TChapterViewer::SetState(std::uint16_t state, bool enable) {

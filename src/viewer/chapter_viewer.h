@@ -57,7 +57,12 @@ public:
     // Writes the viewer's place and scroll state; with all of Options' high four bits set, the lines too.
     virtual void Store(TStream& s);
 
+    // Draws the marks of the last search (search_marks.h) over the text.
     void Draw() override;
+    // The scroller's two entries, then the search hit and the search mark.
+    TPalette GetPalette() const override;
+    // Besides the bars' keys: Home and Ctrl+Home go to the first line, End and Ctrl+End to the last;
+    // Space pages down and Shift+Space up; Esc clears the search marks (and is left alone without any).
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
 
@@ -94,6 +99,7 @@ private:
     // Redraws the owner's frame when the position text changed since it last drew.
     void UpdateFrame();
 
+    bool HandleReadingKey(const TEvent& event);
     std::unique_ptr<THugeCollection> ownedLines_;
     // Limit.Y for the lines and, with page breaks on, the rules of the last screenful.
     std::int32_t WantedLimit() const;

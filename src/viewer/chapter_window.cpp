@@ -43,6 +43,16 @@ std::unique_ptr<TChapterViewer> TChapterWindow::NewViewer(const TRect& bounds, T
     return TChapterViewer::Init(bounds, nullptr, hScrollBar, vScrollBar);
 }
 
+bool TChapterWindow::SwitchChapter(PChapter chapter) {
+    if (!chapter || chapter->Name.empty() || !Viewer) return false;
+    Title = StripTildes(chapter->Name).substr(0, kMaxChapterTitle);
+    Viewer->SetChapter(chapter);
+    Viewer->SetLimit(Viewer->Limit.X, Viewer->Limit.Y);
+    Viewer->ScrollTo(0, 0);
+    DrawView();
+    return true;
+}
+
 void TChapterWindow::SetLines(std::unique_ptr<THugeCollection> lines) {
     if (Viewer) Viewer->SetLines(std::move(lines));
 }

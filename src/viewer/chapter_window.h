@@ -33,6 +33,9 @@ public:
     // The interior view over bounds driven by the two bars; a descendant may return its own kind.
     virtual std::unique_ptr<TChapterViewer> NewViewer(const TRect& bounds, TScrollBar* hScrollBar,
                                                       TScrollBar* vScrollBar);
+    // Shows chapter (borrowed) instead, from its first line, with its title; false (nothing changed) when
+    // chapter is nullptr or has no name.
+    bool SwitchChapter(PChapter chapter);
     // Hands lines (owned from now on by the viewer) to the viewer.
     virtual void SetLines(std::unique_ptr<THugeCollection> lines);
     // Writes the window's place, flags, number and title, then the viewer's record.

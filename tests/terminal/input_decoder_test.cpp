@@ -126,7 +126,11 @@ const std::vector<TKeyRow> kKeyRows = {
     {"Shift+End", ESC "[1;2F", "KEY 4F00 S03"},
     {"Shift+Ins", ESC "[2;2~", "KEY 0500 S03"},
     {"Shift+Del", ESC "[3;2~", "KEY 0700 S03"},
-    {"Alt+Left", ESC "[1;3D", "KEY 4B00 S08"},
+    {"Alt+Left", ESC "[1;3D", "KEY 9B00 S08"},
+    {"Alt+Right", ESC "[1;3C", "KEY 9D00 S08"},
+    {"Alt+PgUp", ESC "[5;3~", "KEY 9900 S08"},
+    {"Alt+PgDn", ESC "[6;3~", "KEY A100 S08"},
+    {"Alt+Up keeps the arrow code", ESC "[1;3A", "KEY 4800 S08"},
     {"Ctrl+Shift+Right", ESC "[1;6C", "KEY 7400 S07"},
     {"Shift+Tab", ESC "[Z", "KEY 0F00 S03"},
     // rxvt's shifted forms.

@@ -1,0 +1,43 @@
+// TBookViewerApp: Find all, a window listing every line of the book that holds the last search text, and
+// opening a row of it as a search hit.
+#include "app/app_commands.h"
+#include "app/book_viewer_app.h"
+#include "book/book.h"
+#include "book/find_all.h"
+#include "tui/desktop.h"
+#include "viewer/match_list_window.h"
+#include "viewer/search_marks.h"
+
+namespace lecterna {
+
+void TBookViewerApp::FindAll() {
+    if (!CurrentBook || !Desktop) return;
+    TMatchList list = FindAllMatches(*CurrentBook, SearchText);
+    if (list.Hits.empty()) {
+        SearchNotFound();
+        return;
+    }
+    Desktop->Lock();
+    // One list at a time: a new Find all takes the place of the last.
+    while (TView* old = Desktop->FirstThat([](TView* v) { return dynamic_cast<TMatchListWindow*>(v) != nullptr; })) {
+        TView::Destroy(old);
+        if (WindowCount > 0) --WindowCount;
+    }
+    SetSearchMarks(SearchText, nullptr, -1);
+    Desktop->DrawView();
+    std::unique_ptr<TMatchListWindow> window =
+        TMatchListWindow::Init(Desktop->GetExtent(), *CurrentBook, std::move(list), cmOpenMatch);
+    if (window && InsertWindow(window.release())) {
+        ++WindowCount;
+        EnableCommands({cmClose, cmCloseAll});
+    }
+    if (WindowCount == 0) DisableCommands({cmClose, cmCloseAll});
+    Desktop->Unlock();
+}
+
+void TBookViewerApp::OpenMatch(const TMatchHit& hit) {
+    if (!CurrentBook || hit.Chapter < 1 || hit.Chapter >= CurrentBook->Count()) return;
+    ShowMatch(hit.Chapter, hit.Line);
+}
+
+}  // namespace lecterna

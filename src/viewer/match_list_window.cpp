@@ -1,0 +1,118 @@
+#include "viewer/match_list_window.h"
+
+#include <algorithm>
+
+#include "book/text_match.h"
+#include "book/text_utils.h"
+#include "tui/program.h"
+#include "tui/scroll_bar.h"
+
+namespace lecterna {
+
+namespace {
+
+constexpr int kMaxTitleWidth = 24;
+constexpr char kPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelected, wcScrollerNormal,
+                             wcFramePassive,   wcSearchHit};
+
+std::string Title(const TBook& book, int chapter) {
+    PChapter c = book.Chapter(chapter);
+    return c ? StripTildes(c->Name) : std::string();
+}
+
+}  // namespace
+
+TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, const TBook& book,
+                                   TMatchList list, TCommand openCommand)
+    : TListViewer(bounds, 1, nullptr, vScrollBar), book_(book), list_(std::move(list)), openCommand_(openCommand) {
+    GrowMode = gfGrowHiX | gfGrowHiY;
+    int lastChapter = 0;
+    std::int32_t maxLine = 0;
+    for (const TMatchHit& hit : list_.Hits) {
+        if (hit.Chapter != lastChapter) {
+            titleWidth_ = std::max(titleWidth_, static_cast<int>(Title(book_, hit.Chapter).size()));
+            lastChapter = hit.Chapter;
+        }
+        maxLine = std::max(maxLine, hit.Line);
+    }
+    titleWidth_ = std::min(titleWidth_, kMaxTitleWidth);
+    numberWidth_ = static_cast<int>(std::to_string(std::int64_t{maxLine} + 1).size());
+    SetRange(static_cast<int>(list_.Hits.size()) + (list_.More > 0 ? 1 : 0));
+}
+
+TPalette TMatchListViewer::GetPalette() const { return TPalette(kPalette, sizeof kPalette); }
+
+std::string TMatchListViewer::Prefix(const TMatchHit& hit) const {
+    std::string title = Title(book_, hit.Chapter).substr(0, static_cast<std::size_t>(titleWidth_));
+    title.resize(static_cast<std::size_t>(titleWidth_), ' ');
+    std::string number = std::to_string(std::int64_t{hit.Line} + 1);
+    return title + "  " + std::string(static_cast<std::size_t>(numberWidth_) - number.size(), ' ') + number + "  ";
+}
+
+std::string TMatchListViewer::GetText(int item, int maxLen) {
+    std::string text;
+    if (item >= 0 && static_cast<std::size_t>(item) < list_.Hits.size()) {
+        const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
+        PChapter c = book_.Chapter(hit.Chapter);
+        text = Prefix(hit) + std::string(c ? c->Line(hit.Line) : std::string_view());
+    } else if (item == static_cast<int>(list_.Hits.size()) && list_.More > 0) {
+        text = "and " + std::to_string(list_.More) + " more";
+    }
+    if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) text.resize(static_cast<std::size_t>(maxLen));
+    return text;
+}
+
+void TMatchListViewer::Draw() {
+    const bool active = (State & (sfSelected | sfActive)) == (sfSelected | sfActive);
+    const std::uint8_t normal = LowAttr(GetColor(1));
+    const std::uint8_t focused = LowAttr(GetColor(3));
+    const std::uint8_t hitColor = LowAttr(GetColor(6));
+    const std::string upper = UpperCase(list_.Text);
+    const int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
+    for (int y = 0; y < Size.Y; ++y) {
+        const int item = TopItem + y;
+        const std::uint8_t color = item < Range && active && item == Focused ? focused : normal;
+        TDrawBuffer b;
+        b.MoveChar(0, ' ', color, width);
+        if (item < Range) {
+            b.MoveStr(1, GetText(item, TDrawBuffer::kMaxWidth), color);
+            if (static_cast<std::size_t>(item) < list_.Hits.size()) {
+                const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
+                PChapter c = book_.Chapter(hit.Chapter);
+                const std::string_view line = c ? c->Line(hit.Line) : std::string_view();
+                const std::size_t indent = 1 + Prefix(hit).size();
+                for (std::size_t at = FindUpper(line, upper); at != std::string_view::npos;
+                     at = FindUpper(line, upper, at + upper.size()))
+                    b.MoveChar(static_cast<int>(indent + at), 0, hitColor, static_cast<int>(upper.size()));
+            }
+        }
+        WriteLine(0, y, width, 1, b);
+    }
+}
+
+void TMatchListViewer::SelectItem(int item) {
+    if (item < 0 || static_cast<std::size_t>(item) >= list_.Hits.size()) return;
+    TMatchHit hit = list_.Hits[static_cast<std::size_t>(item)];
+    Message(Application, evCommand, openCommand_, &hit);
+}
+
+TMatchListWindow::TMatchListWindow(const TRect& bounds, std::string_view title)
+    : TWindow(bounds, title, wnNoNumber) {
+    Options |= ofTileable;
+}
+
+std::unique_ptr<TMatchListWindow> TMatchListWindow::Init(const TRect& bounds, const TBook& book, TMatchList list,
+                                                         TCommand openCommand) {
+    const std::size_t count = list.Hits.size() + static_cast<std::size_t>(list.More);
+    std::string title = "Find all \"" + list.Text.substr(0, 40) + "\": " + std::to_string(count) +
+                        (count == 1 ? " line" : " lines");
+    std::unique_ptr<TMatchListWindow> w(new TMatchListWindow(bounds, title));
+    TRect r = w->GetExtent();
+    r.Grow(-1, -1);
+    TScrollBar* v = w->StandardScrollBar(sbVertical);
+    w->Viewer = new TMatchListViewer(r, v, book, std::move(list), openCommand);
+    w->Insert(w->Viewer);
+    return w;
+}
+
+}  // namespace lecterna

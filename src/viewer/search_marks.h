@@ -1,0 +1,26 @@
+#pragma once
+// The marks of the last search, which every chapter viewer draws: on the line of the match shown, the
+// first place the text stands in the hit colour; every other place it stands, in any chapter, in the
+// quieter mark colour. There is one set for the whole program, as there is one search; whoever runs the
+// search sets it, and a viewer clears it on Esc. Changing it redraws nothing: the caller redraws.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "book/chapter.h"
+
+namespace lecterna {
+
+struct TSearchMarks {
+    std::string Upper;                   // the search text upper-cased (a to z); empty: no marks
+    const TChapter* HitChapter = nullptr;  // the chapter of the match shown; compared, never read
+    std::int32_t HitLine = -1;           // its line there
+    bool Active() const { return !Upper.empty(); }
+};
+
+const TSearchMarks& SearchMarks();
+// Marks text everywhere and its match at line of chapter; an empty text clears the marks.
+void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line);
+void ClearSearchMarks();
+
+}  // namespace lecterna
