@@ -133,7 +133,8 @@ TEST_F(ViewerTest, WheelScrollsThreeLinesANotch) {
     EXPECT_EQ(v->Delta.Y, 80);  // stops at the last page
 }
 
-// A line wider than the window is cut at its edge; the longest line sets how far Right and End scroll.
+// A line wider than the window is cut at its edge; the longest line sets how far Right and Ctrl+Right
+// scroll (Home and End go to the first and last line).
 TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesScrollSideways) {
     std::string wide(200, 'w');
     wide[75] = 'E';  // the last visible column
@@ -149,10 +150,10 @@ TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesScrollSideways) {
     EXPECT_EQ(v->Delta.X, 3);
     EXPECT_EQ(ViewerRow(2), wide.substr(3, 76));
     EXPECT_EQ(ViewerRow(0), Padded("st"));
-    Press(kbEnd);
+    Press(kbCtrlRight, 3);
     EXPECT_EQ(v->Delta.X, 200 - 76);
     EXPECT_EQ(ViewerRow(2), wide.substr(200 - 76));  // ends at its last byte
-    Press(kbHome);
+    Press(kbCtrlLeft, 3);
     EXPECT_EQ(ViewerRow(2), wide.substr(0, 76));
 }
 
