@@ -1,5 +1,6 @@
 // Book loading and search speed on the benchmark corpus (100 MB, CR LF) as one chapter: loading in MB/s at
-// widths 60 and 255, and a search over every line for a text that is not there. The corpus is made once at
+// widths 60 and 255, a search over every line for a text that is not there, the same search backwards, and
+// Find all for a text on almost every line (the list full, the rest counted), one on some lines, and none. The corpus is made once at
 // start-up into /tmp, the same every run; LECTERNA_BENCH_MB sets another size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "bench_corpus.h"
 #include "book/book.h"
+#include "book/find_all.h"
 
 namespace lecterna {
 namespace {
@@ -87,6 +89,36 @@ void BM_SearchNotFound(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(book->Chapter(1)->Lines->Count);
 }
 BENCHMARK(BM_SearchNotFound)->Unit(benchmark::kMillisecond);
+
+void BM_SearchBackNotFound(benchmark::State& state) {
+    auto book = TBook::Init(Corpus().Book(60));
+    if (!book) return state.SkipWithError("the book did not open");
+    for (auto _ : state) {
+        int chapter = 1;
+        std::int32_t line = book->Chapter(1)->Lines->Count;
+        if (book->SearchBack("printed matter", chapter, line)) state.SkipWithError("found a text that is not there");
+    }
+    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+}
+BENCHMARK(BM_SearchBackNotFound)->Unit(benchmark::kMillisecond);
+
+// Find all: 0 a text on nearly every line, 1 a text on some lines, 2 a text on none.
+void BM_FindAll(benchmark::State& state) {
+    static const char* const kTexts[] = {"the", "keyboard screen", "printed matter"};
+    const char* text = kTexts[state.range(0)];
+    auto book = TBook::Init(Corpus().Book(60));
+    if (!book) return state.SkipWithError("the book did not open");
+    TMatchList list;
+    for (auto _ : state) {
+        list = FindAllMatches(*book, text);
+        benchmark::DoNotOptimize(list.Hits.data());
+    }
+    state.SetLabel(text);
+    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.counters["listed"] = static_cast<double>(list.Hits.size());
+    state.counters["more"] = static_cast<double>(list.More);
+}
+BENCHMARK(BM_FindAll)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lecterna

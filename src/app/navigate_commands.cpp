@@ -63,6 +63,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
         open->Select();
     } else if (TChapterWindow* front = FrontChapterWindow()) {
         front->SwitchChapter(chapter);
+        UpdatePageMarks(*front);  // the page rules and the frame's page follow the new chapter
         front->Select();
     } else {
         ShowChapter(ChapterCommand(place.Chapter));
@@ -72,6 +73,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
         w->Viewer->ScrollTo(0, place.TopLine);
     }
     Desktop->Unlock();
+    TellUnshown(*chapter);
 }
 
 void TBookViewerApp::GoToLine() {

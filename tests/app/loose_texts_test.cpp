@@ -109,11 +109,11 @@ TEST_F(ReadingTest, WideLinesScrollSideways) {
     Ui().Click(77, 23);  // the bar's right arrow, on the frame's bottom row
     Ui().Run();
     EXPECT_EQ(w->Viewer->Delta.X, 3);
-    Ui().Key(kbEnd);
+    Ui().Key(kbCtrlRight);  // pages sideways to the end; Home and End go to the first and last line
     Ui().Run();
     EXPECT_EQ(w->Viewer->Delta.X, 150 - 78);
     EXPECT_EQ(Ui().Text(1, 2, 78), wide.substr(150 - 78));
-    Ui().Key(kbHome);
+    Ui().Key(kbCtrlLeft);
     Ui().Run();
     EXPECT_EQ(Ui().Text(1, 2, 12), "<0-------><1");
 }
