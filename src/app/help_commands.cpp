@@ -8,6 +8,7 @@
 #include "app/text_lines.h"
 #include "app/user_guide.h"
 #include "book/book.h"
+#include "system/path.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
 #include "tui/menu_view.h"
@@ -101,6 +102,16 @@ void TBookViewerApp::OpenUserGuide() {
     std::string guide = FindUserGuide();
     if (guide.empty()) {
         MessageBox("\x03The user guide is not installed.", mfError | mfOKButton);
+        return;
+    }
+    if (CurrentBook && FExpand(CurrentBook->FileName) == FExpand(guide)) {
+        // The guide is the open book already: nothing to close, so show where it starts.
+        for (int i = 1; i < CurrentBook->Count(); ++i) {
+            if (CurrentBook->Chapter(i)->GetBoolean("Show")) {
+                ShowChapter(ChapterCommand(i));
+                return;
+            }
+        }
         return;
     }
     if (CurrentBook && MessageBox("\x03The open book is closed to show the user guide.\r\n\x03Go on?",

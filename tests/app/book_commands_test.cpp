@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
+#include "app/user_guide.h"
 #include "objects/heap.h"
 #include "reading_fixture.h"
+#include "system/path.h"
+#include "system/program_files.h"
 #include "tui/button.h"
 #include "tui/menu_bar.h"
 
@@ -459,6 +464,31 @@ TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
     EXPECT_NE(box.find("2 characters of this chapter cannot be shown"), std::string::npos) << box;
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->Viewer->Chapter, CurrentBook->Chapter(2));
+}
+
+// Help > User guide while the guide is the open book (as make run leaves it): nothing to close, so no
+// question; its first listed chapter is shown.
+TEST_F(ReadingTest, UserGuideAlreadyOpenIsShownWithoutAsking) {
+    const std::filesystem::path dir = std::filesystem::path(FSplit(ExecutablePath()).Dir) / "guide";
+    if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
+    std::filesystem::create_directories(dir);
+    struct TRemove {
+        std::filesystem::path Dir;
+        ~TRemove() { std::filesystem::remove_all(Dir); }
+    } remove{dir};
+    std::ofstream(dir / "ch1.txt") << "First words\r\n";
+    std::ofstream(dir / "guide.bk") << "[BOOK]\r\nTitle=Guide\r\n[Hidden]\r\nFILE=ch1.txt\r\n"
+                                       "[Start]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n";
+    ASSERT_EQ(FindUserGuide(), (dir / "guide.bk").string());
+    Start({"/b=" + FindUserGuide()});
+    ASSERT_NE(CurrentBook, nullptr);
+    Ui().Command(cmUserGuide);
+    std::string screen;
+    Ui().Then([&] { screen = Ui().Screen(); });
+    Ui().Run();
+    EXPECT_EQ(screen.find("Go on?"), std::string::npos) << screen;
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(Front()->Title, "Start");
 }
 
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
