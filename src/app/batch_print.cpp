@@ -53,8 +53,15 @@ int RunBatchPrint(const TCommandLine& commandLine) {
     SetChapterErrorReporter(nullptr);
     if (!book) {
         // The box's lines joined into one, so a script's log names the file and why.
-        std::string message = BookLoadMessage(why, where.Path);
-        for (std::size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, " ");
+        const std::string box = BookLoadMessage(why, where.Path);
+        std::string message;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = box.find("\r\n", from);
+            message.append(box, from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos) break;
+            message += ' ';
+            from = at + 2;
+        }
         Complain(message.empty() ? "Out of memory." : message);
         return 1;
     }

@@ -1,6 +1,7 @@
 // TBookViewerApp: the printout's pages in the chapter windows (the frame's page number and the page
 // breaks), and the print preview.
 #include <algorithm>
+#include <utility>
 
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
@@ -42,6 +43,14 @@ PChapter FrontChapterShown() {
 }
 
 // Each page in a box of its own, its number in the top edge, an empty line between pages.
+// A page's top or bottom edge: its corners and a rule between them.
+std::string Edge(std::size_t width, char left, char right) {
+    std::string edge(width + 2, '\xC4');
+    edge.front() = left;
+    edge.back() = right;
+    return edge;
+}
+
 std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>>& pages, std::int64_t printed) {
     std::size_t width = 20;
     for (const auto& page : pages)
@@ -49,16 +58,18 @@ std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>
     width = std::min(width, kPreviewWidth);
     std::vector<std::string> out;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        std::string top = "\xDA" + std::string(width, '\xC4') + "\xBF";
+        std::string top = Edge(width, '\xDA', '\xBF');
         std::string label = " page " + std::to_string(p + 1) + " of " + std::to_string(printed) + " ";
         if (label.size() + 2 <= width) top.replace(width - label.size(), label.size(), label);
         out.push_back(top);
         for (const std::string& line : pages[p]) {
             std::string body = line.substr(0, width);
             body.resize(width, ' ');
-            out.push_back("\xB3" + body + "\xB3");
+            body.insert(body.begin(), '\xB3');
+            body.push_back('\xB3');
+            out.push_back(std::move(body));
         }
-        out.push_back("\xC0" + std::string(width, '\xC4') + "\xD9");
+        out.push_back(Edge(width, '\xC0', '\xD9'));
         out.emplace_back();
     }
     if (printed > static_cast<std::int64_t>(pages.size()))
