@@ -61,7 +61,7 @@ ROWS=()
 row() {
     local verdict
     verdict=$(awk -v a="$2" -v b="$3" -v g="$4" 'BEGIN { r = a / b; printf "%.2f %s", r, (r <= g ? "met" : "MISSED") }')
-    ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" \
+    ROWS+=("$(printf '| %-44s | %10s | %10s | %6s | <= %-4s | %-6s |' "$1" "$2" "$3" "${verdict% *}" "$4" \
         "${verdict#* }")")
 }
 
@@ -108,7 +108,7 @@ for KIND in $CORPORA; do
     PEAK_KB=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") print $(i + 1) }')
     MEM_GOAL=$( ((TEXT_BYTES >= 100000000)) && echo 1.25 || echo 1.4)
     ROWS+=("$(awk -v p="$((PEAK_KB * 1024))" -v t="$TEXT_BYTES" -v g="$MEM_GOAL" -v k="$KIND" 'BEGIN { r = p / t;
-        printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", k ": peak RSS, MB (vs text)", p / 1e6,
+        printf "| %-44s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", k ": peak RSS, MB (vs text)", p / 1e6,
             t / 1e6, r, g, (r <= g ? "met" : "MISSED") }')")
 
     if [[ -x $PTY && -x $PROGRAM ]]; then
@@ -124,7 +124,7 @@ for KIND in $CORPORA; do
             PGDN=$(writes_per_key 20 '\e[6~' '\ex' '-:\ei -:\r' "$PROGRAM" "/b=$BOOK" 2>/dev/null)
             LESS_PGDN=-
             command -v less >/dev/null && LESS_PGDN=$(writes_per_key 20 '\e[6~' 'q' '' less "$TEXT" 2>/dev/null)
-            ROWS+=("$(printf '| %-34s | %10s | %10s | %6s | <= %-4s | %-6s |' "write() calls per PgDn (vs less)" \
+            ROWS+=("$(printf '| %-44s | %10s | %10s | %6s | <= %-4s | %-6s |' "write() calls per PgDn (vs less)" \
                 "$PGDN" "$LESS_PGDN" "-" 2 "$(awk -v a="$PGDN" 'BEGIN { print (a <= 2 ? "met" : "MISSED") }')")")
         fi
     fi
@@ -149,7 +149,7 @@ if [[ -x $VIEWER_BENCH ]]; then
     UNIT=$(awk -F, '$1 ~ /BM_ScrollPage\/1000_median"?$/ { print $5 }' "$WORK/viewer.csv")
     if [[ -n $SMALL && -n $LARGE ]]; then
         ROWS+=("$(awk -v a="$LARGE" -v b="$SMALL" -v u="$UNIT" 'BEGIN { r = a / b;
-            printf "| %-34s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r,
+            printf "| %-44s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", "page scroll " u " (10M vs 1k)", a, b, r,
                 "1.5", (r <= 1.5 ? "met" : "MISSED") }')")
     fi
 else
@@ -157,6 +157,6 @@ else
 fi
 
 echo
-echo "| measure                            |   lecterna |       peer |  ratio | goal    | result |"
-echo "|------------------------------------|------------|------------|--------|---------|--------|"
+echo "| measure                                      |   lecterna |       peer |  ratio | goal    | result |"
+echo "|----------------------------------------------|------------|------------|--------|---------|--------|"
 printf '%s\n' "${ROWS[@]}"
