@@ -101,7 +101,9 @@ void TBookViewerApp::ShowKeys(THelpTopic topic) {
 void TBookViewerApp::OpenUserGuide() {
     std::string guide = FindUserGuide();
     if (guide.empty()) {
-        MessageBox("\x03The user guide is not installed.", mfError | mfOKButton);
+        std::string folder = UserGuideFolder();
+        std::string where = folder.empty() ? "" : "\r\n\x03It belongs in " + folder + ".";
+        MessageBox("\x03The user guide is not installed." + where, mfError | mfOKButton);
         return;
     }
     if (CurrentBook && FExpand(CurrentBook->FileName) == FExpand(guide)) {

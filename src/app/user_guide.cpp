@@ -12,6 +12,11 @@ constexpr char kGuideBook[] = "guide.bk";
 
 }  // namespace
 
+std::string UserGuideFolder() {
+    std::string exe = ExecutablePath();
+    return exe.empty() ? std::string() : NormalizePath(FSplit(exe).Dir + "../share/lecterna/guide/");
+}
+
 std::string FindUserGuide() {
     std::string exe = ExecutablePath();
     std::string dir = exe.empty() ? std::string() : FSplit(exe).Dir;

@@ -8,4 +8,8 @@ namespace lecterna {
 // The full path of the guide's book file, the first of those places where it exists; "" when none.
 std::string FindUserGuide();
 
+// The folder an installed guide belongs in (bin/../share/lecterna/guide/ beside the program), to tell
+// the user where it was looked for; "" when the program's own path is unknown.
+std::string UserGuideFolder();
+
 }  // namespace lecterna

@@ -491,6 +491,18 @@ TEST_F(ReadingTest, UserGuideAlreadyOpenIsShownWithoutAsking) {
     EXPECT_EQ(Front()->Title, "Start");
 }
 
+// Without an installed guide the box says where one belongs.
+TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongs) {
+    if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
+    Start();
+    Ui().Command(cmUserGuide);
+    std::string box;
+    Ui().Then([&] { box = Ui().Screen(); });
+    Ui().Run();
+    EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
+    EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
+}
+
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
     Start({"/b=" + WriteNumberedBook("book.bk", 40, 1)}, 40, 20);
     for (int i = 1; i <= 40; ++i) Ui().Command(static_cast<TCommand>(cmChapterBase + i));
