@@ -79,7 +79,7 @@ void TBookViewerApp::InitMenuBar() {
         NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
         NewLine(
         NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
-        NewItem("~U~ser guide", "", kbNoKey, cmUserGuide, hcNoContext)))))))));
+        NewItem("~U~ser guide", "Shift+F1", kbShiftF1, cmUserGuide, hcNoContext)))))))));
     MenuBar = new TMenuBar(r, NewMenu(FileMenuItem));
 }
 

@@ -11,6 +11,7 @@ using enum THelpTopic;
 // Rows of each topic stay together; within a topic they are shown as listed.
 constexpr THelpKey kHelpKeys[] = {
     {Commands, "F1", "Shows the keys of the view in front."},
+    {Commands, "Shift+F1", "Opens the user guide."},
     {Commands, "F3", "Opens a book, or any text file (All files)."},
     {Commands, "Ctrl+F3", "Closes the book."},
     {Commands, "Alt+S", "Searches the book for a text."},
@@ -42,7 +43,7 @@ constexpr THelpKey kHelpKeys[] = {
 
     {ChapterWindow, "Up, Down", "Scrolls by a line."},
     {ChapterWindow, "PgUp, PgDn", "Scrolls by a window."},
-    {ChapterWindow, "Space, Shift+Space", "Scrolls by a window."},
+    {ChapterWindow, "Space, Shift+Space", "Scrolls by a window (Shift+Space where the terminal sends it)."},
     {ChapterWindow, "Ctrl+PgUp", "Goes to the first line."},
     {ChapterWindow, "Ctrl+PgDn", "Goes to the last line."},
     {ChapterWindow, "Left, Right", "Scrolls sideways over lines wider than the window."},

@@ -503,6 +503,17 @@ TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongs) {
     EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
 }
 
+// Shift+F1 is the menu item's key, from the desktop as from a chapter window.
+TEST_F(ReadingTest, ShiftF1OpensTheUserGuide) {
+    if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
+    Start();
+    Ui().Key(kbShiftF1);
+    std::string box;
+    Ui().Then([&] { box = Ui().Screen(); });
+    Ui().Run();
+    EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
+}
+
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
     Start({"/b=" + WriteNumberedBook("book.bk", 40, 1)}, 40, 20);
     for (int i = 1; i <= 40; ++i) Ui().Command(static_cast<TCommand>(cmChapterBase + i));

@@ -85,8 +85,8 @@ TEST(Help, HelpMenuListsKeysAndUserGuide) {
         ui.Key(kbEsc);
     });
     ui.Run();
-    EXPECT_NE(menu.find("Keys    F1"), std::string::npos) << menu;
-    EXPECT_NE(menu.find("User guide"), std::string::npos);
+    EXPECT_NE(menu.find("Keys              F1"), std::string::npos) << menu;
+    EXPECT_NE(menu.find("User guide  Shift+F1"), std::string::npos) << menu;
     EXPECT_TRUE(help);
 }
 
