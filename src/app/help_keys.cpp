@@ -43,7 +43,7 @@ constexpr THelpKey kHelpKeys[] = {
 
     {ChapterWindow, "Up, Down", "Scrolls by a line."},
     {ChapterWindow, "PgUp, PgDn", "Scrolls by a window."},
-    {ChapterWindow, "Space, Shift+Space", "Scrolls by a window (Shift+Space where the terminal sends it)."},
+    {ChapterWindow, "Space, Shift+Space", "Pages down and up (Shift+Space: not on every terminal)."},
     {ChapterWindow, "Ctrl+PgUp", "Goes to the first line."},
     {ChapterWindow, "Ctrl+PgDn", "Goes to the last line."},
     {ChapterWindow, "Left, Right", "Scrolls sideways over lines wider than the window."},
