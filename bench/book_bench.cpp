@@ -1,7 +1,7 @@
 // Book loading and search speed on the benchmark corpus (100 MB, CR LF) as one chapter: loading in MB/s at
 // widths 60 and 255, a search over every line for a text that is not there, the same search backwards, and
-// Find all for a text on almost every line (the list full, the rest counted), one on some lines, and none. The corpus is made once at
-// start-up into /tmp, the same every run; LECTERNA_BENCH_MB sets another size.
+// Find all for a text on almost every line (the list full, the rest counted), one on some lines, and none. The corpus
+// is made once at start-up into /tmp, the same every run; LECTERNA_BENCH_MB sets another size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,8 +39,8 @@ struct TCorpus {
         text = MakeCorpus(folder);
         for (int width : {60, 255}) {
             std::ofstream(Book(width), std::ios::binary)
-                << "[BOOK]\r\nMargins=" << (width == 255 ? "off" : "on") << "\r\nMarginLeft=0\r\nMarginRight="
-                << width << "\r\n[Chapter]\r\nFILE=" << text << "\r\n";
+                << "[BOOK]\r\nMargins=" << (width == 255 ? "off" : "on") << "\r\nMarginLeft=0\r\nMarginRight=" << width
+                << "\r\n[Chapter]\r\nFILE=" << text << "\r\n";
         }
     }
     ~TCorpus() {

@@ -47,8 +47,8 @@ std::int64_t LineCount(const TBook& book) {
 int Load(const char* path) {
     auto book = TBook::Init(path);
     if (!book) return Fail("the book did not open", path);
-    std::printf("chapters %d lines %lld peak_rss_kb %ld\n", book->Count() - 1,
-                static_cast<long long>(LineCount(*book)), PeakResidentKb());
+    std::printf("chapters %d lines %lld peak_rss_kb %ld\n", book->Count() - 1, static_cast<long long>(LineCount(*book)),
+                PeakResidentKb());
     return 0;
 }
 
@@ -83,8 +83,9 @@ int Search(const char* path, std::string_view text, int runs) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
+    std::fprintf(
+        stderr,
+        "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
     return 2;
 }
 

@@ -46,8 +46,9 @@ struct TAnswer {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... "
-                         "-- PROGRAM ARGS...\n");
+    std::fprintf(stderr,
+                 "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... "
+                 "-- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -168,8 +169,8 @@ private:
     pid_t child_;
 };
 
-bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int startQuietMs,
-         int quietMs, std::map<std::string, std::vector<TAnswer>>& answers) {
+bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int startQuietMs, int quietMs,
+         std::map<std::string, std::vector<TAnswer>>& answers) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;

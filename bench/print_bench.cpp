@@ -1,7 +1,6 @@
 // Printing speed: a large in-memory text laid out as pages and written to a print file, in lines per
 // second; and the layout alone on the memory device, to tell the file cost from the layout cost.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,8 +39,8 @@ void Configure(TPrintJob& job) {
 
 void BM_PrintToFile(benchmark::State& state) {
     auto lines = MakeText();
-    std::string path = (std::filesystem::temp_directory_path() / ("lecterna-print-bench-" + std::to_string(getpid())))
-                           .string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("lecterna-print-bench-" + std::to_string(getpid()))).string();
     for (auto _ : state) {
         auto job = TLinesPrintJob::Init(lines.get());
         Configure(*job);

@@ -42,7 +42,10 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmForward: GoForward(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
-            case cmQuit: SaveRemembered(); TApplication::HandleEvent(event); return;
+            case cmQuit:
+                SaveRemembered();
+                TApplication::HandleEvent(event);
+                return;
             case cmUserGuide: OpenUserGuide(); break;
             case cmPageBreaks: TogglePageBreaks(); break;
             case cmPrintPreview: PrintPreview(); break;

@@ -75,9 +75,7 @@ void TBookViewerApp::LoadBook(std::string_view path) {
         if (!EnterBookFolder(where)) {
             why.Fault = TLoadFault::Unreadable;
         } else {
-            auto step = [&](const TChapter& chapter, int index, int count) {
-                notice.Step(chapter, index, count);
-            };
+            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
             book = TBook::Init(where.Path, &why, step, [&] { return notice.CancelAsked(); });
         }
     }  // the notice goes

@@ -13,8 +13,6 @@ TBookLocation LocateBook(std::string_view path) {
     return where;
 }
 
-bool EnterBookFolder(const TBookLocation& location) {
-    return location.Dir.empty() || ChDir(location.Dir);
-}
+bool EnterBookFolder(const TBookLocation& location) { return location.Dir.empty() || ChDir(location.Dir); }
 
 }  // namespace lecterna

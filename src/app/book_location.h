@@ -9,7 +9,7 @@ namespace lecterna {
 
 struct TBookLocation {
     std::string Path;  // the full path
-    std::string Dir;   // its folder without a trailing "/" (the root keeps it); "" when it has none
+    std::string Dir;  // its folder without a trailing "/" (the root keeps it); "" when it has none
 };
 
 // Expands path against the current folder and splits it.

@@ -13,11 +13,11 @@ namespace {
 
 // The Window menu's items for moving about the book, before the standard ones.
 PMenuItem NavigateMenuItems(PMenuItem next) {
-    return NewItem("Ne~x~t chapter", "Alt+PgDn", kbAltPgDn, cmNextChapter, hcNoContext,
-           NewItem("Pre~v~ious chapter", "Alt+PgUp", kbAltPgUp, cmPrevChapter, hcNoContext,
-           NewItem("Bac~k~", "Alt+Left", kbAltLeft, cmBack, hcNoContext,
-           NewItem("~F~orward", "Alt+Right", kbAltRight, cmForward, hcNoContext,
-           NewLine(next)))));
+    return NewItem(
+        "Ne~x~t chapter", "Alt+PgDn", kbAltPgDn, cmNextChapter, hcNoContext,
+        NewItem("Pre~v~ious chapter", "Alt+PgUp", kbAltPgUp, cmPrevChapter, hcNoContext,
+                NewItem("Bac~k~", "Alt+Left", kbAltLeft, cmBack, hcNoContext,
+                        NewItem("~F~orward", "Alt+Right", kbAltRight, cmForward, hcNoContext, NewLine(next)))));
 }
 
 }  // namespace
@@ -35,8 +35,8 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     if (!InitProgram()) return false;
     SearchChapter = 1;
     SearchLine = 0;
-    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch,
-                     cmSearchNext, cmPrinterSetup});
+    DisableCommands(
+        {cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext, cmPrinterSetup});
     WindowCount = 0;
     InitPrintQueue(commandLine.Port);
     LoadRemembered();
@@ -52,40 +52,45 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
 void TBookViewerApp::InitMenuBar() {
     TRect r = GetExtent();
     r.B.Y = r.A.Y + 1;
-    FileMenuItem = NewSubMenu("~F~ile", hcFileMenu, NewMenu(
-        NewItem("~O~pen", "F3", kbF3, cmOpen, hcNoContext,
-        NewItem("~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
-        NewLine(
-        NewItem("~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
-        NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
-        NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
-        NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
-        NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
-        NewLine(
-        NewItem("~D~OS shell", "", kbNoKey, cmDosShell, hcNoContext,
-        NewLine(
-        NewItem("E~x~it", "Alt+X", kbAltX, cmQuit, hcNoContext))))))))))))),
-    NewSubMenu("~E~dit", hcNoContext, NewMenu(
-        NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
-        NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
-        NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
-        NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
-        NewLine(
-        NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo, hcNoContext))))))),
-    NewSubMenu("~W~indow", hcNoContext, NewMenu(NavigateMenuItems(StdWindowMenuItems(
-        NewLine(
-        NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
-    NewSubMenu("~H~elp", hcNoContext, NewMenu(
-        NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
-        NewLine(
-        NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
-        NewItem("~U~ser guide", "Shift+F1", kbShiftF1, cmUserGuide, hcNoContext)))))))));
+    // clang-format off (one menu item a line, as the menus read)
+    FileMenuItem = NewSubMenu(
+        "~F~ile", hcFileMenu,
+        NewMenu(NewItem(
+            "~O~pen", "F3", kbF3, cmOpen, hcNoContext,
+            NewItem(
+                "~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
+                NewLine(NewItem(
+                    "~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
+                    NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
+                            NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
+                                    NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
+                                            NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
+                                                    NewLine(NewItem("~D~OS shell", "", kbNoKey, cmDosShell, hcNoContext,
+                                                                    NewLine(NewItem("E~x~it", "Alt+X", kbAltX, cmQuit,
+                                                                                    hcNoContext))))))))))))),
+        NewSubMenu("~E~dit", hcNoContext,
+                   NewMenu(NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
+                                   NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
+                                           NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
+                                                   NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
+                                                           NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
+                                                                           hcNoContext))))))),
+                   NewSubMenu("~W~indow", hcNoContext,
+                              NewMenu(NavigateMenuItems(StdWindowMenuItems(NewLine(
+                                  NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
+                              NewSubMenu("~H~elp", hcNoContext,
+                                         NewMenu(NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
+                                                         NewLine(NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
+                                                                         NewItem("~U~ser guide", "Shift+F1", kbShiftF1,
+                                                                                 cmUserGuide, hcNoContext)))))))));
+    // clang-format on
     MenuBar = new TMenuBar(r, NewMenu(FileMenuItem));
 }
 
 void TBookViewerApp::InitStatusLine() {
     TRect r = GetExtent();
     r.A.Y = r.B.Y - 1;
+    // clang-format off
     StatusLine = new TStatusLine(r, NewStatusDef(0, 0xFFFF,
         NewStatusKey("E~x~it", kbAltX, cmQuit,
         NewStatusKey("~F3~ Open", kbF3, cmOpen,
@@ -95,6 +100,7 @@ void TBookViewerApp::InitStatusLine() {
         NewStatusKey("", kbAltS, cmSearch,
         NewStatusKey("", kbAltN, cmSearchNext,
         NewStatusKey("~F10~ Menu", kbF10, cmMenu))))))))));
+    // clang-format on
 }
 
 void TBookViewerApp::OutOfMemory() {

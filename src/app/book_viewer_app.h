@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/help_keys.h"
-#include "app/reader_state.h"
 #include "app/jump_history.h"
+#include "app/reader_state.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -149,20 +149,20 @@ public:
     // Asks where pages should go, port having no device; true when the user chose (PrintDestination).
     bool AskPrintDestination(std::string_view port);
 
-    PMenuItem FileMenuItem = nullptr;   // borrowed from the menu bar's tree: the "~F~ile" submenu item
+    PMenuItem FileMenuItem = nullptr;  // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
-    std::int16_t WindowCount = 0;       // chapter windows opened and not yet closed
+    std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
     std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs, made by Init
     // Where jobs go, chosen by /l= or by a port picked in Print Options; "" while the book's "Port" decides.
     std::string PrintDestination;
     // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
     bool (*PortMissing)(std::string_view destination) = nullptr;
-    std::string SearchText;             // the last search text, at most 255 characters
-    std::int16_t SearchChapter = 0;     // the book item index where the next search goes on
-    std::int32_t SearchLine = 0;        // the line of the last match there, -1 for none
-    bool ShowPageBreaks = false;        // chapter windows draw a rule where each printed page ends
-    TReaderState Remembered;            // as read from the state file at start, updated as books close
-    TJumpHistory Jumps;                 // the places before each jump, for Back and Forward
+    std::string SearchText;  // the last search text, at most 255 characters
+    std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
+    std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
+    bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
+    TReaderState Remembered;  // as read from the state file at start, updated as books close
+    TJumpHistory Jumps;  // the places before each jump, for Back and Forward
 
 protected:
     explicit TBookViewerApp(TScreenDriver& driver);

@@ -5,8 +5,8 @@
 
 #include "book/loose_book.h"
 #include "book/text_utils.h"
-#include "objects/format.h"
 #include "objects/ascii_fold.h"
+#include "objects/format.h"
 #include "print/spooler_request.h"
 #include "system/console.h"
 #include "system/files.h"
@@ -48,8 +48,8 @@ TOptionKind SeparateValueOption(std::string_view arg) {
         TOptionKind kind;
     };
     static constexpr TForm forms[] = {
-        {"-b", TOptionKind::Book},  {"--book", TOptionKind::Book}, {"-p", TOptionKind::Print},
-        {"--print", TOptionKind::Print}, {"-l", TOptionKind::Port}, {"--port", TOptionKind::Port},
+        {"-b", TOptionKind::Book},       {"--book", TOptionKind::Book}, {"-p", TOptionKind::Print},
+        {"--print", TOptionKind::Print}, {"-l", TOptionKind::Port},     {"--port", TOptionKind::Port},
     };
     for (const TForm& form : forms)
         if (arg == form.word) return form.kind;
@@ -146,9 +146,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                 out.PrintBook = option.kind == TOptionKind::Print;
                 out.Texts.clear();
                 break;
-            case TOptionKind::Port:
-                out.Port = PortOption(option.value);
-                break;
+            case TOptionKind::Port: out.Port = PortOption(option.value); break;
             case TOptionKind::None:
                 if (arg.size() > kMaxPath) {
                     out.Error = kPathTooLong;
@@ -196,9 +194,7 @@ std::string UsageText() {
     return out;
 }
 
-std::string VersionText() {
-    return "Lecterna 1.0\n";
-}
+std::string VersionText() { return "Lecterna 1.0\n"; }
 
 std::string InitErrorText(std::string_view cause) {
     std::string text = "Error initializing critical program data.\r\n";
@@ -208,15 +204,9 @@ std::string InitErrorText(std::string_view cause) {
     return text + line + ".\r\n";
 }
 
-void WriteUsage() {
-    ConsoleWrite(UsageText());
-}
-void WriteVersion() {
-    ConsoleWrite(VersionText());
-}
-void WriteInitError(std::string_view cause) {
-    ConsoleWrite(InitErrorText(cause));
-}
+void WriteUsage() { ConsoleWrite(UsageText()); }
+void WriteVersion() { ConsoleWrite(VersionText()); }
+void WriteInitError(std::string_view cause) { ConsoleWrite(InitErrorText(cause)); }
 
 int RunInfoOptions(const TCommandLine& commandLine) {
     if (commandLine.ShowHelp) {

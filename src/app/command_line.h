@@ -27,14 +27,14 @@ namespace lecterna {
 inline constexpr std::string_view kPathTooLong = "A path is longer than 4095 characters.";
 
 struct TCommandLine {
-    bool ShowHelp = false;     // some argument is a help switch: write the usage screen and end with 0
+    bool ShowHelp = false;  // some argument is a help switch: write the usage screen and end with 0
     bool ShowVersion = false;  // --version: write the version and end with 0
-    std::string BookPath;      // the book to open at start; "" for none
-    bool PrintBook = false;    // the book came from a print option: print it whole once it is open
-    std::string Port;          // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
-    bool Batch = false;        // --batch: print the book of the print option without the screen, and end
+    std::string BookPath;  // the book to open at start; "" for none
+    bool PrintBook = false;  // the book came from a print option: print it whole once it is open
+    std::string Port;  // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
+    bool Batch = false;  // --batch: print the book of the print option without the screen, and end
     std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order
-    std::string Error;         // what is wrong with the arguments; the program writes it and ends with 2
+    std::string Error;  // what is wrong with the arguments; the program writes it and ends with 2
 };
 
 // True when arg asks for the usage screen: it holds "?" or the letter H in either case, and is neither a

@@ -47,7 +47,10 @@ bool TGoToTarget::Resolve(std::string_view text, std::int32_t& line, std::string
     std::int64_t n = 0;
     if (!typed.empty() && typed.back() == '%') {
         if (!ParseCount(TrimSpaces(typed.substr(0, typed.size() - 1)), n)) return fail(kGoToHelp);
-        if (n > 100) return fail("\x03" "A percentage goes from 0% to 100%.");
+        if (n > 100)
+            return fail(
+                "\x03"
+                "A percentage goes from 0% to 100%.");
         line = static_cast<std::int32_t>(std::min<std::int64_t>(n * count / 100, count - 1));
         return true;
     }

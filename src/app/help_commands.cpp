@@ -50,8 +50,8 @@ private:
 
 void TBookViewerApp::GetEvent(TEvent& event) {
     TApplication::GetEvent(event);
-    bool help = (event.What == evKeyDown && event.KeyCode == kbF1) ||
-                (event.What == evCommand && event.Command == cmHelp);
+    bool help =
+        (event.What == evKeyDown && event.KeyCode == kbF1) || (event.What == evCommand && event.Command == cmHelp);
     if (!help || showingHelp_) return;
     ClearEvent(event);
     ShowKeys(HelpTopicInFront());

@@ -11,7 +11,7 @@
 namespace lecterna {
 
 struct TPlace {
-    int Chapter = 0;          // book item index, 1 .. Count-1
+    int Chapter = 0;  // book item index, 1 .. Count-1
     std::int32_t TopLine = 0;
     bool operator==(const TPlace&) const = default;
 };

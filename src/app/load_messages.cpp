@@ -32,8 +32,8 @@ std::string Detail(std::string_view file, std::string_view reason) {
 std::string BookLoadMessage(const TLoadError& why, std::string_view path) {
     std::string message = LoadErrorMessage(why);
     if (message.empty()) return message;
-    std::string reason = why.Fault == TLoadFault::Unreadable ? FileFailureReason(std::string(path))
-                                                              : LoadFaultReason(why.Fault);
+    std::string reason =
+        why.Fault == TLoadFault::Unreadable ? FileFailureReason(std::string(path)) : LoadFaultReason(why.Fault);
     return message + std::string(kLineEnd) + Detail(path, reason);
 }
 
@@ -51,7 +51,8 @@ std::string ChapterFailuresMessage(const std::vector<std::string>& lines) {
         message += std::string(kLineEnd) + line;
         ++shown;
     }
-    if (lines.size() > shown) message += std::string(kLineEnd) + "And " + std::to_string(lines.size() - shown) + " more.";
+    if (lines.size() > shown)
+        message += std::string(kLineEnd) + "And " + std::to_string(lines.size() - shown) + " more.";
     return message;
 }
 

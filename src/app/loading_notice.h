@@ -43,8 +43,8 @@ private:
     void Grow();
 
     TProgram& program_;
-    TDialog* dialog_ = nullptr;     // owned until the destructor deletes it
-    TStaticText* name_ = nullptr;   // subviews of dialog_ once grown
+    TDialog* dialog_ = nullptr;  // owned until the destructor deletes it
+    TStaticText* name_ = nullptr;  // subviews of dialog_ once grown
     TLoadingBar* bar_ = nullptr;
     std::uint64_t start_ = 0;
 };

@@ -4,9 +4,9 @@
 
 #include "app/batch_print.h"
 #include "app/book_viewer_app.h"
-#include "app/reader_state.h"
 #include "app/command_line.h"
 #include "app/maker_texts.h"
+#include "app/reader_state.h"
 #include "objects/heap.h"
 #include "system/arguments.h"
 #include "system/console.h"

@@ -21,31 +21,17 @@ std::string JoinLines(std::initializer_list<const char*> lines, const char* pref
 std::string FarewellText() {
     const std::string name = std::string("   ") + kMakerName;
     const std::string notice = std::string("   ") + kMakerNotice;
-    return JoinLines({"",
-                      "Thank you for using Lecterna from the Lecterna Project. You can reach us at:",
-                      "",
-                      name.c_str(),
-                      notice.c_str(),
-                      "   Lecterna Documentation Viewer/Printer, Version 1.0",
-                      "",
-                      kMakerGuide,
-                      "",
-                      kMakerManual},
-                     "", true);
+    return JoinLines(
+        {"", "Thank you for using Lecterna from the Lecterna Project. You can reach us at:", "", name.c_str(),
+         notice.c_str(), "   Lecterna Documentation Viewer/Printer, Version 1.0", "", kMakerGuide, "", kMakerManual},
+        "", true);
 }
 
 std::string AboutText() {
-    return JoinLines({"Lecterna Documentation Viewer/Editor",
-                      "by",
-                      kMakerName,
-                      kMakerNotice,
-                      "",
-                      "For help and news of this program",
-                      "read its user guide and manual page:",
-                      "",
-                      kMakerGuide,
-                      kMakerManual},
-                     "\x03", false);
+    return JoinLines(
+        {"Lecterna Documentation Viewer/Editor", "by", kMakerName, kMakerNotice, "",
+         "For help and news of this program", "read its user guide and manual page:", "", kMakerGuide, kMakerManual},
+        "\x03", false);
 }
 
 }  // namespace lecterna

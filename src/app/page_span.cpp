@@ -69,8 +69,7 @@ TPageSpan ChapterPageSpan(PChapter chapter, PBook book) {
     std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, book);
     if (!job) return span;
     span.First = job->PageNo;
-    span.Roman =
-        chapter->GetBoolean("PageNumbers") && UpperCase(chapter->GetString("PageNumberStyle")) == "ROMAN";
+    span.Roman = chapter->GetBoolean("PageNumbers") && UpperCase(chapter->GetString("PageNumberStyle")) == "ROMAN";
     TPrintDevice device(std::make_unique<TNullPrintStream>());
     job->Device = &device;
     job->Run();

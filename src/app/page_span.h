@@ -13,7 +13,7 @@ namespace lecterna {
 struct TPageSpan {
     std::int64_t First = 1;  // the number of the chapter's first page
     std::int64_t Pages = 0;  // how many pages it prints; 0 for a chapter without lines
-    bool Roman = false;      // its numbers print in roman numerals
+    bool Roman = false;  // its numbers print in roman numerals
     std::int64_t Last() const { return First + Pages - 1; }
 };
 

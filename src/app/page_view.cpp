@@ -73,8 +73,8 @@ std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>
         out.emplace_back();
     }
     if (printed > static_cast<std::int64_t>(pages.size()))
-        out.push_back("The preview shows the first " + std::to_string(pages.size()) + " of " +
-                      std::to_string(printed) + " pages.");
+        out.push_back("The preview shows the first " + std::to_string(pages.size()) + " of " + std::to_string(printed) +
+                      " pages.");
     return out;
 }
 

@@ -84,8 +84,8 @@ bool TBookViewerApp::AskPrintDestination(std::string_view port) {
         const TPathParts book = FSplit(CurrentBook->FileName);
         data.Path.Set(FExpand(book.Dir + book.Name + ".prn"));
     }
-    const std::string why = "No printer at " + std::string(port) + " (" +
-                            PortDevicePath(PrinterPortNumber(port)) + "). Where should pages go?";
+    const std::string why = "No printer at " + std::string(port) + " (" + PortDevicePath(PrinterPortNumber(port)) +
+                            "). Where should pages go?";
     for (;;) {
         auto* dialog = new TPrintDestinationDialog(why);
         if (data.Port == kFileChoice) dialog->SelectPath();
@@ -135,7 +135,10 @@ void TBookViewerApp::PrintRange() {
     if (!chapter) return;
     const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);
     if (span.Pages == 0) {
-        MessageBox("\x03" "This chapter has no lines to print.", mfInformation | mfOKButton);
+        MessageBox(
+            "\x03"
+            "This chapter has no lines to print.",
+            mfInformation | mfOKButton);
         return;
     }
     TPrintRangeData data = WholeSpanData(span);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "app/print_port.h"
-#include "tui/button.h"
 #include "system/path.h"
+#include "tui/button.h"
 #include "tui/file_dialog.h"
 #include "tui/history.h"
 #include "tui/history_list.h"
@@ -30,8 +30,8 @@ void OfferQueues(const TSpoolerQueues& queues) {
 TDestinationDialog::TDestinationDialog(const TRect& bounds, std::string_view title) : TDialog(bounds, title) {}
 
 void TDestinationDialog::InsertDestination(int x, int y) {
-    port_ = new TRadioButtons(TRect(x + 1, y + 1, x + 15, y + 6),
-                              {"LPT~1~", "LPT~2~", "LPT~3~", "~S~pooler", "~F~ile"});
+    port_ =
+        new TRadioButtons(TRect(x + 1, y + 1, x + 15, y + 6), {"LPT~1~", "LPT~2~", "LPT~3~", "~S~pooler", "~F~ile"});
     Insert(port_);
     Insert(new TLabel(TRect(x, y, x + 14, y + 1), "Print~e~r Port", port_));
     auto* queue = new TInputLine(TRect(x + 17, y + 2, x + 51, y + 3), static_cast<int>(kQueueLength));

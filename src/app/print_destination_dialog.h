@@ -20,7 +20,7 @@ class TRadioButtons;
 
 inline constexpr std::size_t kQueueLength = kMaxQueueName;
 inline constexpr std::size_t kPrintPathLength = 255;
-inline constexpr std::uint8_t kQueueHistory = 10;      // the queue's drop-down
+inline constexpr std::uint8_t kQueueHistory = 10;  // the queue's drop-down
 inline constexpr std::uint8_t kPrintFileHistory = 11;  // the file dialog's input line
 inline constexpr std::uint16_t cmBrowsePrintFile = 110;
 
@@ -48,7 +48,7 @@ protected:
 private:
     void BrowsePrintFile();
     TRadioButtons* port_ = nullptr;  // owned by the dialog
-    TInputLine* path_ = nullptr;     // owned by the dialog
+    TInputLine* path_ = nullptr;  // owned by the dialog
 };
 
 // Asked at the first print when the book's port has no device here: "Print To", with a line saying why,

@@ -12,8 +12,7 @@ namespace lecterna {
 namespace {
 
 // An input line of maxLen characters over bounds and its label, linked to it.
-TInputLine* InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds,
-                        std::string_view label) {
+TInputLine* InsertField(TDialog& d, const TRect& bounds, int maxLen, const TRect& labelBounds, std::string_view label) {
     auto* field = new TInputLine(bounds, maxLen);
     d.Insert(field);
     d.Insert(new TLabel(labelBounds, label, field));

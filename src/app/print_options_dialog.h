@@ -17,7 +17,7 @@ namespace lecterna {
 
 // Bits of TPrintOptionsData::Flags.
 inline constexpr std::uint16_t kUsePageNumbers = 0x0001;  // key "PageNumbers"
-inline constexpr std::uint16_t kUseMargins = 0x0002;      // key "Margins"
+inline constexpr std::uint16_t kUseMargins = 0x0002;  // key "Margins"
 
 inline constexpr std::size_t kSettingLength = 3;  // lines per page and each margin
 inline constexpr std::size_t kTitleLength = 80;

@@ -21,7 +21,7 @@ inline constexpr std::uint16_t kFileChoice = 4;
 struct TDestinationFields {
     std::uint16_t Choice = 0;
     std::string Queue;  // for kSpoolerChoice: the queue name, "" for the default queue
-    std::string Path;   // for kFileChoice
+    std::string Path;  // for kFileChoice
 };
 
 // The fields of a dialog record.

@@ -33,8 +33,7 @@ bool ReadPageRange(const TPrintRangeData& data, const TPageSpan& span, TPageRang
     return true;
 }
 
-TPrintRangeDialog::TPrintRangeDialog(const TPageSpan& span)
-    : TDialog(TRect(0, 0, 40, 10), "Print Range"), span_(span) {
+TPrintRangeDialog::TPrintRangeDialog(const TPageSpan& span) : TDialog(TRect(0, 0, 40, 10), "Print Range"), span_(span) {
     Options |= ofCentered;
     Insert(new TStaticText(TRect(2, 2, 38, 3), "\x03Pages " + PagesText(span) + " of this chapter"));
     const int length = static_cast<int>(kPageNumberLength);
@@ -56,8 +55,10 @@ bool TPrintRangeDialog::Valid(TCommand command) {
     GetData(&data);
     TPageRange range;
     if (ReadPageRange(data, span_, range)) return true;
-    const std::string message = "\x03Type two page numbers, the first not\r\n\x03"
-                                "above the last, within pages " + PagesText(span_) + ".";
+    const std::string message =
+        "\x03Type two page numbers, the first not\r\n\x03"
+        "above the last, within pages " +
+        PagesText(span_) + ".";
     MessageBox(message, mfError | mfOKButton);
     return false;
 }

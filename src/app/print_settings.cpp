@@ -12,14 +12,12 @@ namespace lecterna {
 
 namespace {
 
-constexpr std::string_view kNumberKeys[] = {"LinesPerPage", "MarginLeft", "MarginRight", "MarginTop",
-                                            "MarginBottom"};
+constexpr std::string_view kNumberKeys[] = {"LinesPerPage", "MarginLeft", "MarginRight", "MarginTop", "MarginBottom"};
 
 // The record's five number fields, in the order of kNumberKeys.
 template <class TData>
 auto NumberFields(TData& data) {
-    return std::array{&data.LinesPerPage, &data.MarginLeft, &data.MarginRight, &data.MarginTop,
-                      &data.MarginBottom};
+    return std::array{&data.LinesPerPage, &data.MarginLeft, &data.MarginRight, &data.MarginTop, &data.MarginBottom};
 }
 
 // Sets key of section to value; adds the key after the last entry when it is missing and value is not
@@ -119,8 +117,8 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
                                             " or more with Top " + Num(top) + ".");
         int highest = lowest;
         while (highest < 255 && PageShape(options, top, highest + 1).Lines <= lines) ++highest;
-        return Problem(kBottomField, "Bottom must be " + Num(highest) + " or less with " + Num(lines) +
-                                         " lines per page.");
+        return Problem(kBottomField,
+                       "Bottom must be " + Num(highest) + " or less with " + Num(lines) + " lines per page.");
     }
     return {};
 }
@@ -128,8 +126,7 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
 TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destination) {
     TPrintOptionsData data;
     auto fields = NumberFields(data);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
     if (book.GetBoolean(kBookSection, "PageNumbers")) data.Flags |= kUsePageNumbers;
     if (book.GetBoolean(kBookSection, "Margins")) data.Flags |= kUseMargins;
     const TDestinationFields where =

@@ -27,10 +27,10 @@ struct TPrintOptionsProblem {
 TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBook& book);
 
 // Writes data back to section "Book", in memory only: "PageNumbers", "Margins", "LinesPerPage", the four
-// margins and "Title", and "Port" as portKey ("LPT1".."LPT3", "lp", "lp:QUEUE") unless it is "". An existing key takes the new
-// value; a key the file lacks is added after the section's last entry, unless its value is what the
-// missing key reads as anyway ("", False, LPT1), so every setting the dialog accepted is kept and no empty
-// key is added. A book without a "Book" section changes nothing.
+// margins and "Title", and "Port" as portKey ("LPT1".."LPT3", "lp", "lp:QUEUE") unless it is "". An existing key takes
+// the new value; a key the file lacks is added after the section's last entry, unless its value is what the missing key
+// reads as anyway ("", False, LPT1), so every setting the dialog accepted is kept and no empty key is added. A book
+// without a "Book" section changes nothing.
 void WritePrintOptions(TBook& book, const TPrintOptionsData& data, std::string_view portKey);
 
 }  // namespace lecterna

@@ -6,11 +6,11 @@
 #include "app/print_options_dialog.h"
 #include "app/print_port.h"
 #include "app/print_settings.h"
+#include "book/book.h"
+#include "objects/format.h"
 #include "print/print_destination.h"
 #include "print/spooler_queues.h"
 #include "print/spooler_request.h"
-#include "book/book.h"
-#include "objects/format.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 
@@ -39,7 +39,10 @@ void TBookViewerApp::PrinterSetup() {
         dialog->SelectNumberField(focus);
         if (ExecuteDialog(dialog, &data) != cmOK) return;
         if (!PrintOptionsStorable(data)) {
-            MessageBox("\x03" "A setting cannot hold the character \"[\".", mfError | mfOKButton);
+            MessageBox(
+                "\x03"
+                "A setting cannot hold the character \"[\".",
+                mfError | mfOKButton);
             focus = -1;
             continue;
         }

@@ -26,8 +26,8 @@
 namespace lecterna {
 
 struct TWindowState {
-    int Chapter = 0;            // the chapter's item index in the book (1 and up)
-    std::int32_t TopLine = 0;   // 0-based
+    int Chapter = 0;  // the chapter's item index in the book (1 and up)
+    std::int32_t TopLine = 0;  // 0-based
     int AX = 0, AY = 0, BX = 0, BY = 0;  // the window's bounds on the desktop
 };
 

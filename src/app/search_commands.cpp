@@ -6,10 +6,10 @@
 #include "app/app_commands.h"
 #include "app/book_viewer_app.h"
 #include "app/search_dialog.h"
-#include "tui/history_list.h"
 #include "book/book.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
+#include "tui/history_list.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
 #include "viewer/search_marks.h"
@@ -19,9 +19,7 @@ namespace lecterna {
 namespace {
 
 // The desktop's front view when it is a chapter window, else nullptr.
-TChapterWindow* FrontChapterWindow() {
-    return Desktop ? dynamic_cast<TChapterWindow*>(Desktop->First()) : nullptr;
-}
+TChapterWindow* FrontChapterWindow() { return Desktop ? dynamic_cast<TChapterWindow*>(Desktop->First()) : nullptr; }
 
 }  // namespace
 

@@ -21,8 +21,7 @@ std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoad
     return Init(path, why, progress, [] { return false; });
 }
 
-std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoadProgress progress,
-                                   TLoadCancel cancel) {
+std::unique_ptr<TBook> TBook::Init(std::string_view path, TLoadError* why, TLoadProgress progress, TLoadCancel cancel) {
     std::unique_ptr<TBook> book(new TBook(path));
     if (!book->ReadBookFile(why)) return {};
     if (!book->LoadChapters(progress, cancel)) {

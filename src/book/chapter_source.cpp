@@ -117,8 +117,6 @@ std::unique_ptr<TChapterSource> TChapterSource::Init(std::unique_ptr<TBufStream>
     return source;
 }
 
-bool IsGzipName(std::string_view path) {
-    return path.size() >= 3 && EqualNoCase(path.substr(path.size() - 3), ".gz");
-}
+bool IsGzipName(std::string_view path) { return path.size() >= 3 && EqualNoCase(path.substr(path.size() - 3), ".gz"); }
 
 }  // namespace lecterna

@@ -13,14 +13,14 @@
 namespace lecterna {
 
 struct TMatchHit {
-    int Chapter = 0;        // book item index, 1 .. Count-1
+    int Chapter = 0;  // book item index, 1 .. Count-1
     std::int32_t Line = 0;  // 0-based line index in that chapter
 };
 
 struct TMatchList {
-    std::string Text;             // what was searched for
+    std::string Text;  // what was searched for
     std::vector<TMatchHit> Hits;  // at most the limit asked for
-    std::int64_t More = 0;        // matching lines past the limit, counted and not kept
+    std::int64_t More = 0;  // matching lines past the limit, counted and not kept
 };
 
 inline constexpr std::size_t kMaxListedHits = 100000;

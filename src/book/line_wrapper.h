@@ -71,7 +71,7 @@ private:
     std::size_t tabSize_;
     std::size_t length_ = 0;
     std::size_t column_ = 0;  // of the source line, for tabs
-    char* line_ = nullptr;    // the line being filled, in the target's room; nullptr before its room is asked
+    char* line_ = nullptr;  // the line being filled, in the target's room; nullptr before its room is asked
     bool afterCR_ = false;
     bool stopped_ = false;
     TSinkTarget sinkTarget_;

@@ -7,16 +7,16 @@ namespace lecterna {
 
 enum class TLoadFault {
     None,
-    Unreadable,          // missing, not a regular file, or a read failed
+    Unreadable,  // missing, not a regular file, or a read failed
     EntryBeforeSection,  // an entry line before the first header
     EntryWithoutEquals,  // an entry line with no "="
-    EmptyKey,            // an entry line whose key is empty
-    EmptySectionName,    // a header whose name comes out empty
-    NulByte,             // an entry or header holding a NUL byte, which would cut a path short
-    TooManyItems,        // a collection refused one more section or entry
-    NoMemory,            // LowMemory refused an entry or a section
-    NoBookSection,       // a book file without a "BOOK" section
-    Cancelled,           // the user stopped the load
+    EmptyKey,  // an entry line whose key is empty
+    EmptySectionName,  // a header whose name comes out empty
+    NulByte,  // an entry or header holding a NUL byte, which would cut a path short
+    TooManyItems,  // a collection refused one more section or entry
+    NoMemory,  // LowMemory refused an entry or a section
+    NoBookSection,  // a book file without a "BOOK" section
+    Cancelled,  // the user stopped the load
 };
 
 struct TLoadError {

@@ -29,10 +29,10 @@ std::vector<std::string> CollectTexts(const std::vector<std::string>& paths);
 // Builds the book of texts (full paths, as CollectTexts gives): one chapter per file, titled by its file
 // name, its FILE key the name alone when it lies in folder (the book's folder, where a saved book goes) and
 // its full path otherwise (a text whose FILE value would pass 255 bytes, or begin or end with a space, is left
-// out rather than named by a cut value). The book's title is title; FileName is folder + "/" + a book name made from the
-// first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init
-// (relative FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why
-// Unreadable, when texts is empty.
+// out rather than named by a cut value). The book's title is title; FileName is folder + "/" + a book name made from
+// the first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init (relative
+// FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why Unreadable, when texts
+// is empty.
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress);
 

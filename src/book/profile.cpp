@@ -100,8 +100,7 @@ std::unique_ptr<TProfile> TProfile::Init(std::string_view fileName, TLoadError* 
     return p;
 }
 
-std::unique_ptr<TProfile> TProfile::InitFromText(std::string_view fileName, std::string_view text,
-                                                 TLoadError* why) {
+std::unique_ptr<TProfile> TProfile::InitFromText(std::string_view fileName, std::string_view text, TLoadError* why) {
     std::unique_ptr<TProfile> p(new TProfile(fileName));
     if (!p->InitLoad(&text, why)) p.reset();
     return p;
@@ -160,9 +159,7 @@ bool TProfile::Save(std::string* backup) const { return ReplaceFileSafely(FileNa
 
 std::unique_ptr<TProfileEntry> TProfile::NewEntry(std::string_view line) { return TProfileEntry::Init(line); }
 
-std::unique_ptr<TProfileSection> TProfile::NewSection(std::string_view name) {
-    return TProfileSection::Init(name);
-}
+std::unique_ptr<TProfileSection> TProfile::NewSection(std::string_view name) { return TProfileSection::Init(name); }
 
 PProfileSection TProfile::Section(int index) const {
     if (index < 0 || index >= count_) return nullptr;

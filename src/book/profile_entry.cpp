@@ -16,8 +16,7 @@ std::unique_ptr<TProfileEntry> TProfileEntry::Init(std::string_view line) {
     return std::unique_ptr<TProfileEntry>(new TProfileEntry(key, TrimSpaces(line.substr(eq + 1))));
 }
 
-TProfileEntry::TProfileEntry(std::string_view key, std::string_view value)
-    : Key(CutStr(key)), Value(CutStr(value)) {}
+TProfileEntry::TProfileEntry(std::string_view key, std::string_view value) : Key(CutStr(key)), Value(CutStr(value)) {}
 
 bool TProfileEntry::AsBoolean() const {
     return EqualNoCase(Value, "T") || EqualNoCase(Value, "TRUE") || EqualNoCase(Value, "ON");
@@ -38,9 +37,12 @@ namespace {
 
 int DigitValue(char c, int base) {
     int d = -1;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
     return d;
 }
 

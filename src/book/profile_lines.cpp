@@ -35,7 +35,8 @@ bool TProfileLines::Feed(std::string_view bytes, TSink sink) {
             if (c == '\r' || c == '\n' || c == kCtrlZ) break;
             ++j;
         }
-        if (line_.size() < kMaxStringLength) line_.append(bytes.substr(i, std::min(j - i, kMaxStringLength - line_.size())));
+        if (line_.size() < kMaxStringLength)
+            line_.append(bytes.substr(i, std::min(j - i, kMaxStringLength - line_.size())));
         if (j == n) break;
         char c = bytes[j];
         i = j + 1;

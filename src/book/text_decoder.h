@@ -43,7 +43,7 @@ private:
 
     TEncoding mode_;
     bool atStart_ = true;
-    std::string carry_;   // the start of a sequence the next bytes complete, or the start of the text
+    std::string carry_;  // the start of a sequence the next bytes complete, or the start of the text
     std::string buffer_;  // converted bytes of the current chunk
     std::int64_t unshown_ = 0;
 };

@@ -45,7 +45,8 @@ struct TByteTest {
 #if defined(__GNUC__)
 __attribute__((no_sanitize_address))
 #endif
-__m128i LoadWithinPage(const char* p) {
+__m128i
+LoadWithinPage(const char* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
 

@@ -6,9 +6,7 @@
 namespace lecterna {
 namespace {
 
-std::string_view Cut(std::string_view s) {
-    return s.substr(0, kMaxStringLength);
-}
+std::string_view Cut(std::string_view s) { return s.substr(0, kMaxStringLength); }
 
 }  // namespace
 
@@ -18,9 +16,7 @@ std::string UpperCase(std::string_view s) {
     return out;
 }
 
-std::string Trim(std::string_view s) {
-    return std::string(TrimSpaces(Cut(s)));
-}
+std::string Trim(std::string_view s) { return std::string(TrimSpaces(Cut(s))); }
 
 std::string TrimLeft(std::string_view s, char c) {
     s = Cut(s);

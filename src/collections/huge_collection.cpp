@@ -8,15 +8,11 @@ bool THugeCollection::Delete(void* item) {
     return AtDelete(index);
 }
 
-bool THugeCollection::DeleteThat(THugeTest test) {
-    return RemoveThat(test, false);
-}
+bool THugeCollection::DeleteThat(THugeTest test) { return RemoveThat(test, false); }
 
 void THugeCollection::ReleaseItem(void*) {}
 
-void THugeCollection::Error(std::int16_t code, std::int32_t) {
-    Status = code;
-}
+void THugeCollection::Error(std::int16_t code, std::int32_t) { Status = code; }
 
 bool THugeCollection::ForEach(THugeAction action) {
     const std::int32_t high = High();
@@ -50,21 +46,13 @@ bool THugeCollection::FreeAll() {
     return Status >= 0;
 }
 
-bool THugeCollection::FreeThat(THugeTest test) {
-    return RemoveThat(test, true);
-}
+bool THugeCollection::FreeThat(THugeTest test) { return RemoveThat(test, true); }
 
-bool THugeCollection::Insert(void* item) {
-    return AtInsert(High() + 1, item);
-}
+bool THugeCollection::Insert(void* item) { return AtInsert(High() + 1, item); }
 
-void THugeCollection::Reset() {
-    Status = 0;
-}
+void THugeCollection::Reset() { Status = 0; }
 
-bool THugeCollection::Clear() {
-    return FreeAll() && Pack();
-}
+bool THugeCollection::Clear() { return FreeAll() && Pack(); }
 
 bool THugeCollection::AtFree(std::int32_t index) {
     void* item = At(index);

@@ -24,12 +24,11 @@ class TStream;
 
 // Codes recorded in Status.
 inline constexpr std::int16_t hcPrevAtFirst = 1;  // Prev was asked to move before the first item
-inline constexpr std::int16_t hcNextAtLast = 2;   // Next was asked to move past the last item
-inline constexpr std::int16_t hcIndexError =
-    -1;                                     // index out of range, or an item asked of an empty collection
+inline constexpr std::int16_t hcNextAtLast = 2;  // Next was asked to move past the last item
+inline constexpr std::int16_t hcIndexError = -1;  // index out of range, or an item asked of an empty collection
 inline constexpr std::int16_t hcFull = -2;  // full and unable to grow
 inline constexpr std::int16_t hcInitError = -3;  // construction failed
-inline constexpr std::int16_t hcNoMemory = -5;   // not enough memory
+inline constexpr std::int16_t hcNoMemory = -5;  // not enough memory
 
 // Reason codes that go with hcInitError.
 inline constexpr std::int32_t hcReasonNoMemory = -5;
@@ -46,7 +45,7 @@ public:
 
     std::int16_t Status = 0;
     std::int32_t Count = 0;  // number of items; read directly by the users of a collection
-    std::int32_t Low = 0;    // index of the first item; 0 in every collection the kinds make
+    std::int32_t Low = 0;  // index of the first item; 0 in every collection the kinds make
 
     std::int32_t High() const { return Low + Count - 1; }
 

@@ -37,8 +37,7 @@ public:
                                             std::int16_t* failStatus = nullptr);
     // The same with small blocks, for tests.
     static std::unique_ptr<TLineStore> InitWithBlockSlots(std::int32_t aLimit, std::uint16_t aDelta,
-                                                          std::int32_t blockSlots,
-                                                          std::int16_t* failStatus = nullptr);
+                                                          std::int32_t blockSlots, std::int16_t* failStatus = nullptr);
     ~TLineStore() override;
 
     // Room for the next line's bytes (up to kMaxStringLength of them) at the end of the packed text;
@@ -88,7 +87,7 @@ private:
     char* cursor_ = nullptr;  // where the next line's length byte goes
     char* chunkEnd_ = nullptr;
     std::size_t charged_ = 0;  // budget bytes of the packed lines still held
-    void** span_ = nullptr;    // free slots for the next lines, valid while Count == spanCount_
+    void** span_ = nullptr;  // free slots for the next lines, valid while Count == spanCount_
     std::int32_t room_ = 0;
     std::int32_t spanCount_ = -1;
     bool packed_ = true;

@@ -14,8 +14,7 @@ std::unique_ptr<TPagedCollection> TPagedCollection::Init(std::int32_t aLimit, st
     return InitWithBlockSlots(aLimit, aDelta, kPagedBlockSlots, failStatus);
 }
 
-std::unique_ptr<TPagedCollection> TPagedCollection::InitWithBlockSlots(std::int32_t aLimit,
-                                                                       std::uint16_t aDelta,
+std::unique_ptr<TPagedCollection> TPagedCollection::InitWithBlockSlots(std::int32_t aLimit, std::uint16_t aDelta,
                                                                        std::int32_t blockSlots,
                                                                        std::int16_t* failStatus) {
     if (blockSlots < 1 || blockSlots > kPagedBlockSlots) {
@@ -29,9 +28,7 @@ std::unique_ptr<TPagedCollection> TPagedCollection::InitWithBlockSlots(std::int3
 TPagedCollection::TPagedCollection(std::uint16_t aDelta, std::int32_t blockSlots)
     : Delta(aDelta), blockSlots_(blockSlots) {}
 
-bool TPagedCollection::Construct(std::int32_t aLimit) {
-    return SetLimit(aLimit);
-}
+bool TPagedCollection::Construct(std::int32_t aLimit) { return SetLimit(aLimit); }
 
 TPagedCollection::~TPagedCollection() {
     if (limit_ == 0) return;
@@ -56,13 +53,9 @@ bool TPagedCollection::FreeAll() {
     return true;
 }
 
-void TPagedCollection::FreeItem(void* item) {
-    DisposeStr(static_cast<PString>(item));
-}
+void TPagedCollection::FreeItem(void* item) { DisposeStr(static_cast<PString>(item)); }
 
-void* TPagedCollection::GetItem(TStream& s) {
-    return NewStr(s.ReadStr());
-}
+void* TPagedCollection::GetItem(TStream& s) { return NewStr(s.ReadStr()); }
 
 // One compacting pass; the order of the kept items is unchanged.
 bool TPagedCollection::Pack() {
@@ -78,9 +71,7 @@ bool TPagedCollection::Pack() {
     return true;
 }
 
-void TPagedCollection::PutItem(TStream& s, void* item) {
-    s.WriteStr(StrView(static_cast<const char*>(item)));
-}
+void TPagedCollection::PutItem(TStream& s, void* item) { s.WriteStr(StrView(static_cast<const char*>(item))); }
 
 void* TPagedCollection::At(std::int32_t index) {
     if (Status < 0 || OutOfRange(index)) return nullptr;
@@ -165,8 +156,7 @@ void TPagedCollection::ShiftUp(std::int32_t from) {
         void** block = blocks_[b];
         const std::int32_t lo = b == fromBlock ? from % n : 0;
         const std::int32_t hi = b == topBlock ? Count % n : n - 1;  // highest slot that receives an item
-        if (hi > lo)
-            std::memmove(block + lo + 1, block + lo, static_cast<std::size_t>(hi - lo) * sizeof(void*));
+        if (hi > lo) std::memmove(block + lo + 1, block + lo, static_cast<std::size_t>(hi - lo) * sizeof(void*));
         if (b > fromBlock) block[0] = blocks_[b - 1][n - 1];
     }
 }
@@ -181,8 +171,7 @@ void TPagedCollection::ShiftDown(std::int32_t to) {
         if (b > toBlock) blocks_[b - 1][n - 1] = block[0];
         const std::int32_t lo = b == toBlock ? to % n : 0;
         const std::int32_t hi = b == lastBlock ? (Count - 1) % n : n - 1;  // highest slot that gives an item
-        if (hi > lo)
-            std::memmove(block + lo, block + lo + 1, static_cast<std::size_t>(hi - lo) * sizeof(void*));
+        if (hi > lo) std::memmove(block + lo, block + lo + 1, static_cast<std::size_t>(hi - lo) * sizeof(void*));
     }
 }
 

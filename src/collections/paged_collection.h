@@ -87,16 +87,11 @@ protected:
     bool Construct(std::int32_t aLimit);
 
 private:
-    std::int32_t BlocksFor(std::int32_t limit) const {
-        return limit == 0 ? 0 : (limit - 1) / blockSlots_ + 1;
-    }
-    std::int32_t LastBlockSlots(std::int32_t limit) const {
-        return limit - (BlocksFor(limit) - 1) * blockSlots_;
-    }
+    std::int32_t BlocksFor(std::int32_t limit) const { return limit == 0 ? 0 : (limit - 1) / blockSlots_ + 1; }
+    std::int32_t LastBlockSlots(std::int32_t limit) const { return limit - (BlocksFor(limit) - 1) * blockSlots_; }
     // The product's block size divides by a constant, which the compiler turns into a multiplication.
     void*& Slot(std::int32_t offset) const {
-        if (blockSlots_ == kPagedBlockSlots)
-            return blocks_[offset / kPagedBlockSlots][offset % kPagedBlockSlots];
+        if (blockSlots_ == kPagedBlockSlots) return blocks_[offset / kPagedBlockSlots][offset % kPagedBlockSlots];
         return blocks_[offset / blockSlots_][offset % blockSlots_];
     }
     void ShiftUp(std::int32_t from);
@@ -111,7 +106,7 @@ private:
     void*** blocks_ = nullptr;  // the directory; nullptr while the capacity is 0
     std::int32_t limit_ = 0;
     std::int32_t lastCapacity_ = 0;  // slots the memory behind the last block can hold
-    std::int32_t dirCapacity_ = 0;   // block pointers the memory behind the directory can hold
+    std::int32_t dirCapacity_ = 0;  // block pointers the memory behind the directory can hold
 };
 using PPagedCollection = TPagedCollection*;
 

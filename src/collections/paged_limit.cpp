@@ -24,9 +24,7 @@ struct TUndoRecord {
 };
 constexpr std::int32_t kMaxUndoRecords = kMaxRecordBlock / static_cast<std::int32_t>(sizeof(TUndoRecord));
 
-std::size_t SlotBytes(std::int32_t slots) {
-    return static_cast<std::size_t>(slots) * kSlotBytes;
-}
+std::size_t SlotBytes(std::int32_t slots) { return static_cast<std::size_t>(slots) * kSlotBytes; }
 
 // Storage charged at bytes; nullptr when the budget or the system refuses.
 void* TakeStorage(std::size_t bytes) {
@@ -168,7 +166,8 @@ bool TPagedCollection::Shrink(std::int32_t newLimit) {
     const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
     if (newBlocks < oldBlocks) {
         // Charged as a new directory made before the old one goes; the memory stays the old directory's.
-        if (MaxAvail() < SlotBytes(newBlocks) || !MemCharge(SlotBytes(newBlocks))) return NoMemory(SlotBytes(newBlocks));
+        if (MaxAvail() < SlotBytes(newBlocks) || !MemCharge(SlotBytes(newBlocks)))
+            return NoMemory(SlotBytes(newBlocks));
         for (std::int32_t b = newBlocks; b < oldBlocks; ++b)
             DropStorage(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
         MemUncharge(SlotBytes(oldBlocks));

@@ -11,8 +11,7 @@
 namespace lecterna {
 
 std::unique_ptr<TRecordCollection> TRecordCollection::Init(std::uint16_t aLimit, std::uint16_t aDelta,
-                                                           std::uint16_t aItemSize,
-                                                           std::int16_t* failStatus) {
+                                                           std::uint16_t aItemSize, std::int16_t* failStatus) {
     return FinishInit(new (std::nothrow) TRecordCollection(aDelta, aItemSize), failStatus,
                       [aLimit](TRecordCollection& c) { return c.Construct(aLimit); });
 }
@@ -92,9 +91,7 @@ void* TRecordCollection::GetItem(TStream& s) {
     return item;
 }
 
-bool TRecordCollection::Pack() {
-    return true;
-}
+bool TRecordCollection::Pack() { return true; }
 
 void TRecordCollection::PutItem(TStream& s, void* item) {
     if (item) {
@@ -119,8 +116,7 @@ bool TRecordCollection::AtDelete(std::int32_t index) {
     if (Status < 0 || OutOfRange(index)) return false;
     const std::int32_t j = index - Low;
     if (j < Count - 1)
-        std::memmove(Slot(index), Slot(index) + itemSize_,
-                     static_cast<std::size_t>(Count - 1 - j) * itemSize_);
+        std::memmove(Slot(index), Slot(index) + itemSize_, static_cast<std::size_t>(Count - 1 - j) * itemSize_);
     std::memset(Slot(High()), 0, itemSize_);
     --Count;
     return true;
@@ -148,8 +144,7 @@ bool TRecordCollection::AtInsert(std::int32_t index, void* item) {
             Error(hcFull, limit_);
             return false;
         }
-        if (!SetLimit(static_cast<std::uint16_t>(std::min<std::int32_t>(limit_ + Delta, UINT16_MAX))))
-            return false;
+        if (!SetLimit(static_cast<std::uint16_t>(std::min<std::int32_t>(limit_ + Delta, UINT16_MAX)))) return false;
         if (Count == limit_) {  // full at the largest capacity one block allows
             Error(hcFull, limit_);
             return false;
@@ -183,8 +178,7 @@ std::int32_t TRecordCollection::IndexOf(void* item) {
     // Nothing to find in an empty collection: not an error.
     if (!item || Count == 0) return Low - 1;
     std::int32_t index = Low;
-    void* found =
-        FirstThat([&](void* record) { return record && std::memcmp(record, item, itemSize_) == 0; }, index);
+    void* found = FirstThat([&](void* record) { return record && std::memcmp(record, item, itemSize_) == 0; }, index);
     return found ? index : Low - 1;
 }
 

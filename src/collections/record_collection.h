@@ -19,8 +19,7 @@ public:
     // Empty on failure: aLimit below 2 (-1), aItemSize 0 or aLimit * aItemSize above kMaxRecordBlock (-3),
     // no memory (-5 from SetLimit, or -3 when the object itself cannot be made). failStatus, when given,
     // receives the Status of a failed construction.
-    static std::unique_ptr<TRecordCollection> Init(std::uint16_t aLimit, std::uint16_t aDelta,
-                                                   std::uint16_t aItemSize,
+    static std::unique_ptr<TRecordCollection> Init(std::uint16_t aLimit, std::uint16_t aDelta, std::uint16_t aItemSize,
                                                    std::int16_t* failStatus = nullptr);
     ~TRecordCollection() override;
 
@@ -38,7 +37,7 @@ public:
     bool FreeAll() override;
     void FreeItem(void* item) override;  // records are not separate allocations: does nothing
     void* GetItem(TStream& s) override;  // a MemAlloc block of ItemSize bytes; MemFree it with ItemSize
-    bool Pack() override;                // nothing to pack
+    bool Pack() override;  // nothing to pack
     void PutItem(TStream& s, void* item) override;
     void* At(std::int32_t index) override;
     bool AtDelete(std::int32_t index) override;
@@ -57,9 +56,7 @@ protected:
     bool Construct(std::uint16_t aLimit);
 
 private:
-    char* Slot(std::int32_t index) const {
-        return items_ + static_cast<std::size_t>(index - Low) * itemSize_;
-    }
+    char* Slot(std::int32_t index) const { return items_ + static_cast<std::size_t>(index - Low) * itemSize_; }
     std::uint16_t MaxLimit() const { return static_cast<std::uint16_t>(kMaxRecordBlock / itemSize_); }
 
     std::uint16_t itemSize_;

@@ -77,9 +77,9 @@ bool TBufStream::FlushWrite() {
     writing_ = false;
     std::size_t done = 0;
     while (done < bufPos_) {
-        ssize_t n = seekable_ ? ::pwrite(fd_, buffer_ + done, bufPos_ - done,
-                                         filePos_ + static_cast<std::int64_t>(done))
-                              : ::write(fd_, buffer_ + done, bufPos_ - done);
+        ssize_t n = seekable_
+                        ? ::pwrite(fd_, buffer_ + done, bufPos_ - done, filePos_ + static_cast<std::int64_t>(done))
+                        : ::write(fd_, buffer_ + done, bufPos_ - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             Error(stWriteError, n < 0 ? errno : ENOSPC);

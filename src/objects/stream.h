@@ -11,16 +11,16 @@ namespace lecterna {
 
 // Status codes.
 inline constexpr int stOk = 0;
-inline constexpr int stError = -1;      // access error
+inline constexpr int stError = -1;  // access error
 inline constexpr int stInitError = -2;  // cannot open
 inline constexpr int stReadError = -3;  // read beyond the end or a failed read
 inline constexpr int stWriteError = -4;
 
 // Open modes.
-inline constexpr std::uint16_t stCreate = 0x3C00;     // create or truncate, read and write
-inline constexpr std::uint16_t stOpenRead = 0x3D00;   // an existing file, read only
+inline constexpr std::uint16_t stCreate = 0x3C00;  // create or truncate, read and write
+inline constexpr std::uint16_t stOpenRead = 0x3D00;  // an existing file, read only
 inline constexpr std::uint16_t stOpenWrite = 0x3D01;  // an existing file, write only
-inline constexpr std::uint16_t stOpen = 0x3D02;       // an existing file, read and write
+inline constexpr std::uint16_t stOpen = 0x3D02;  // an existing file, read and write
 
 class TStream {
 public:
@@ -78,13 +78,13 @@ private:
     bool FlushWrite();
     int fd_ = -1;
     bool regular_ = false;
-    bool seekable_ = true;     // false for a pipe or FIFO
+    bool seekable_ = true;  // false for a pipe or FIFO
     char* buffer_ = nullptr;
     std::size_t bufSize_ = 0;
-    std::size_t bufPos_ = 0;   // next byte to read, or bytes written so far
-    std::size_t bufEnd_ = 0;   // bytes valid for reading
-    bool writing_ = false;     // the buffer holds unwritten bytes
-    std::int64_t filePos_ = 0; // file offset of buffer_[0]
+    std::size_t bufPos_ = 0;  // next byte to read, or bytes written so far
+    std::size_t bufEnd_ = 0;  // bytes valid for reading
+    bool writing_ = false;  // the buffer holds unwritten bytes
+    std::int64_t filePos_ = 0;  // file offset of buffer_[0]
 };
 
 }  // namespace lecterna

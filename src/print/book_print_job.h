@@ -1,9 +1,9 @@
 #pragma once
 // TBookPrintJob: prints every chapter of a book in file order, each as a TChapterPrintJob on this job's
 // device, so each chapter starts on a new page, at its own first line, and numbers its pages afresh from
-// its own "StartPage", or on from the chapter before it for NEXT. The "Book" section's "Margins", "Header", "Footer" and "PageNumbers" decide the
-// options of every chapter; a chapter carries numbers only when its own "PageNumbers" is on as well. A
-// book without a "Book" section prints nothing. The job borrows the book, which must outlive it.
+// its own "StartPage", or on from the chapter before it for NEXT. The "Book" section's "Margins", "Header", "Footer"
+// and "PageNumbers" decide the options of every chapter; a chapter carries numbers only when its own "PageNumbers" is
+// on as well. A book without a "Book" section prints nothing. The job borrows the book, which must outlive it.
 #include <memory>
 
 #include "book/book.h"

@@ -27,7 +27,7 @@ public:
     static std::unique_ptr<TChapterPrintJob> InitAfter(PChapter chapter, PBook book, std::int64_t nextPage);
 
     PChapter Chapter = nullptr;  // borrowed
-    PBook Book = nullptr;        // borrowed; where the settings and the footer title come from
+    PBook Book = nullptr;  // borrowed; where the settings and the footer title come from
 
     // The book's title, cut to leave 15 columns for the page number; nothing when even that is no room.
     void PrintFooter() override;

@@ -17,7 +17,7 @@ public:
     static std::unique_ptr<TCollectionPrintJob> Init(PCollection list);
 
     PCollection List = nullptr;  // borrowed
-    std::int16_t LastIndex = -1; // List's Count - 1 at construction
+    std::int16_t LastIndex = -1;  // List's Count - 1 at construction
 
     bool AtEnd() override;
     void PrintLine() override;
@@ -36,7 +36,7 @@ public:
     static std::unique_ptr<TLinesPrintJob> Init(PHugeCollection lines);
 
     PHugeCollection List = nullptr;  // borrowed
-    std::int32_t LineCount = 0;      // List's Count at construction: the text printed
+    std::int32_t LineCount = 0;  // List's Count at construction: the text printed
 
     bool AtEnd() override;
     // A line the collection no longer holds (it shrank) prints as empty.

@@ -113,8 +113,8 @@ int TFilePrintStream::Release() {
 }
 
 TFilePrintDevice::TFilePrintDevice(const std::string& path, bool append, int stallMs)
-    : TPrintDevice(std::make_unique<TFilePrintStream>(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC),
-                                                      stallMs)) {}
+    : TPrintDevice(
+          std::make_unique<TFilePrintStream>(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), stallMs)) {}
 
 TPortPrintDevice::TPortPrintDevice(std::string name, const std::string& devicePath, int stallMs)
     // Never O_CREAT: a missing port device must not turn into a plain file.

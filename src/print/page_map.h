@@ -20,7 +20,7 @@ namespace lecterna {
 
 struct TPageStart {
     std::int32_t FirstLine = 0;  // 0-based index of the page's first text line
-    std::int64_t Number = 1;     // the page's number as the job counts it
+    std::int64_t Number = 1;  // the page's number as the job counts it
 };
 
 struct TPageMap {

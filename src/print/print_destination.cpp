@@ -8,8 +8,7 @@ namespace lecterna {
 
 int PrinterPortNumber(std::string_view destination) {
     if (destination.size() != 4) return 0;
-    if (UpCase(destination[0]) != 'L' || UpCase(destination[1]) != 'P' || UpCase(destination[2]) != 'T')
-        return 0;
+    if (UpCase(destination[0]) != 'L' || UpCase(destination[1]) != 'P' || UpCase(destination[2]) != 'T') return 0;
     char digit = destination[3];
     return digit >= '1' && digit <= '3' ? digit - '0' : 0;
 }

@@ -22,7 +22,7 @@ inline constexpr std::uint32_t poLineNumbers = 0x01;  // each body line starts w
 inline constexpr std::uint32_t poHeader = 0x02;
 inline constexpr std::uint32_t poFooter = 0x04;
 inline constexpr std::uint32_t poPageNumbers = 0x08;  // in the footer, or on a line of its own
-inline constexpr std::uint32_t poMargins = 0x20;      // MarginTop, MarginLeft and LinesPerPage apply
+inline constexpr std::uint32_t poMargins = 0x20;  // MarginTop, MarginLeft and LinesPerPage apply
 
 // One page as the page loop lays it out with options, top and bottom: the body lines it holds (0: no room
 // for text) and its line ends before the fill up to the page length.
@@ -35,17 +35,17 @@ TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t botto
 class TPrintJob : public TObject {
 public:
     PPrintDevice Device = nullptr;  // borrowed; set before Run
-    std::int32_t Column = 0;        // characters written on the current line
+    std::int32_t Column = 0;  // characters written on the current line
     std::uint32_t Options = 0;
-    std::int64_t LineNo = 0;        // line ends sent by this job
-    std::int32_t PageLine = 0;      // line ends on the current page
-    std::uint8_t LinesPerPage = 66; // the page is filled to this many lines (with margins)
-    std::uint8_t MarginBottom = 66; // page line of the footer; without one the body runs to it
-    std::uint8_t MarginLeft = 0;    // lines start in this column (with margins)
+    std::int64_t LineNo = 0;  // line ends sent by this job
+    std::int32_t PageLine = 0;  // line ends on the current page
+    std::uint8_t LinesPerPage = 66;  // the page is filled to this many lines (with margins)
+    std::uint8_t MarginBottom = 66;  // page line of the footer; without one the body runs to it
+    std::uint8_t MarginLeft = 0;  // lines start in this column (with margins)
     std::uint8_t MarginRight = 80;  // bounds the header, the footer and the page number
-    std::uint8_t MarginTop = 0;     // blank lines at the top of a page (with margins)
-    std::int64_t PageNo = 1;        // the current page's number
-    std::int32_t TextLine = 0;      // 0-based index of the next text line to print
+    std::uint8_t MarginTop = 0;  // blank lines at the top of a page (with margins)
+    std::int64_t PageNo = 1;  // the current page's number
+    std::int32_t TextLine = 0;  // 0-based index of the next text line to print
 
     virtual void BeginPage();
     virtual void EndPage();

@@ -11,8 +11,7 @@ namespace lecterna {
 
 TPrintQueue::TPrintQueue(std::string destination) : destination_(std::move(destination)), opener_(OpenPrintDevice) {}
 
-std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled,
-                           std::string_view requestId) {
+std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled, std::string_view requestId) {
     std::string text = std::to_string(pages) + (pages == 1 ? " page " : " pages ");
     text += spooled ? "sent to " : "printed to ";
     text += destination;

@@ -10,24 +10,23 @@
 #include <string>
 #include <string_view>
 
-#include "print/print_device.h"
 #include "print/page_range_device.h"
+#include "print/print_device.h"
 #include "print/print_job.h"
 
 namespace lecterna {
 
 struct TPrintOutcome {
     bool Printed = false;  // a job ran and every byte reached the destination
-    std::int64_t Pages = 0; // pages sent
-    bool Failed = false;   // nothing printed, or the destination could not be opened or written
-    std::string Message;   // for Failed: "Printer not ready (LPT1).", "Error writing print file."; for
-                           // Printed: "12 pages printed to out.prn.", "3 pages sent to lp (request id q-12)."
+    std::int64_t Pages = 0;  // pages sent
+    bool Failed = false;  // nothing printed, or the destination could not be opened or written
+    std::string Message;  // for Failed: "Printer not ready (LPT1).", "Error writing print file."; for
+                          // Printed: "12 pages printed to out.prn.", "3 pages sent to lp (request id q-12)."
 };
 
 // What the user is told after a job that reached its destination: pages printed to a port or file, or
 // sent to a spooler queue with the request id it gave (when it gave one).
-std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled,
-                           std::string_view requestId);
+std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled, std::string_view requestId);
 // "Nothing was printed: a page has no room for text (Top 50, Bottom 10)."
 std::string NoRoomMessage(std::int32_t top, std::int32_t bottom);
 

@@ -57,8 +57,7 @@ std::string OneLine(std::string_view said) {
 
 std::string RunFailure(std::string_view destination, const TProgramRun& run) {
     if (!run.Started) {
-        return FormatStr("Print spooler could not start (%s): %s.",
-                         {destination, std::strerror(run.StartError)});
+        return FormatStr("Print spooler could not start (%s): %s.", {destination, std::strerror(run.StartError)});
     }
     if (run.TimedOut) return FormatStr("Print spooler did not finish (%s).", {destination});
     std::string said = OneLine(run.Errors);
@@ -85,8 +84,8 @@ std::string Shown(std::string_view destination) {
 
 }  // namespace
 
-TSpoolerPrintStream::TSpoolerPrintStream(std::string_view destination, std::string_view title,
-                                         std::string_view program, int timeoutMs)
+TSpoolerPrintStream::TSpoolerPrintStream(std::string_view destination, std::string_view title, std::string_view program,
+                                         int timeoutMs)
     : destination_(Shown(destination)), queue_(SpoolerQueueName(destination)), timeoutMs_(timeoutMs) {
     AppendCp437AsUtf8(title_, title.substr(0, kMaxJobTitle));
     if (destination.size() > 2 && !IsValidQueueName(queue_)) {
@@ -101,8 +100,7 @@ TSpoolerPrintStream::TSpoolerPrintStream(std::string_view destination, std::stri
     fd_ = OpenSpoolFile();
     if (fd_ < 0) {
         int err = errno;
-        Refuse(err, FormatStr("Print spooler file could not be made (%s): %s.",
-                              {destination_, std::strerror(err)}));
+        Refuse(err, FormatStr("Print spooler file could not be made (%s): %s.", {destination_, std::strerror(err)}));
     }
 }
 
@@ -146,8 +144,7 @@ int TSpoolerPrintStream::Send() {
     int err = WriteFully(fd_, buffer_.data(), buffer_.size());
     buffer_.clear();
     if (err && failure_.empty()) {
-        failure_ = FormatStr("Print spooler file could not be written (%s): %s.",
-                             {destination_, std::strerror(err)});
+        failure_ = FormatStr("Print spooler file could not be written (%s): %s.", {destination_, std::strerror(err)});
     }
     return err;
 }
@@ -163,8 +160,7 @@ int TSpoolerPrintStream::Release() {
 int TSpoolerPrintStream::HandOver() {
     if (::lseek(fd_, 0, SEEK_SET) != 0) {
         int err = errno ? errno : EIO;
-        failure_ =
-            FormatStr("Print spooler file could not be read (%s): %s.", {destination_, std::strerror(err)});
+        failure_ = FormatStr("Print spooler file could not be read (%s): %s.", {destination_, std::strerror(err)});
         return err;
     }
     TProgramRun run = RunProgram(program_, SpoolerArguments(queue_, title_, Extent()), fd_, timeoutMs_,
@@ -181,8 +177,8 @@ int TSpoolerPrintStream::HandOver() {
     return run.Started ? EIO : run.StartError;
 }
 
-TSpoolerPrintDevice::TSpoolerPrintDevice(std::string_view destination, std::string_view title,
-                                         std::string_view program, int timeoutMs)
+TSpoolerPrintDevice::TSpoolerPrintDevice(std::string_view destination, std::string_view title, std::string_view program,
+                                         int timeoutMs)
     : TPrintDevice(std::make_unique<TSpoolerPrintStream>(destination, title, program, timeoutMs)) {}
 
 void TSpoolerPrintDevice::EndPage() {

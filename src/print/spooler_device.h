@@ -23,8 +23,7 @@ namespace lecterna {
 class TSpoolerPrintStream : public TPrintStream {
 public:
     // See TSpoolerPrintDevice.
-    TSpoolerPrintStream(std::string_view destination, std::string_view title, std::string_view program,
-                        int timeoutMs);
+    TSpoolerPrintStream(std::string_view destination, std::string_view title, std::string_view program, int timeoutMs);
     ~TSpoolerPrintStream() override;
     TSpoolerPrintStream(const TSpoolerPrintStream&) = delete;
     TSpoolerPrintStream& operator=(const TSpoolerPrintStream&) = delete;

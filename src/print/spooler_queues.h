@@ -13,7 +13,7 @@ inline constexpr int kQueueListTimeoutMs = 5000;
 
 struct TSpoolerQueues {
     std::vector<std::string> Names;  // valid queue names, in the order lpstat gave them
-    std::string Default;             // one of Names, or "" when there is no default
+    std::string Default;  // one of Names, or "" when there is no default
 };
 
 // Reads the output of "lpstat -e" (one name a line) and "lpstat -d" (a line ending in ": NAME", in any

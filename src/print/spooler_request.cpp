@@ -11,9 +11,7 @@ constexpr std::int64_t kTextWidth = 775;
 constexpr std::int64_t kTextLength = 1050;
 constexpr int kMarginPoints = 18;
 
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
-    return (a + b - 1) / b;
-}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return (a + b - 1) / b; }
 
 // Hundredths written with a decimal point that no locale can change.
 std::string Hundredths(int h) {
@@ -43,8 +41,8 @@ std::string_view SpoolerQueueName(std::string_view destination) {
 bool IsValidQueueName(std::string_view name) {
     if (name.empty() || name.size() > kMaxQueueName || name[0] == '-') return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '_' || c == '.';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+               c == '.';
     });
 }
 
@@ -52,19 +50,16 @@ bool IsValidQueueName(std::string_view name) {
 // sheet when a full one gets another line end before the form feed.
 int SpoolerLinesPerInch(std::int64_t lines) {
     lines = std::clamp<std::int64_t>(lines, 0, 100000);
-    return static_cast<int>(
-        std::max<std::int64_t>(600, CeilDiv((2 * lines + 3) * 100 * 100, 2 * kTextLength)));
+    return static_cast<int>(std::max<std::int64_t>(600, CeilDiv((2 * lines + 3) * 100 * 100, 2 * kTextLength)));
 }
 
 // Half a character of slack.
 int SpoolerCharsPerInch(std::int64_t columns) {
     columns = std::clamp<std::int64_t>(columns, 0, 100000);
-    return static_cast<int>(
-        std::max<std::int64_t>(1000, CeilDiv((2 * columns + 1) * 100 * 100, 2 * kTextWidth)));
+    return static_cast<int>(std::max<std::int64_t>(1000, CeilDiv((2 * columns + 1) * 100 * 100, 2 * kTextWidth)));
 }
 
-std::vector<std::string> SpoolerArguments(std::string_view queue, std::string_view title,
-                                          TPageExtent extent) {
+std::vector<std::string> SpoolerArguments(std::string_view queue, std::string_view title, TPageExtent extent) {
     std::vector<std::string> args;
     if (!queue.empty()) args.insert(args.end(), {"-d", std::string(queue)});
     args.insert(args.end(), {"-t", title.empty() ? std::string("Lecterna") : std::string(title)});

@@ -27,18 +27,10 @@ std::string_view TArguments::ParamStr(int index) const {
     return params_[static_cast<std::size_t>(index - 1)];
 }
 
-const TArguments& Arguments() {
-    return Current();
-}
-void SetArguments(TArguments args) {
-    Current() = std::move(args);
-}
+const TArguments& Arguments() { return Current(); }
+void SetArguments(TArguments args) { Current() = std::move(args); }
 
-TArgumentsScope::TArgumentsScope(TArguments args) : saved_(std::move(Current())) {
-    Current() = std::move(args);
-}
-TArgumentsScope::~TArgumentsScope() {
-    Current() = std::move(saved_);
-}
+TArgumentsScope::TArgumentsScope(TArguments args) : saved_(std::move(Current())) { Current() = std::move(args); }
+TArgumentsScope::~TArgumentsScope() { Current() = std::move(saved_); }
 
 }  // namespace lecterna

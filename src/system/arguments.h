@@ -8,7 +8,7 @@
 namespace lecterna {
 
 class TArguments {
-  public:
+public:
     TArguments() = default;
     // Copies argv[0 .. argc-1]; argv[0] is the program name. A null argv or entry reads as empty.
     TArguments(int argc, const char* const* argv);
@@ -23,7 +23,7 @@ class TArguments {
     const std::vector<std::string>& Params() const { return params_; }
     const std::string& ProgramName() const { return program_; }
 
-  private:
+private:
     std::string program_;
     std::vector<std::string> params_;
 };
@@ -34,13 +34,13 @@ void SetArguments(TArguments args);
 
 // Replaces the process's arguments for a scope, for tests.
 class TArgumentsScope {
-  public:
+public:
     explicit TArgumentsScope(TArguments args);
     ~TArgumentsScope();
     TArgumentsScope(const TArgumentsScope&) = delete;
     TArgumentsScope& operator=(const TArgumentsScope&) = delete;
 
-  private:
+private:
     TArguments saved_;
 };
 

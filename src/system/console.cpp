@@ -44,15 +44,9 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool ConsoleWrite(std::string_view bytes) {
-    return WriteAll(gConsoleFd, bytes);
-}
+bool ConsoleWrite(std::string_view bytes) { return WriteAll(gConsoleFd, bytes); }
 
-TConsoleRedirect::TConsoleRedirect(int fd) : saved_(gConsoleFd) {
-    gConsoleFd = fd;
-}
-TConsoleRedirect::~TConsoleRedirect() {
-    gConsoleFd = saved_;
-}
+TConsoleRedirect::TConsoleRedirect(int fd) : saved_(gConsoleFd) { gConsoleFd = fd; }
+TConsoleRedirect::~TConsoleRedirect() { gConsoleFd = saved_; }
 
 }  // namespace lecterna

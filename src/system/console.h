@@ -18,13 +18,13 @@ bool WriteAll(int fd, std::string_view bytes);
 
 // Sends ConsoleWrite to fd for a scope, for tests. The caller keeps fd open and closes it.
 class TConsoleRedirect {
-  public:
+public:
     explicit TConsoleRedirect(int fd);
     ~TConsoleRedirect();
     TConsoleRedirect(const TConsoleRedirect&) = delete;
     TConsoleRedirect& operator=(const TConsoleRedirect&) = delete;
 
-  private:
+private:
     int saved_;
 };
 

@@ -19,9 +19,7 @@ std::string GetCurDir() {
     return buf.data();
 }
 
-bool ChDir(const std::string& dir) {
-    return !dir.empty() && ::chdir(dir.c_str()) == 0;
-}
+bool ChDir(const std::string& dir) { return !dir.empty() && ::chdir(dir.c_str()) == 0; }
 
 bool CanListDirectory(const std::string& dir) {
     DIR* d = ::opendir(dir.c_str());

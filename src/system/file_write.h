@@ -13,12 +13,12 @@ struct TFileFacts {
     bool Exists = false;
     bool Regular = false;
     bool Folder = false;
-    bool Writable = false;        // for this process (access W_OK)
-    bool AnyWriteBit = false;     // the owner, group or others may write, by its mode
-    std::uint32_t Mode = 0;       // permission bits
+    bool Writable = false;  // for this process (access W_OK)
+    bool AnyWriteBit = false;  // the owner, group or others may write, by its mode
+    std::uint32_t Mode = 0;  // permission bits
     std::uint32_t Owner = 0;
     std::uint32_t Group = 0;
-    std::uint64_t Links = 0;      // hard links
+    std::uint64_t Links = 0;  // hard links
 };
 TFileFacts FileFactsOf(const std::string& path);
 

@@ -104,8 +104,7 @@ std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::str
 
 // Forks and execs program. The pid of a started child, else -1 with startError set; forked tells a
 // child that could not run the program (startError is then the exec's errno) from no child at all.
-pid_t Spawn(const std::string& program, char* const* argv, const TChildPlan& plan, int& startError,
-            bool& forked) {
+pid_t Spawn(const std::string& program, char* const* argv, const TChildPlan& plan, int& startError, bool& forked) {
     forked = false;
     int report[2] = {-1, -1};
     if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -175,8 +174,7 @@ void RecordEnd(TProgramRun& run, int status) {
 }
 
 // Collects the child's output until it has ended, or stops it when the time is up.
-void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCancelCheck cancel,
-               void* cancelContext) {
+void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCancelCheck cancel, void* cancelContext) {
     std::int64_t deadline = NowMs() + timeoutMs;
     int pidFd = OpenPidFd(pid);
     bool outOpen = true, errOpen = true, ended = false, known = false, stop = false;
@@ -193,8 +191,7 @@ void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCa
             break;
         }
         if (cancel) left = std::min<std::int64_t>(left, 100);
-        pollfd fds[3] = {
-            {outOpen ? out : -1, POLLIN, 0}, {errOpen ? err : -1, POLLIN, 0}, {pidFd, POLLIN, 0}};
+        pollfd fds[3] = {{outOpen ? out : -1, POLLIN, 0}, {errOpen ? err : -1, POLLIN, 0}, {pidFd, POLLIN, 0}};
         int r = ::poll(fds, 3, static_cast<int>(left));
         if (r < 0 && errno != EINTR) stop = true;
         if (r <= 0) continue;
@@ -244,8 +241,8 @@ std::string FindProgram(std::string_view name) {
     return {};
 }
 
-TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd,
-                       int timeoutMs, TCancelCheck cancel, void* cancelContext) {
+TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd, int timeoutMs,
+                       TCancelCheck cancel, void* cancelContext) {
     TProgramRun run;
     std::vector<std::string> words;
     std::vector<char*> argv = ArgvOf(program, args, words);

@@ -11,15 +11,15 @@
 namespace lecterna {
 
 struct TProgramRun {
-    bool Started = false;     // the program was found and exec succeeded
-    int StartError = 0;       // errno of the failed start
-    bool TimedOut = false;    // stopped because it ran past the time limit
-    bool Cancelled = false;   // stopped because the caller asked so
-    int ExitStatus = -1;      // its exit code when it exited by itself
-    int Signal = 0;           // the signal that ended it, or 0
+    bool Started = false;  // the program was found and exec succeeded
+    int StartError = 0;  // errno of the failed start
+    bool TimedOut = false;  // stopped because it ran past the time limit
+    bool Cancelled = false;  // stopped because the caller asked so
+    int ExitStatus = -1;  // its exit code when it exited by itself
+    int Signal = 0;  // the signal that ended it, or 0
     bool StatusLost = false;  // it ended but was reaped elsewhere (SIGCHLD ignored), so how is unknown
-    std::string Output;       // what it wrote to standard output (at most 64 KiB are kept)
-    std::string Errors;       // what it wrote to standard error (at most 64 KiB are kept)
+    std::string Output;  // what it wrote to standard output (at most 64 KiB are kept)
+    std::string Errors;  // what it wrote to standard error (at most 64 KiB are kept)
 
     bool Succeeded() const { return Started && !TimedOut && !Cancelled && Signal == 0 && ExitStatus == 0; }
 };

@@ -39,7 +39,8 @@ bool MakeFolders(const std::string& folder) {
     if (::stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     std::size_t slash = folder.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash))) return false;
-    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST)
+        return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return false;
 }
 

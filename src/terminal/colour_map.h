@@ -8,8 +8,8 @@
 namespace lecterna {
 
 enum class TColourMode : std::uint8_t {
-    Mono,     // no colours: reverse video for attributes whose background is not black, bold for bright
-    Eight,    // 8 colours, bright foregrounds as bold, background bit 3 dropped
+    Mono,  // no colours: reverse video for attributes whose background is not black, bold for bright
+    Eight,  // 8 colours, bright foregrounds as bold, background bit 3 dropped
     Sixteen,  // 16 colours for foreground and background
 };
 

@@ -25,12 +25,12 @@ inline constexpr std::uint8_t mbMiddleButton = 0x04;
 
 enum class TInputKind : std::uint8_t {
     None,
-    Key,        // keyCode, shiftState
+    Key,  // keyCode, shiftState
     MouseDown,  // x, y, buttons (the pressed button), doubleClick
-    MouseUp,    // x, y, buttons (those still held)
+    MouseUp,  // x, y, buttons (those still held)
     MouseMove,  // x, y, buttons (held while moving: a drag)
-    MouseWheel, // x, y, wheel (-1 up, +1 down)
-    Resize,     // the driver's Width and Height are the new size (x and y hold it too)
+    MouseWheel,  // x, y, wheel (-1 up, +1 down)
+    Resize,  // the driver's Width and Height are the new size (x and y hold it too)
 };
 
 struct TInputEvent {

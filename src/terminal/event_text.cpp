@@ -30,9 +30,7 @@ std::string EventText(const TInputEvent& e) {
         case TInputKind::MouseUp: text = Mouse("UP", e); break;
         case TInputKind::MouseMove: text = Mouse("MOVE", e); break;
         case TInputKind::MouseWheel: text = Mouse("WHEEL", e); break;
-        case TInputKind::Resize:
-            std::snprintf(buf, sizeof buf, "RESIZE %d %d", e.x, e.y);
-            return buf;
+        case TInputKind::Resize: std::snprintf(buf, sizeof buf, "RESIZE %d %d", e.x, e.y); return buf;
     }
     if (e.shiftState != 0) {
         std::snprintf(buf, sizeof buf, " S%02X", e.shiftState);

@@ -17,27 +17,29 @@ constexpr int kMaxParams = 4;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The modifiers of an xterm modifier parameter (1 + bits); 0 and 1 mean none.
-std::uint8_t ModsOfParam(int param) {
-    return param > 1 ? static_cast<std::uint8_t>((param - 1) & 0x0F) : 0;
-}
+std::uint8_t ModsOfParam(int param) { return param > 1 ? static_cast<std::uint8_t>((param - 1) & 0x0F) : 0; }
 
 TNamedKey FKey(int index) { return static_cast<TNamedKey>(static_cast<int>(TNamedKey::F1) + index); }
 
 // Keys of the ESC [ n ~ form; false for numbers that name none.
 bool TildeKey(int n, bool linuxConsole, TNamedKey& key, std::uint8_t& mods) {
     switch (n) {
-        case 1: case 7: key = TNamedKey::Home; return true;
+        case 1:
+        case 7: key = TNamedKey::Home; return true;
         case 2: key = TNamedKey::Ins; return true;
         case 3: key = TNamedKey::Del; return true;
-        case 4: case 8: key = TNamedKey::End; return true;
+        case 4:
+        case 8: key = TNamedKey::End; return true;
         case 5: key = TNamedKey::PgUp; return true;
         case 6: key = TNamedKey::PgDn; return true;
         case 23: key = TNamedKey::F11; return true;
         case 24: key = TNamedKey::F12; return true;
         default: break;
     }
-    if (n >= 11 && n <= 15) key = FKey(n - 11);
-    else if (n >= 17 && n <= 21) key = FKey(n - 12);
+    if (n >= 11 && n <= 15)
+        key = FKey(n - 11);
+    else if (n >= 17 && n <= 21)
+        key = FKey(n - 12);
     else {
         // Shifted F-keys: 25 26 28 29 31 32 33 34 (gaps as in the F6..F10 run).
         static constexpr int kShifted[] = {25, 26, 28, 29, 31, 32, 33, 34};
@@ -97,8 +99,10 @@ TScan ScanParams(std::string_view s, std::size_t& i, TParams& p) {
         } else if (c == ';') {
             sub = false;
             if (p.count == 0) p.count = 1;
-            if (p.count < kMaxParams) ++p.count;
-            else p.odd = true;
+            if (p.count < kMaxParams)
+                ++p.count;
+            else
+                p.odd = true;
         } else if (c == ':') {
             sub = true;
         } else if (c == '$') {
@@ -135,7 +139,10 @@ bool CommonKey(char final, TNamedKey& key) {
         case 'D': key = TNamedKey::Left; return true;
         case 'H': key = TNamedKey::Home; return true;
         case 'F': key = TNamedKey::End; return true;
-        case 'P': case 'Q': case 'R': case 'S': key = FKey(final - 'P'); return true;
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': key = FKey(final - 'P'); return true;
         default: return false;
     }
 }
@@ -177,7 +184,8 @@ TKeyPress Ss3Key(const TParams& p, char final, std::uint8_t mods) {
     if (final >= 'a' && final <= 'd') return NamedKeyPress(RxvtArrow(final), mods | kModCtrl);
     if (final == 'M') return BytePress('\r', mods);
     if (final == 'X') return BytePress('=', mods);
-    if (final >= 'j' && final <= 'y') return BytePress(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']), mods);
+    if (final >= 'j' && final <= 'y')
+        return BytePress(static_cast<std::uint8_t>("*+,-./0123456789"[final - 'j']), mods);
     return TKeyPress{};
 }
 
@@ -334,8 +342,7 @@ std::size_t TInputDecoder::SgrMouse(std::string_view s, std::size_t i) {
 std::size_t TInputDecoder::OldMouse(std::string_view s, std::size_t i) {
     if (s.size() < i + 3) return 0;
     int code = static_cast<std::uint8_t>(s[i]) - 32;
-    TMouseReport report{code, static_cast<std::uint8_t>(s[i + 1]) - 33, static_cast<std::uint8_t>(s[i + 2]) - 33,
-                        true};
+    TMouseReport report{code, static_cast<std::uint8_t>(s[i + 1]) - 33, static_cast<std::uint8_t>(s[i + 2]) - 33, true};
     if (code < 0) return i + 3;
     if ((code & 3) == 3 && (code & 96) == 0) {
         mouse_.ReleaseAll();
@@ -358,10 +365,14 @@ std::size_t TInputDecoder::Text(std::string_view s, std::size_t start, std::uint
     }
     std::size_t len;
     char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
-    else return start + 1;  // no lead byte: drop it
+    if (c >= 0xC2 && c <= 0xDF)
+        len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF)
+        len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4)
+        len = 4, cp = c & 0x07;
+    else
+        return start + 1;  // no lead byte: drop it
     for (std::size_t k = 1; k < len; ++k) {
         if (start + k >= s.size()) return timedOut ? s.size() : 0;
         auto cc = static_cast<std::uint8_t>(s[start + k]);

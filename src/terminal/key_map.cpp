@@ -15,16 +15,16 @@ struct TNavCodes {
     TKeyCode plain;
     TKeyCode ctrl;
     TKeyCode shift;  // kbNoKey: the plain code with kbShift
-    TKeyCode alt;    // kbNoKey: the plain code with kbAltShift
+    TKeyCode alt;  // kbNoKey: the plain code with kbAltShift
 };
 
 // In the order of TNamedKey from Up.
 constexpr TNavCodes kNav[] = {
-    {kbUp, kbCtrlUp, kbNoKey, kbNoKey},          {kbDown, kbCtrlDown, kbNoKey, kbNoKey},
-    {kbLeft, kbCtrlLeft, kbNoKey, kbAltLeft},    {kbRight, kbCtrlRight, kbNoKey, kbAltRight},
-    {kbHome, kbCtrlHome, kbNoKey, kbAltHome},    {kbEnd, kbCtrlEnd, kbNoKey, kbAltEnd},
-    {kbPgUp, kbCtrlPgUp, kbNoKey, kbAltPgUp},    {kbPgDn, kbCtrlPgDn, kbNoKey, kbAltPgDn},
-    {kbIns, kbCtrlIns, kbShiftIns, kbNoKey},     {kbDel, kbCtrlDel, kbShiftDel, kbNoKey},
+    {kbUp, kbCtrlUp, kbNoKey, kbNoKey},       {kbDown, kbCtrlDown, kbNoKey, kbNoKey},
+    {kbLeft, kbCtrlLeft, kbNoKey, kbAltLeft}, {kbRight, kbCtrlRight, kbNoKey, kbAltRight},
+    {kbHome, kbCtrlHome, kbNoKey, kbAltHome}, {kbEnd, kbCtrlEnd, kbNoKey, kbAltEnd},
+    {kbPgUp, kbCtrlPgUp, kbNoKey, kbAltPgUp}, {kbPgDn, kbCtrlPgDn, kbNoKey, kbAltPgDn},
+    {kbIns, kbCtrlIns, kbShiftIns, kbNoKey},  {kbDel, kbCtrlDel, kbShiftDel, kbNoKey},
 };
 
 bool IsAlt(std::uint8_t mods) { return (mods & (kModAlt | kModMeta)) != 0; }
@@ -44,19 +44,27 @@ TKeyPress NamedKeyPress(TNamedKey key, std::uint8_t mods) {
     press.shiftState = ShiftStateOf(mods);
     int k = static_cast<int>(key);
     if (key <= TNamedKey::F12) {
-        if (IsAlt(mods)) press.code = kAltF[k];
-        else if (mods & kModCtrl) press.code = kCtrlF[k];
-        else if (mods & kModShift) press.code = kShiftF[k];
-        else press.code = kPlainF[k];
+        if (IsAlt(mods))
+            press.code = kAltF[k];
+        else if (mods & kModCtrl)
+            press.code = kCtrlF[k];
+        else if (mods & kModShift)
+            press.code = kShiftF[k];
+        else
+            press.code = kPlainF[k];
     } else if (key == TNamedKey::ShiftTab) {
         press.code = kbShiftTab;
         press.shiftState |= kbShift;
     } else {
         const TNavCodes& nav = kNav[k - static_cast<int>(TNamedKey::Up)];
-        if (mods & kModCtrl) press.code = nav.ctrl;
-        else if (IsAlt(mods) && nav.alt != kbNoKey) press.code = nav.alt;
-        else if ((mods & kModShift) && nav.shift != kbNoKey) press.code = nav.shift;
-        else press.code = nav.plain;
+        if (mods & kModCtrl)
+            press.code = nav.ctrl;
+        else if (IsAlt(mods) && nav.alt != kbNoKey)
+            press.code = nav.alt;
+        else if ((mods & kModShift) && nav.shift != kbNoKey)
+            press.code = nav.shift;
+        else
+            press.code = nav.plain;
     }
     return press;
 }

@@ -15,8 +15,28 @@ inline constexpr std::uint8_t kModMeta = 0x08;  // read as Alt
 
 // Keys that arrive as sequences. F1..F12 are consecutive.
 enum class TNamedKey : std::uint8_t {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PgUp,
+    PgDn,
+    Ins,
+    Del,
     ShiftTab,
 };
 

@@ -155,8 +155,7 @@ TDecoderOptions DecoderOptions(bool utf8) {
     return options;
 }
 
-TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8)
-    : screen_(screen), utf8_(utf8), decoder_(DecoderOptions(utf8)) {
+TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8), decoder_(DecoderOptions(utf8)) {
     raw();
     noecho();
     nonl();
@@ -174,8 +173,7 @@ TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8)
     // a page. Lending it out before the first draw makes every update one write.
     endwin();
     refresh();
-    std::string reset = kMouseOff + Capability("rmcup") + Capability("cnorm") + Capability("sgr0") +
-                        Capability("op");
+    std::string reset = kMouseOff + Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("op");
     SetTerminalResetBytes(reset);
     SetTerminalTakeBackBytes(Capability("smcup") + kMouseOn);
     SaveProgramModes();
@@ -282,8 +280,7 @@ void TCursesScreen::Flush() {
 
 void TCursesScreen::TakeNewSize() {
     winsize ws{};
-    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
     width_ = COLS;
     height_ = LINES;
     Blank();
@@ -307,7 +304,8 @@ void TCursesScreen::LoseTerminal() {
 }
 
 // After a stop the guard has put the program's modes back; the screen is drawn again in full, at the
-// size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event) when that size is new.
+// size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event) when that size
+// is new.
 bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
     shownShape_ = -1;
     winsize ws{};

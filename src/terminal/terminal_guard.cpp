@@ -15,15 +15,15 @@ namespace {
 
 // Every signal whose default action ends the process, and the stop signal sent by kill -TSTP (ISIG is off
 // in raw mode, so Ctrl+Z never sends it).
-constexpr int kEnding[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
-                           SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
+constexpr int kEnding[] = {SIGHUP,    SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                           SIGFPE,    SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,
 #ifdef SIGSTKFLT
                            SIGSTKFLT,
 #endif
 #ifdef SIGPWR
                            SIGPWR,
 #endif
-                           SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
+                           SIGXCPU,   SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS};
 
 // Written before the handlers are installed and only read by them.
 int gFd = -1;

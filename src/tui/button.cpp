@@ -15,7 +15,7 @@ constexpr char kButtonPalette[] = {dcButtonNormal,   dcButtonDefault,  dcButtonS
                                    dcButtonDisabled, dcButtonShortcut, dcButtonShadow};
 constexpr char kShadowRight = '\xDC';  // lower half block, beside the face
 constexpr char kShadowBelow = '\xDF';  // upper half block, under it
-constexpr char kShadowFull = '\xDB';   // beside the lower rows of a tall face
+constexpr char kShadowFull = '\xDB';  // beside the lower rows of a tall face
 
 }  // namespace
 
@@ -152,12 +152,10 @@ void TButton::HandleEvent(TEvent& event) {
                     if (CommandEnabled(Command) == ((State & sfDisabled) != 0))
                         SetState(sfDisabled, !CommandEnabled(Command));
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -37,8 +37,7 @@ TChDirDialog::TChDirDialog(std::uint16_t options, std::uint8_t historyId)
     Insert(new TButton(TRect(kButtonX, 6, kButtonX + 11, 8), "O~K~", cmOK, bfDefault));
     Insert(new TButton(TRect(kButtonX, 9, kButtonX + 11, 11), "~C~hdir", cmChangeDir, bfNormal));
     Insert(new TButton(TRect(kButtonX, 12, kButtonX + 11, 14), "~R~evert", cmRevert, bfNormal));
-    if (options & cdHelpButton)
-        Insert(new TButton(TRect(kButtonX, 15, kButtonX + 11, 17), "Help", cmHelp, bfNormal));
+    if (options & cdHelpButton) Insert(new TButton(TRect(kButtonX, 15, kButtonX + 11, 17), "Help", cmHelp, bfNormal));
     SelectNext(false);
     if (!(options & cdNoLoadDir)) SetUpDialog();
 }
@@ -73,8 +72,7 @@ void TChDirDialog::HandleEvent(TEvent& event) {
         ClearEvent(event);
     } else if (event.What == evCommand && event.Command == cmChangeDir) {
         TDirEntry* focused = DirList->Entry(DirList->Focused);
-        std::string dir =
-            (event.InfoPtr == DirList && focused) ? focused->Directory : Expand(Trim(DirInput->Data));
+        std::string dir = (event.InfoPtr == DirList && focused) ? focused->Directory : Expand(Trim(DirInput->Data));
         ClearEvent(event);
         if (CanEnter(dir)) {
             ShowFolder(dir);

@@ -16,8 +16,7 @@ constexpr int kIconWidth = 5;
 
 }  // namespace
 
-TCluster::TCluster(const TRect& bounds, std::vector<std::string> items)
-    : TView(bounds), Strings(std::move(items)) {
+TCluster::TCluster(const TRect& bounds, std::vector<std::string> items) : TView(bounds), Strings(std::move(items)) {
     Options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     State |= sfCursorVis;
 }
@@ -99,8 +98,8 @@ bool TCluster::HasHotKey(TKeyCode keyCode) const {
 bool TCluster::HotItem(const TEvent& event, int& item) const {
     char typed = static_cast<char>(event.CharCode);
     typed = UpCase(typed);
-    bool plainAllowed = !(event.ShiftState & kbAltShift) &&
-                        ((State & sfFocused) || (Owner && Owner->Phase == TGroup::phPostProcess));
+    bool plainAllowed =
+        !(event.ShiftState & kbAltShift) && ((State & sfFocused) || (Owner && Owner->Phase == TGroup::phPostProcess));
     for (int i = 0; i < Count(); ++i) {
         char hot = HotKey(Strings[static_cast<std::size_t>(i)]);
         if (!hot) continue;

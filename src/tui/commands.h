@@ -54,21 +54,21 @@ inline constexpr TCommand cmFileClear = 802;
 inline constexpr TCommand cmFileInit = 803;
 inline constexpr TCommand cmChangeDirDone = 804;
 inline constexpr TCommand cmRevert = 805;
-inline constexpr TCommand cmFileFocused = 806;        // broadcast: InfoPtr the focused entry
+inline constexpr TCommand cmFileFocused = 806;  // broadcast: InfoPtr the focused entry
 inline constexpr TCommand cmFileDoubleClicked = 807;  // broadcast: an entry was chosen
-inline constexpr TCommand cmDirFocused = 808;         // broadcast: InfoPtr the focused folder of a tree
+inline constexpr TCommand cmDirFocused = 808;  // broadcast: InfoPtr the focused folder of a tree
 
 // Broadcasts (evBroadcast) the framework sends.
-inline constexpr TCommand cmReceivedFocus = 50;       // InfoPtr: the view that got the focus
-inline constexpr TCommand cmReleasedFocus = 51;       // InfoPtr: the view that lost it
-inline constexpr TCommand cmCommandSetChanged = 52;   // the enabled set changed (sent from Idle)
-inline constexpr TCommand cmScrollBarChanged = 53;    // InfoPtr: the scroll bar, InfoInt: its new value
-inline constexpr TCommand cmScrollBarClicked = 54;    // InfoPtr: the scroll bar
-inline constexpr TCommand cmSelectWindowNum = 55;     // InfoInt: the window number to select
-inline constexpr TCommand cmListItemSelected = 56;    // InfoPtr: the list viewer
-inline constexpr TCommand cmRecordHistory = 60;       // input lines store their text in their history
-inline constexpr TCommand cmIdle = 61;                // sent to the status line from Idle
-inline constexpr TCommand cmGrabDefault = 62;         // a button becomes the default one
-inline constexpr TCommand cmReleaseDefault = 63;      // it gives that back
+inline constexpr TCommand cmReceivedFocus = 50;  // InfoPtr: the view that got the focus
+inline constexpr TCommand cmReleasedFocus = 51;  // InfoPtr: the view that lost it
+inline constexpr TCommand cmCommandSetChanged = 52;  // the enabled set changed (sent from Idle)
+inline constexpr TCommand cmScrollBarChanged = 53;  // InfoPtr: the scroll bar, InfoInt: its new value
+inline constexpr TCommand cmScrollBarClicked = 54;  // InfoPtr: the scroll bar
+inline constexpr TCommand cmSelectWindowNum = 55;  // InfoInt: the window number to select
+inline constexpr TCommand cmListItemSelected = 56;  // InfoPtr: the list viewer
+inline constexpr TCommand cmRecordHistory = 60;  // input lines store their text in their history
+inline constexpr TCommand cmIdle = 61;  // sent to the status line from Idle
+inline constexpr TCommand cmGrabDefault = 62;  // a button becomes the default one
+inline constexpr TCommand cmReleaseDefault = 63;  // it gives that back
 
 }  // namespace lecterna

@@ -92,8 +92,7 @@ void TDesktop::HandleEvent(TEvent& event) {
         case cmPrev:
             if (Valid(cmReleasedFocus) && Current) Current->PutInFrontOf(Background);
             break;
-        default:
-            return;
+        default: return;
     }
     ClearEvent(event);
 }
@@ -102,9 +101,7 @@ void TDesktop::ChangeBounds(const TRect& bounds) {
     TPoint d{bounds.Width() - Size.X, bounds.Height() - Size.Y};
     Lock();
     SetBounds(bounds);
-    std::erase_if(pushed_, [&](const TPushed& e) {
-        return !FirstThat([&](TView* v) { return v == e.view; });
-    });
+    std::erase_if(pushed_, [&](const TPushed& e) { return !FirstThat([&](TView* v) { return v == e.view; }); });
     ForEach([&](TView* p) {
         if (!HasFixedSize(p)) {
             TRect r;
@@ -141,8 +138,7 @@ void TDesktop::KeepInside(TView* p) {
     // A view larger than the desktop shows its top left corner: its title and first fields.
     x = std::max(x, 0);
     y = std::max(y, 0);
-    if (fixed && TPoint{x, y} != want && (p->Options & ofCentered) != ofCentered)
-        pushed_.push_back({p, want, {x, y}});
+    if (fixed && TPoint{x, y} != want && (p->Options & ofCentered) != ofCentered) pushed_.push_back({p, want, {x, y}});
     TRect keep(x, y, x + w, y + h);
     if (keep == b) return;
     if (fixed)

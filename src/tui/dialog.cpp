@@ -37,12 +37,10 @@ void TDialog::HandleEvent(TEvent& event) {
                         ClearEvent(event);
                     }
                     break;
-                default:
-                    break;
+                default: break;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 // Tree lines in code page 437.
 constexpr const char* kLastBranch = "\xC0\xC4\xC4";  // └── the last subfolder, or a folder without any
-constexpr const char* kMidBranch = "\xC3\xC4\xC4";   // ├──
+constexpr const char* kMidBranch = "\xC3\xC4\xC4";  // ├──
 constexpr const char* kDownBranch = "\xC0\xC4\xC2";  // └─┬ a folder on the way down
 
 std::string Folded(std::string s) {

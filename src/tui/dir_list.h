@@ -16,7 +16,7 @@ namespace lecterna {
 
 struct TDirEntry {
     std::string DisplayText;  // with its tree lines, in code page 437
-    std::string Directory;    // the full path
+    std::string Directory;  // the full path
 };
 
 class TDirCollection : public TCollection {
@@ -44,7 +44,7 @@ public:
     TDirEntry* Entry(int index) const;
 
     std::string Dir;  // the folder shown
-    int Cur = 0;      // its line
+    int Cur = 0;  // its line
 
 private:
     void TellFocused();

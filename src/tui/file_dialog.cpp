@@ -61,7 +61,10 @@ private:
 
 TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
                          std::uint16_t options, std::uint8_t historyId)
-    : TDialog(TRect(0, 0, 51, 20), title), WildCard("*"), Directory(CurrentFolder()), HistoryId(historyId),
+    : TDialog(TRect(0, 0, 51, 20), title),
+      WildCard("*"),
+      Directory(CurrentFolder()),
+      HistoryId(historyId),
       FileOptions(options) {
     Options |= ofCentered;
     FileName = new TFileInputLine(TRect(3, 3, 32, 4), static_cast<int>(kFileNameMax), &WildCard);
@@ -85,8 +88,8 @@ TFileDialog::TFileDialog(std::string_view wildCard, std::string_view title, std:
     if (options & fdHelpButton) buttons.push_back({"~H~elp", cmHelp});
     int y = 3;
     for (const TButtonDef& b : buttons) {
-        Insert(new TButton(TRect(kButtonX, y, kButtonX + 11, y + 2), b.title, b.command,
-                           y == 3 ? bfDefault : bfNormal));
+        Insert(
+            new TButton(TRect(kButtonX, y, kButtonX + 11, y + 2), b.title, b.command, y == 3 ? bfDefault : bfNormal));
         y += 3;
     }
 
@@ -156,8 +159,7 @@ void TFileDialog::EnterFolder(const std::string& folder) {
 
 bool TFileDialog::ChangeWildCard(std::string_view text, bool loud) {
     std::size_t slash = text.rfind('/');
-    std::string_view folderPart =
-        slash == std::string_view::npos ? std::string_view() : text.substr(0, slash + 1);
+    std::string_view folderPart = slash == std::string_view::npos ? std::string_view() : text.substr(0, slash + 1);
     std::string_view pattern = text.substr(folderPart.size());
     if (!folderPart.empty()) {
         std::string folder = Expand(folderPart);

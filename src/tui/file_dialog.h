@@ -31,7 +31,7 @@ class TFileList;
 class TFileInfoPane;
 
 // Options: the buttons beside the list. With neither Open nor OK the dialog has an OK button.
-inline constexpr std::uint16_t fdOKButton = 0x0001;    // "O~K~", cmFileOpen
+inline constexpr std::uint16_t fdOKButton = 0x0001;  // "O~K~", cmFileOpen
 inline constexpr std::uint16_t fdOpenButton = 0x0002;  // "~O~pen", cmFileOpen
 inline constexpr std::uint16_t fdHelpButton = 0x0010;  // "~H~elp", cmHelp
 // A name of no file yet, in a folder that exists, is chosen too (a file to be written).
@@ -44,8 +44,8 @@ inline constexpr std::size_t kFileNameMax = 4095;
 
 class TFileDialog : public TDialog {
 public:
-    TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName,
-                std::uint16_t options, std::uint8_t historyId);
+    TFileDialog(std::string_view wildCard, std::string_view title, std::string_view inputName, std::uint16_t options,
+                std::uint8_t historyId);
 
     std::size_t DataSize() override;
     void GetData(void* record) override;

@@ -11,8 +11,7 @@ TFileInputLine::TFileInputLine(const TRect& bounds, int maxLen, const std::strin
 
 void TFileInputLine::HandleEvent(TEvent& event) {
     TInputLine::HandleEvent(event);
-    if (event.What == evBroadcast && event.Command == cmFileFocused && !(State & sfSelected) &&
-        event.InfoPtr) {
+    if (event.What == evBroadcast && event.Command == cmFileFocused && !(State & sfSelected) && event.InfoPtr) {
         const auto* r = static_cast<const TSearchRec*>(event.InfoPtr);
         const std::string wild = WildCard ? *WildCard : std::string();
         // ".." shows the wildcard alone, so that Enter after climbing lists again instead of climbing on.

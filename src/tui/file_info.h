@@ -19,12 +19,12 @@ public:
     TPalette GetPalette() const override;  // 1 the pane
     void HandleEvent(TEvent& event) override;
 
-    std::string Path;         // folder and wildcard
+    std::string Path;  // folder and wildcard
     bool Unreadable = false;  // the folder cannot be read
-    int Shown = 0;            // when below Found: "first Shown of Found shown" beside the path
+    int Shown = 0;  // when below Found: "first Shown of Found shown" beside the path
     int Found = 0;
     bool HasEntry = false;
-    TSearchRec Entry;         // a copy of the focused entry
+    TSearchRec Entry;  // a copy of the focused entry
 };
 
 // "16,380" for 16380.

@@ -48,9 +48,7 @@ std::string TFileList::GetText(int item, int maxLen) {
     return text.substr(0, static_cast<std::size_t>(maxLen));
 }
 
-void TFileList::TellFocused() {
-    Message(Owner, evBroadcast, cmFileFocused, Range > 0 ? Entry(Focused) : nullptr);
-}
+void TFileList::TellFocused() { Message(Owner, evBroadcast, cmFileFocused, Range > 0 ? Entry(Focused) : nullptr); }
 
 void TFileList::FocusItem(int item) {
     TSortedListBox::FocusItem(item);
@@ -72,8 +70,7 @@ bool TFileList::ReadDirectory(const std::string& dir, std::string_view wildCard)
     int dotDot = !entries.empty() && entries.front().Name == ".." ? 1 : 0;  // scanned first when there
     auto files = std::make_unique<TFileCollection>();
     // In order already, each insert lands at the end: no shifting of a large folder's list.
-    std::sort(entries.begin(), entries.end(),
-              [&](TSearchRec& a, TSearchRec& b) { return files->Compare(&a, &b) < 0; });
+    std::sort(entries.begin(), entries.end(), [&](TSearchRec& a, TSearchRec& b) { return files->Compare(&a, &b) < 0; });
     for (TSearchRec& e : entries) {
         auto* item = new TSearchRec(std::move(e));
         files->Insert(item);

@@ -32,8 +32,7 @@ TFrame::TFrame(const TRect& bounds) : TView(bounds) {
 }
 
 TPalette TFrame::GetPalette() const {
-    static constexpr char kPalette[] = {wcFramePassive, wcFramePassive, wcFrameActive, wcFrameActive,
-                                        wcFrameIcons};
+    static constexpr char kPalette[] = {wcFramePassive, wcFramePassive, wcFrameActive, wcFrameActive, wcFrameIcons};
     return TPalette(kPalette, sizeof kPalette);
 }
 
@@ -119,7 +118,8 @@ void TFrame::HandleEvent(TEvent& event) {
     bool active = State & sfActive;
     auto track = [&](int from, int to) {
         // A press on an icon counts when the button is let go over it.
-        while (MouseEvent(event, evMouseMove)) {}
+        while (MouseEvent(event, evMouseMove)) {
+        }
         TPoint up = MakeLocal(event.Where);
         return up.Y == 0 && up.X >= from && up.X <= to;
     };

@@ -2,7 +2,6 @@
 #include "tui/group.h"
 
 #include <algorithm>
-
 #include <vector>
 
 #include "tui/drawing.h"

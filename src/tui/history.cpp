@@ -65,8 +65,7 @@ void THistory::HandleEvent(TEvent& event) {
         Open();
         ClearEvent(event);
     } else if (event.What == evBroadcast && Link &&
-               ((event.Command == cmReleasedFocus && event.InfoPtr == Link) ||
-                event.Command == cmRecordHistory)) {
+               ((event.Command == cmReleasedFocus && event.InfoPtr == Link) || event.Command == cmRecordHistory)) {
         RecordHistory(Link->Data);
     }
 }

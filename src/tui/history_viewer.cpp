@@ -9,11 +9,11 @@ namespace lecterna {
 namespace {
 
 // Frame, frame, icons, bar page, bar arrows, list, focused entry, spare; dialog entries.
-constexpr char kHistoryWindowPalette[] = {dcInputNormal, dcInputNormal,   dcInputArrows, wcScrollBarPage,
+constexpr char kHistoryWindowPalette[] = {dcInputNormal,       dcInputNormal, dcInputArrows,   wcScrollBarPage,
                                           wcScrollBarControls, dcInputNormal, dcInputSelected, dcInputNormal};
 // Normal, inactive, focused, selected, divider; history window entries.
-constexpr char kHistoryViewerPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelected,
-                                          wcScrollerNormal, wcScrollerNormal};
+constexpr char kHistoryViewerPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelected, wcScrollerNormal,
+                                          wcScrollerNormal};
 
 }  // namespace
 
@@ -25,9 +25,7 @@ THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScr
     if (Range > 1) FocusItem(1);
 }
 
-TPalette THistoryViewer::GetPalette() const {
-    return TPalette(kHistoryViewerPalette, sizeof kHistoryViewerPalette);
-}
+TPalette THistoryViewer::GetPalette() const { return TPalette(kHistoryViewerPalette, sizeof kHistoryViewerPalette); }
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
     if (maxLen <= 0) return {};
@@ -45,8 +43,7 @@ void THistoryViewer::HandleEvent(TEvent& event) {
     TListViewer::HandleEvent(event);
 }
 
-THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)
-    : TWindow(bounds, "", wnNoNumber) {
+THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId) : TWindow(bounds, "", wnNoNumber) {
     Flags = wfClose;
     TScrollBar* bar = StandardScrollBar(sbVertical);
     TRect r = GetExtent();
@@ -55,9 +52,7 @@ THistoryWindow::THistoryWindow(const TRect& bounds, std::uint8_t historyId)
     Insert(Viewer);
 }
 
-TPalette THistoryWindow::GetPalette() const {
-    return TPalette(kHistoryWindowPalette, sizeof kHistoryWindowPalette);
-}
+TPalette THistoryWindow::GetPalette() const { return TPalette(kHistoryWindowPalette, sizeof kHistoryWindowPalette); }
 
 void THistoryWindow::HandleEvent(TEvent& event) {
     if (event.What == evMouseDown && !MouseInView(event.Where)) {

@@ -13,8 +13,7 @@ namespace lecterna {
 
 class THistoryViewer : public TListViewer {
 public:
-    THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar,
-                   std::uint8_t historyId);
+    THistoryViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar, std::uint8_t historyId);
 
     TPalette GetPalette() const override;  // into the history window's entries
     std::string GetText(int item, int maxLen) override;

@@ -26,8 +26,7 @@ int NextWord(const std::string& s, int pos) {
 
 }  // namespace
 
-TInputLine::TInputLine(const TRect& bounds, int maxLen)
-    : TView(bounds), MaxLen(std::clamp(maxLen, 0, kInputLineMax)) {
+TInputLine::TInputLine(const TRect& bounds, int maxLen) : TView(bounds), MaxLen(std::clamp(maxLen, 0, kInputLineMax)) {
     State |= sfCursorVis;
     Options |= ofSelectable | ofFirstClick;
 }
@@ -115,8 +114,7 @@ void TInputLine::KeepCursorInView() {
     if (FirstPos > CurPos) FirstPos = CurPos;
     // The cursor may stand on the last column, just after the text.
     FirstPos = std::max(FirstPos, CurPos - Width());
-    if (FirstPos > 0 && Len() - FirstPos < Width())
-        FirstPos = std::max(0, std::min(FirstPos, Len() - Width()));
+    if (FirstPos > 0 && Len() - FirstPos < Width()) FirstPos = std::max(0, std::min(FirstPos, Len() - Width()));
 }
 
 void TInputLine::MoveCursor(int pos, bool extend) {

@@ -51,7 +51,7 @@ public:
 
     std::string Data;
     int MaxLen;
-    int CurPos = 0;    // cursor, 0 .. Data.size()
+    int CurPos = 0;  // cursor, 0 .. Data.size()
     int FirstPos = 0;  // the first byte shown
     int SelStart = 0;  // selection [SelStart, SelEnd)
     int SelEnd = 0;

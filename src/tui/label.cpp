@@ -12,8 +12,7 @@ constexpr char kLabelPalette[] = {dcLabelNormal, dcLabelSelected, dcLabelShortcu
 
 }  // namespace
 
-TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link)
-    : TStaticText(bounds, text), Link(link) {
+TLabel::TLabel(const TRect& bounds, std::string_view text, TView* link) : TStaticText(bounds, text), Link(link) {
     Options |= ofPreProcess | ofPostProcess;
     EventMask |= evBroadcast;
 }
@@ -40,8 +39,7 @@ void TLabel::FocusLink(TEvent& event) {
 
 bool TLabel::HasHotKey(TKeyCode keyCode) const {
     char hot = HotKey(Text);
-    return hot && keyCode == GetAltCode(hot) && Link && (Link->Options & ofSelectable) &&
-           !(Link->State & sfDisabled);
+    return hot && keyCode == GetAltCode(hot) && Link && (Link->Options & ofSelectable) && !(Link->State & sfDisabled);
 }
 
 void TLabel::HandleEvent(TEvent& event) {
@@ -53,8 +51,7 @@ void TLabel::HandleEvent(TEvent& event) {
         if (!hot) return;
         char typed = static_cast<char>(event.CharCode);
         typed = UpCase(typed);
-        bool plain = Owner && Owner->Phase == TGroup::phPostProcess && typed == hot &&
-                     !(event.ShiftState & kbAltShift);
+        bool plain = Owner && Owner->Phase == TGroup::phPostProcess && typed == hot && !(event.ShiftState & kbAltShift);
         if (event.KeyCode == GetAltCode(hot) || plain) FocusLink(event);
     } else if (event.What == evBroadcast && Link &&
                (event.Command == cmReceivedFocus || event.Command == cmReleasedFocus)) {

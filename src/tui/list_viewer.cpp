@@ -9,8 +9,7 @@ namespace lecterna {
 
 namespace {
 
-constexpr char kListViewerPalette[] = {dcListNormal, dcListNormal, dcListFocused, dcListSelected,
-                                       dcListDivider};
+constexpr char kListViewerPalette[] = {dcListNormal, dcListNormal, dcListFocused, dcListSelected, dcListDivider};
 constexpr char kDivider = '\xB3';
 constexpr int kWheelItems = 3;
 
@@ -103,8 +102,7 @@ void TListViewer::SetRange(int range) {
     Range = std::max(range, 0);
     if (Focused >= Range) Focused = std::max(Range - 1, 0);
     if (TopItem > Focused) TopItem = 0;
-    if (VScrollBar)
-        VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep, VScrollBar->ArStep);
+    if (VScrollBar) VScrollBar->SetParams(Focused, 0, std::max(Range - 1, 0), VScrollBar->PgStep, VScrollBar->ArStep);
     DrawView();
 }
 
@@ -139,12 +137,20 @@ bool TListViewer::HandleKey(const TEvent& event) {
     switch (event.KeyCode) {
         case kbUp: next = Focused - 1; break;
         case kbDown: next = Focused + 1; break;
-        case kbRight: if (NumCols == 1) return false; next = Focused + rows; break;
-        case kbLeft: if (NumCols == 1) return false; next = Focused - rows; break;
+        case kbRight:
+            if (NumCols == 1) return false;
+            next = Focused + rows;
+            break;
+        case kbLeft:
+            if (NumCols == 1) return false;
+            next = Focused - rows;
+            break;
         case kbPgDn: next = Focused + PageSize(); break;
         case kbPgUp: next = Focused - PageSize(); break;
-        case kbHome: case kbCtrlPgUp: next = 0; break;
-        case kbEnd: case kbCtrlPgDn: next = Range - 1; break;
+        case kbHome:
+        case kbCtrlPgUp: next = 0; break;
+        case kbEnd:
+        case kbCtrlPgDn: next = Range - 1; break;
         default:
             if ((event.KeyCode == kbEnter || event.CharCode == ' ') && Range > 0) {
                 SelectItem(Focused);
@@ -198,8 +204,7 @@ void TListViewer::HandleEvent(TEvent& event) {
                 DrawView();
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

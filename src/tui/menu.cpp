@@ -57,6 +57,7 @@ void DisposeMenu(PMenu menu) {
 }
 
 PMenuItem StdWindowMenuItems(PMenuItem next) {
+    // clang-format off
     return NewItem("~T~ile", "", kbNoKey, cmTile, 0,
            NewItem("C~a~scade", "", kbNoKey, cmCascade, 0,
            NewItem("Cl~o~se all", "", kbNoKey, cmCloseAll, 0,
@@ -66,6 +67,7 @@ PMenuItem StdWindowMenuItems(PMenuItem next) {
            NewItem("~N~ext", "F6", kbF6, cmNext, 0,
            NewItem("~P~revious", "Shift+F6", kbShiftF6, cmPrev, 0,
            NewItem("~C~lose", "Alt+F3", kbAltF3, cmClose, 0, next)))))))));
+    // clang-format on
 }
 
 char HotKey(std::string_view text) {

@@ -19,13 +19,13 @@ struct TMenu;
 
 struct TMenuItem {
     TMenuItem* Next = nullptr;
-    std::string Name;             // with "~" pairs around the hot letter; empty for a separator
-    TCommand Command = 0;    // 0 for a submenu or a separator
-    bool Disabled = false;        // kept in step with the command set by the menu views
-    TKeyCode KeyCode = kbNoKey;   // shortcut of a command item, kbNoKey for none
+    std::string Name;  // with "~" pairs around the hot letter; empty for a separator
+    TCommand Command = 0;  // 0 for a submenu or a separator
+    bool Disabled = false;  // kept in step with the command set by the menu views
+    TKeyCode KeyCode = kbNoKey;  // shortcut of a command item, kbNoKey for none
     std::uint16_t HelpCtx = 0;
-    std::string Param;            // key text shown right-aligned ("Alt+X"); command items only
-    TMenu* SubMenu = nullptr;     // owned; submenu items only
+    std::string Param;  // key text shown right-aligned ("Alt+X"); command items only
+    TMenu* SubMenu = nullptr;  // owned; submenu items only
 
     bool IsLine() const { return Name.empty(); }
     bool IsSubMenu() const { return !Name.empty() && Command == 0; }
@@ -33,7 +33,7 @@ struct TMenuItem {
 using PMenuItem = TMenuItem*;
 
 struct TMenu {
-    PMenuItem Items = nullptr;    // owned list
+    PMenuItem Items = nullptr;  // owned list
     PMenuItem Default = nullptr;  // borrowed: the item a menu box first highlights
 };
 using PMenu = TMenu*;

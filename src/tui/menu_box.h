@@ -31,8 +31,8 @@ private:
     int Rows() const { return Size.Y - 2; }
     int IndexOf(PMenuItem item) const;  // position in the list, lines counted; -1 when absent
     void DrawItem(TDrawBuffer& b, PMenuItem item) const;
-    int top_ = 0;   // the list position shown on the first row
-    TPoint home_;   // the top left corner the box was opened at, in the owner's coordinates
+    int top_ = 0;  // the list position shown on the first row
+    TPoint home_;  // the top left corner the box was opened at, in the owner's coordinates
 };
 
 }  // namespace lecterna

@@ -1,11 +1,11 @@
 // TMenuView: the shared menu loop. A bar runs the loop while the user is in the menus; each box it drops
 // down runs its own loop inside it, through the owner's ExecView. A box hands an event it cannot use back
 // to its parent by putting it into the event queue and ending (the parent then reads it next).
-#include "objects/ascii_fold.h"
 #include "tui/menu_view.h"
 
 #include <vector>
 
+#include "objects/ascii_fold.h"
 #include "tui/group.h"
 #include "tui/program.h"
 
@@ -185,8 +185,7 @@ void TMenuView::HandleEvent(TEvent& event) {
         case evBroadcast:
             if (event.Command == cmCommandSetChanged && UpdateMenu()) DrawView();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -372,8 +371,7 @@ void TMenuView::MouseEventInLoop(TLoop& loop, TEvent& event) {
                 PassUp(loop, event, TExit::Passed);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -393,17 +391,14 @@ void TMenuView::OpenSubMenu(TLoop& loop) {
         case TExit::Escaped:
             loop.dropped = false;  // back in the bar, nothing dropped down
             break;
-        case TExit::Passed:
-            break;  // the event waits in the queue for this loop
+        case TExit::Passed: break;  // the event waits in the queue for this loop
         case TExit::PassedToBar:
             if (!IsBar()) {
                 exit_ = TExit::PassedToBar;
                 loop.done = true;
             }
             break;
-        case TExit::None:
-            loop.done = true;
-            break;
+        case TExit::None: loop.done = true; break;
     }
 }
 

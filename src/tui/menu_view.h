@@ -33,8 +33,8 @@ public:
     virtual TMenuView* NewSubView(const TRect& bounds, PMenu menu, TMenuView* parent);
 
     TMenuView* ParentMenu = nullptr;  // borrowed: the menu view this one was opened from
-    PMenu Menu = nullptr;             // borrowed
-    PMenuItem Current = nullptr;      // the highlighted item, while executing
+    PMenu Menu = nullptr;  // borrowed
+    PMenuItem Current = nullptr;  // the highlighted item, while executing
 
 protected:
     // How the loop of a box ended, for its parent to act on.
@@ -63,8 +63,8 @@ private:
     void OpenSubMenu(TLoop& loop);
     void Choose(TLoop& loop, PMenuItem item);
     void PassUp(TLoop& loop, TEvent& event, TExit how);
-    void MoveCurrent(int step);      // to the next (1) or previous (-1) item, wrapping round
-    void MoveToEdge(bool last);      // to the first or the last item
+    void MoveCurrent(int step);  // to the next (1) or previous (-1) item, wrapping round
+    void MoveToEdge(bool last);  // to the first or the last item
     PMenuItem FirstSelectable() const;
     void StartExecution(PMenuItem item, bool drop);
 };

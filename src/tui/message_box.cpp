@@ -75,7 +75,7 @@ std::string_view MessageBoxTitle(std::uint16_t options) {
 TRect MessageBoxBounds(std::string_view msg, std::uint16_t options, TPoint desktopSize) {
     int buttons = ButtonRowWidth(ButtonCount(options));
     int title = static_cast<int>(MessageBoxTitle(options).size()) + 8;  // room for the title and icons
-    int maxText = std::max(desktopSize.X - 2 * kSideSpace - 2, 1);     // leave room for the shadow
+    int maxText = std::max(desktopSize.X - 2 * kSideSpace - 2, 1);  // leave room for the shadow
     int text = std::max({LongestLine(msg), kMinTextWidth, buttons, title - 2 * kSideSpace});
     text = std::min(text, maxText);
     int lines = std::max(static_cast<int>(LayoutStaticText(msg, text).size()), 1);
@@ -122,8 +122,7 @@ std::uint16_t MessageBox(std::string_view msg, std::uint16_t options) {
     return result;
 }
 
-std::uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params,
-                         std::uint16_t options) {
+std::uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params, std::uint16_t options) {
     return MessageBox(FormatStr(format, params), options);
 }
 

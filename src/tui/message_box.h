@@ -17,9 +17,9 @@ namespace lecterna {
 class TDialog;
 
 // The kind, which gives the title.
-inline constexpr std::uint16_t mfWarning = 0x0000;       // "Warning"
-inline constexpr std::uint16_t mfError = 0x0001;         // "Error"
-inline constexpr std::uint16_t mfInformation = 0x0002;   // "Information"
+inline constexpr std::uint16_t mfWarning = 0x0000;  // "Warning"
+inline constexpr std::uint16_t mfError = 0x0001;  // "Error"
+inline constexpr std::uint16_t mfInformation = 0x0002;  // "Information"
 inline constexpr std::uint16_t mfConfirmation = 0x0003;  // "Confirm"
 // The buttons, shown in this order.
 inline constexpr std::uint16_t mfYesButton = 0x0100;
@@ -31,8 +31,7 @@ inline constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 
 std::uint16_t MessageBox(std::string_view msg, std::uint16_t options);
 // The message is FormatStr of format with params ("%s", "%d").
-std::uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params,
-                         std::uint16_t options);
+std::uint16_t MessageBox(std::string_view format, std::initializer_list<TFormatArg> params, std::uint16_t options);
 std::uint16_t MessageBoxRect(const TRect& bounds, std::string_view msg, std::uint16_t options);
 
 // The title of a kind.

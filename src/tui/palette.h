@@ -19,12 +19,12 @@ inline constexpr std::uint8_t kShadowAttr = 0x08;
 
 // Application palette entries.
 inline constexpr int apBackground = 1;  // the desktop pattern
-inline constexpr int apMenu = 2;        // 6 entries, see the menu layout
+inline constexpr int apMenu = 2;  // 6 entries, see the menu layout
 inline constexpr int apBlueWindow = 8;  // 8 entries each, see the window layout
 inline constexpr int apCyanWindow = 16;
 inline constexpr int apGrayWindow = 24;
 inline constexpr int apDialog = 32;  // 32 entries, see the dialog layout
-inline constexpr int apSearchHit = 64;   // the found text in a chapter window, of every window kind
+inline constexpr int apSearchHit = 64;  // the found text in a chapter window, of every window kind
 inline constexpr int apSearchMark = 65;  // the other places the search text stands
 inline constexpr int apSize = 65;
 

@@ -26,8 +26,7 @@ std::uint64_t SteadyMs() {
 }  // namespace
 
 TProgram::TProgram(TScreenDriver& driver)
-    : TGroup(TRect(0, 0, driver.Width(), driver.Height())), driver_(driver), screen_buffer_(driver),
-      clock_(SteadyMs) {
+    : TGroup(TRect(0, 0, driver.Width(), driver.Height())), driver_(driver), screen_buffer_(driver), clock_(SteadyMs) {
     Options = 0;
 }
 
@@ -104,9 +103,7 @@ TPalette TProgram::GetPalette() const { return Monochrome ? AppMonoPalette() : A
 void TProgram::Translate(const TInputEvent& in, TEvent& e) {
     e = TEvent{};
     switch (in.kind) {
-        case TInputKind::Key:
-            e.SetKey(in.keyCode, in.shiftState);
-            return;
+        case TInputKind::Key: e.SetKey(in.keyCode, in.shiftState); return;
         case TInputKind::MouseDown:
             e.What = evMouseDown;
             mouseButtons_ |= in.buttons;
@@ -124,11 +121,8 @@ void TProgram::Translate(const TInputEvent& in, TEvent& e) {
             e.What = evMouseWheel;
             e.Wheel = in.wheel;
             break;
-        case TInputKind::Resize:
-            ScreenResized();
-            return;
-        case TInputKind::None:
-            return;
+        case TInputKind::Resize: ScreenResized(); return;
+        case TInputKind::None: return;
     }
     e.Where = TPoint{in.x, in.y};
     e.Buttons = in.buttons;
@@ -177,9 +171,9 @@ void TProgram::GetEvent(TEvent& event) {
             if (Draining() && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
         }
     }
-    if (StatusLine && ((event.What == evKeyDown && !ModalClaimsKey(event.KeyCode)) ||
-                       (event.What == evMouseDown &&
-                        FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine)))
+    if (StatusLine &&
+        ((event.What == evKeyDown && !ModalClaimsKey(event.KeyCode)) ||
+         (event.What == evMouseDown && FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == StatusLine)))
         StatusLine->HandleEvent(event);
 }
 

@@ -137,11 +137,14 @@ bool TScrollBar::HandleKey(TKeyCode key) {
         TKeyCode code;
         int part;  // -1: to Min, -2: to Max
     };
-    static constexpr TKey kVertical[] = {{kbUp, sbUpArrow},     {kbDown, sbDownArrow}, {kbPgUp, sbPageUp},
-                                         {kbPgDn, sbPageDown},  {kbCtrlPgUp, -1},      {kbCtrlPgDn, -2}};
-    static constexpr TKey kHorizontal[] = {{kbLeft, sbLeftArrow}, {kbRight, sbRightArrow},
-                                           {kbCtrlLeft, sbPageLeft}, {kbCtrlRight, sbPageRight},
-                                           {kbHome, -1},            {kbEnd, -2}};
+    static constexpr TKey kVertical[] = {{kbUp, sbUpArrow},    {kbDown, sbDownArrow}, {kbPgUp, sbPageUp},
+                                         {kbPgDn, sbPageDown}, {kbCtrlPgUp, -1},      {kbCtrlPgDn, -2}};
+    static constexpr TKey kHorizontal[] = {{kbLeft, sbLeftArrow},
+                                           {kbRight, sbRightArrow},
+                                           {kbCtrlLeft, sbPageLeft},
+                                           {kbCtrlRight, sbPageRight},
+                                           {kbHome, -1},
+                                           {kbEnd, -2}};
     for (const TKey& k : Vertical() ? std::span<const TKey>(kVertical) : std::span<const TKey>(kHorizontal)) {
         if (k.code != key) continue;
         if (k.part == -1)
@@ -158,9 +161,7 @@ bool TScrollBar::HandleKey(TKeyCode key) {
 void TScrollBar::HandleEvent(TEvent& event) {
     TView::HandleEvent(event);
     switch (event.What) {
-        case evMouseDown:
-            TrackMouse(event);
-            break;
+        case evMouseDown: TrackMouse(event); break;
         case evMouseWheel:
             MoveBy(static_cast<std::int64_t>(event.Wheel) * kWheelLines * ArStep);
             ClearEvent(event);
@@ -168,8 +169,7 @@ void TScrollBar::HandleEvent(TEvent& event) {
         case evKeyDown:
             if ((State & sfVisible) && HandleKey(event.KeyCode)) ClearEvent(event);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -37,8 +37,7 @@ public:
 
     // Sets everything at once: Max is raised to Min and Value kept within them. Redraws when anything
     // shown changed and calls ScrollDraw when Value did.
-    void SetParams(std::int32_t value, std::int32_t min, std::int32_t max, std::int32_t pgStep,
-                   std::int32_t arStep);
+    void SetParams(std::int32_t value, std::int32_t min, std::int32_t max, std::int32_t pgStep, std::int32_t arStep);
     void SetRange(std::int32_t min, std::int32_t max);
     void SetStep(std::int32_t pgStep, std::int32_t arStep);
     void SetValue(std::int32_t value);

@@ -98,10 +98,10 @@ void TScroller::HandleEvent(TEvent& event) {
         (event.InfoPtr == HScrollBar || event.InfoPtr == VScrollBar) && event.InfoPtr) {
         ScrollDraw();
     } else if (event.What == evMouseWheel && VScrollBar) {
-        VScrollBar->SetValue(static_cast<int>(std::max<long long>(
-            VScrollBar->Min,
-            std::min<long long>(static_cast<long long>(VScrollBar->Value) + event.Wheel * kWheelLines * VScrollBar->ArStep,
-                                VScrollBar->Max))));
+        VScrollBar->SetValue(static_cast<int>(
+            std::max<long long>(VScrollBar->Min, std::min<long long>(static_cast<long long>(VScrollBar->Value) +
+                                                                         event.Wheel * kWheelLines * VScrollBar->ArStep,
+                                                                     VScrollBar->Max))));
         ClearEvent(event);
     }
 }

@@ -11,7 +11,7 @@ namespace lecterna {
 inline constexpr char kCentreMark = '\x03';
 
 struct TTextLine {
-    int indent = 0;    // columns before the text
+    int indent = 0;  // columns before the text
     std::string text;  // at most the width, without the centre mark
 };
 

@@ -29,8 +29,7 @@ struct TStatusDef {
 };
 using PStatusDef = TStatusDef*;
 
-PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, TCommand command,
-                         PStatusItem next = nullptr);
+PStatusItem NewStatusKey(std::string_view text, TKeyCode keyCode, TCommand command, PStatusItem next = nullptr);
 PStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, PStatusItem items, PStatusDef next = nullptr);
 
 // Frees defs, every definition after it and all their items. nullptr is ignored.

@@ -102,8 +102,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
             if (event.Command == cmCommandSetChanged) DrawView();
             if (event.Command == cmIdle) Update();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

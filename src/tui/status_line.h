@@ -23,8 +23,8 @@ public:
     // Follows the help context of the innermost modal view, redrawing when its definition changes.
     void Update();
 
-    PStatusDef Defs = nullptr;     // owned
-    PStatusItem Items = nullptr;   // borrowed: the keys of the current definition
+    PStatusDef Defs = nullptr;  // owned
+    PStatusItem Items = nullptr;  // borrowed: the keys of the current definition
 
 private:
     // The shown key at column x, or nullptr.

@@ -85,9 +85,7 @@ void TView::SetState(std::uint16_t state, bool enable) {
             if (Options & ofSelectable) Owner->ResetCurrent();
             break;
         case sfCursorVis:
-        case sfCursorIns:
-            UpdateCursor();
-            break;
+        case sfCursorIns: UpdateCursor(); break;
         case sfShadow: {
             // The shadow's cells, whether it was just cast or just taken away.
             TRect r = GetBounds();
@@ -99,8 +97,7 @@ void TView::SetState(std::uint16_t state, bool enable) {
             UpdateCursor();
             Message(Owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -210,9 +207,7 @@ TPoint TView::MakeLocal(TPoint source) const {
 
 bool TView::MouseInView(TPoint mouse) const { return GetExtent().Contains(MakeLocal(mouse)); }
 
-bool TView::ContainsMouse(const TEvent& event) const {
-    return (State & sfVisible) && MouseInView(event.Where);
-}
+bool TView::ContainsMouse(const TEvent& event) const { return (State & sfVisible) && MouseInView(event.Where); }
 
 // ---- modal execution, validation, data ----
 

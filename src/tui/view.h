@@ -28,9 +28,9 @@ inline constexpr std::uint16_t sfVisible = 0x0001;
 inline constexpr std::uint16_t sfCursorVis = 0x0002;
 inline constexpr std::uint16_t sfCursorIns = 0x0004;  // block cursor
 inline constexpr std::uint16_t sfShadow = 0x0008;
-inline constexpr std::uint16_t sfActive = 0x0010;    // in the active window
+inline constexpr std::uint16_t sfActive = 0x0010;  // in the active window
 inline constexpr std::uint16_t sfSelected = 0x0020;  // the current view of its owner
-inline constexpr std::uint16_t sfFocused = 0x0040;   // selected, and every owner up to the program too
+inline constexpr std::uint16_t sfFocused = 0x0040;  // selected, and every owner up to the program too
 inline constexpr std::uint16_t sfDragging = 0x0080;
 inline constexpr std::uint16_t sfDisabled = 0x0100;
 inline constexpr std::uint16_t sfModal = 0x0200;
@@ -145,7 +145,7 @@ public:
     // Reads mouse events until one in mask (true) or a button release (false).
     bool MouseEvent(TEvent& event, std::uint16_t mask);
     TPoint MakeGlobal(TPoint source) const;  // view to screen coordinates
-    TPoint MakeLocal(TPoint source) const;   // screen to view coordinates
+    TPoint MakeLocal(TPoint source) const;  // screen to view coordinates
     bool MouseInView(TPoint mouse) const;  // mouse in screen coordinates
     // True for the view whose bounds hold the point in the owner's coordinates (a mouse event's target).
     bool ContainsMouse(const TEvent& event) const;
@@ -181,7 +181,7 @@ public:
 
     // Fields, public as in the classic framework.
     TGroup* Owner = nullptr;  // borrowed: the group that owns this view
-    TView* Next = nullptr;    // the next view behind in the owner's circular list
+    TView* Next = nullptr;  // the next view behind in the owner's circular list
     TPoint Origin;
     TPoint Size;
     TPoint Cursor;
@@ -204,8 +204,7 @@ private:
     friend class TGroup;
     friend class TDrawing;
     void WriteRow(int x, int y, const TCell* cells, int count);
-    void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
-                  std::uint8_t mode);
+    void MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, std::uint8_t mode);
     void DragByMouse(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
     void DragByKeys(TEvent& event, std::uint8_t mode, const TRect& limits, TPoint minSize, TPoint maxSize);
 };

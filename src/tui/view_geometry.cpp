@@ -88,8 +88,7 @@ void TView::GrowTo(int x, int y) {
     Locate(r);
 }
 
-void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize,
-                     std::uint8_t mode) {
+void TView::MoveGrow(TPoint p, TPoint s, const TRect& limits, TPoint minSize, TPoint maxSize, std::uint8_t mode) {
     s.X = Range(s.X, minSize.X, maxSize.X);
     s.Y = Range(s.Y, minSize.Y, maxSize.Y);
     // Some part of the view stays within the limits; the limit flags keep whole edges inside.
@@ -118,8 +117,7 @@ void FollowOwnerSize(TPoint size, TPoint& seen, TRect& limits, TPoint& maxSize) 
 
 }  // namespace
 
-void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize,
-                        TPoint maxSize) {
+void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize, TPoint maxSize) {
     bool move = mode & dmDragMove;
     TRect limits = startLimits;
     TPoint seen = Owner->Size;
@@ -137,8 +135,7 @@ void TView::DragByMouse(TEvent& event, std::uint8_t mode, const TRect& startLimi
     apply();  // the release point counts too
 }
 
-void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize,
-                       TPoint maxSize) {
+void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& startLimits, TPoint minSize, TPoint maxSize) {
     TRect limits = startLimits;
     TPoint seen = Owner->Size;
     TRect saved = GetBounds();
@@ -166,10 +163,18 @@ void TView::DragByKeys(TEvent& event, std::uint8_t mode, const TRect& startLimit
             case kbDown: change(0, 1); break;
             case kbCtrlLeft: change(-8, 0); break;
             case kbCtrlRight: change(8, 0); break;
-            case kbHome: if (moving) p.X = limits.A.X; break;
-            case kbEnd: if (moving) p.X = limits.B.X - s.X; break;
-            case kbPgUp: if (moving) p.Y = limits.A.Y; break;
-            case kbPgDn: if (moving) p.Y = limits.B.Y - s.Y; break;
+            case kbHome:
+                if (moving) p.X = limits.A.X;
+                break;
+            case kbEnd:
+                if (moving) p.X = limits.B.X - s.X;
+                break;
+            case kbPgUp:
+                if (moving) p.Y = limits.A.Y;
+                break;
+            case kbPgDn:
+                if (moving) p.Y = limits.B.Y - s.Y;
+                break;
             default: break;
         }
         MoveGrow(p, s, limits, minSize, maxSize, mode);

@@ -58,8 +58,8 @@ void TWindow::HandleEvent(TEvent& event) {
                     TRect limits = Owner->GetExtent();
                     TPoint min, max;
                     SizeLimits(min, max);
-                    DragView(event, static_cast<std::uint8_t>(DragMode | (Flags & (wfMove | wfGrow))), limits,
-                             min, max);
+                    DragView(event, static_cast<std::uint8_t>(DragMode | (Flags & (wfMove | wfGrow))), limits, min,
+                             max);
                     ClearEvent(event);
                 }
                 break;
@@ -82,8 +82,7 @@ void TWindow::HandleEvent(TEvent& event) {
                     ClearEvent(event);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     } else if (event.What == evKeyDown) {
         if (event.KeyCode == kbTab) {

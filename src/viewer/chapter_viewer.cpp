@@ -7,9 +7,9 @@
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "tui/desktop.h"
-#include "tui/program.h"
 #include "tui/draw_buffer.h"
 #include "tui/frame.h"
+#include "tui/program.h"
 #include "tui/scroll_bar.h"
 #include "tui/window.h"
 #include "viewer/search_marks.h"
@@ -29,8 +29,8 @@ constexpr int kMarkColor = 4;
 
 // Paints the places the marked text stands in text (shown from cell 0 of b on) with mark, the first one
 // in hit instead when hit is not 0.
-void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper, std::uint8_t hit,
-                std::uint8_t mark, int width) {
+void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper, std::uint8_t hit, std::uint8_t mark,
+                int width) {
     std::size_t at = FindUpper(text, upper);
     for (; at != std::string_view::npos && at < static_cast<std::size_t>(width);
          at = FindUpper(text, upper, at + upper.size())) {
@@ -55,8 +55,8 @@ std::unique_ptr<TChapterViewer> TChapterViewer::InitLines(const TRect& bounds, T
     return v;
 }
 
-std::unique_ptr<TChapterViewer> TChapterViewer::Init(const TRect& bounds, PChapter chapter,
-                                                     TScrollBar* hScrollBar, TScrollBar* vScrollBar) {
+std::unique_ptr<TChapterViewer> TChapterViewer::Init(const TRect& bounds, PChapter chapter, TScrollBar* hScrollBar,
+                                                     TScrollBar* vScrollBar) {
     auto v = InitLines(bounds, hScrollBar, vScrollBar, nullptr);
     v->SetChapter(chapter);
     return v;

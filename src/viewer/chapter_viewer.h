@@ -39,8 +39,7 @@ class TChapterViewer : public TScroller {
 public:
     // A viewer over bounds driven by the two bars (either may be nullptr), owning lines (may be empty).
     static std::unique_ptr<TChapterViewer> InitLines(const TRect& bounds, TScrollBar* hScrollBar,
-                                                     TScrollBar* vScrollBar,
-                                                     std::unique_ptr<THugeCollection> lines);
+                                                     TScrollBar* vScrollBar, std::unique_ptr<THugeCollection> lines);
     // A viewer over bounds showing chapter (borrowed, may be nullptr).
     static std::unique_ptr<TChapterViewer> Init(const TRect& bounds, PChapter chapter, TScrollBar* hScrollBar,
                                                 TScrollBar* vScrollBar);
@@ -90,7 +89,7 @@ public:
     static std::string PageRule(const std::string& label, int width);
 
     THugeCollection* Lines = nullptr;  // the lines shown; owned only when they came through SetLines
-    PChapter Chapter = nullptr;        // borrowed; nullptr when no chapter is shown
+    PChapter Chapter = nullptr;  // borrowed; nullptr when no chapter is shown
 
 protected:
     TChapterViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar);

@@ -12,8 +12,8 @@ namespace lecterna {
 namespace {
 
 constexpr int kMaxTitleWidth = 24;
-constexpr char kPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelected, wcScrollerNormal,
-                             wcFramePassive,   wcSearchHit};
+constexpr char kPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelected,
+                             wcScrollerNormal, wcFramePassive,   wcSearchHit};
 
 std::string Title(const TBook& book, int chapter) {
     PChapter c = book.Chapter(chapter);
@@ -22,8 +22,8 @@ std::string Title(const TBook& book, int chapter) {
 
 }  // namespace
 
-TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, const TBook& book,
-                                   TMatchList list, TCommand openCommand)
+TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, const TBook& book, TMatchList list,
+                                   TCommand openCommand)
     : TListViewer(bounds, 1, nullptr, vScrollBar), book_(book), list_(std::move(list)), openCommand_(openCommand) {
     GrowMode = gfGrowHiX | gfGrowHiY;
     int lastChapter = 0;
@@ -96,16 +96,15 @@ void TMatchListViewer::SelectItem(int item) {
     Message(Application, evCommand, openCommand_, &hit);
 }
 
-TMatchListWindow::TMatchListWindow(const TRect& bounds, std::string_view title)
-    : TWindow(bounds, title, wnNoNumber) {
+TMatchListWindow::TMatchListWindow(const TRect& bounds, std::string_view title) : TWindow(bounds, title, wnNoNumber) {
     Options |= ofTileable;
 }
 
 std::unique_ptr<TMatchListWindow> TMatchListWindow::Init(const TRect& bounds, const TBook& book, TMatchList list,
                                                          TCommand openCommand) {
     const std::size_t count = list.Hits.size() + static_cast<std::size_t>(list.More);
-    std::string title = "Find all \"" + list.Text.substr(0, 40) + "\": " + std::to_string(count) +
-                        (count == 1 ? " line" : " lines");
+    std::string title =
+        "Find all \"" + list.Text.substr(0, 40) + "\": " + std::to_string(count) + (count == 1 ? " line" : " lines");
     std::unique_ptr<TMatchListWindow> w(new TMatchListWindow(bounds, title));
     TRect r = w->GetExtent();
     r.Grow(-1, -1);

@@ -12,9 +12,9 @@
 namespace lecterna {
 
 struct TSearchMarks {
-    std::string Upper;                   // the search text upper-cased (a to z); empty: no marks
+    std::string Upper;  // the search text upper-cased (a to z); empty: no marks
     const TChapter* HitChapter = nullptr;  // the chapter of the match shown; compared, never read
-    std::int32_t HitLine = -1;           // its line there
+    std::int32_t HitLine = -1;  // its line there
     bool Active() const { return !Upper.empty(); }
 };
 

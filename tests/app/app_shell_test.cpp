@@ -2,8 +2,8 @@
 // box, quitting, and the closing of chapter windows.
 #include <gtest/gtest.h>
 
-#include "app_test_harness.h"
 #include "app/maker_texts.h"
+#include "app_test_harness.h"
 #include "tui/frame.h"
 
 namespace lecterna {
@@ -36,7 +36,7 @@ TEST(AppShell, MenuBarAndStatusLine) {
     EXPECT_EQ(ui.Row(0).substr(0, 27), "  File  Edit  Window  Help ");
     EXPECT_EQ(ui.Row(24).substr(0, 53), "  Exit  F3 Open  Alt+F3 Close  Ctrl+F3 Close Book  F1");
     EXPECT_EQ(AttrOf(ui, "F3 Open"), 0x74);
-    EXPECT_EQ(AttrOf(ui, "Alt+F3 Close"), 0x78);      // no window: greyed
+    EXPECT_EQ(AttrOf(ui, "Alt+F3 Close"), 0x78);  // no window: greyed
     EXPECT_EQ(AttrOf(ui, "Ctrl+F3 Close Book"), 0x78);  // no book: greyed
 }
 
@@ -46,11 +46,11 @@ TEST(AppShell, StartUpGreysWhatNeedsABookOrAWindow) {
         const char* item;
         bool greyed;
     } rows[] = {
-        {kbAltF, "Open", false},       {kbAltF, "Close  ", true},  {kbAltF, "Print  ", true},
+        {kbAltF, "Open", false},       {kbAltF, "Close  ", true},     {kbAltF, "Print  ", true},
         {kbAltF, "Print all", true},   {kbAltF, "Print range", true}, {kbAltF, "Printer setup", true},
-        {kbAltF, "DOS shell", false},  {kbAltF, "Exit", false},    {kbAltE, "Search  ", true},
-        {kbAltE, "Search Next", true}, {kbAltW, "Tile", false},    {kbAltW, "Cascade", false},
-        {kbAltW, "Close all", true},   {kbAltW, "Close   ", true}, {kbAltW, "Zoom", true},
+        {kbAltF, "DOS shell", false},  {kbAltF, "Exit", false},       {kbAltE, "Search  ", true},
+        {kbAltE, "Search Next", true}, {kbAltW, "Tile", false},       {kbAltW, "Cascade", false},
+        {kbAltW, "Close all", true},   {kbAltW, "Close   ", true},    {kbAltW, "Zoom", true},
         {kbAltW, "Next", true},        {kbAltH, "About", false},
     };
     for (const Row& r : rows) {
@@ -116,7 +116,8 @@ TEST(AppShell, MenusOpenWithF10AndAltLetters) {
 }
 
 TEST(AppShell, AltXAndExitQuit) {
-    for (std::vector<TKeyCode> keys : {std::vector<TKeyCode>{kbAltX}, {kbAltF, 'x'}, {kbF10, kbEnter, kbEnd, kbEnter}}) {
+    for (std::vector<TKeyCode> keys :
+         {std::vector<TKeyCode>{kbAltX}, {kbAltF, 'x'}, {kbF10, kbEnter, kbEnd, kbEnter}}) {
         TAppHarness ui;
         for (TKeyCode k : keys) ui.Key(k);
         EXPECT_TRUE(ui.Run());
@@ -345,8 +346,7 @@ TEST(AppShell, TinyScreensDoNotBreakTheMenusOrTheAboutBox) {
         SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h));
         TAppHarness ui({}, r.w, r.h);
         ASSERT_TRUE(ui.Ok());
-        for (TKeyCode k : {kbAltF, kbDown, kbEnd, kbUp, kbRight, kbEsc, kbEsc, kbAltH, kbEnter, kbEsc})
-            ui.Key(k);
+        for (TKeyCode k : {kbAltF, kbDown, kbEnd, kbUp, kbRight, kbEsc, kbEsc, kbAltH, kbEnter, kbEsc}) ui.Key(k);
         ui.Command(cmAbout);
         ui.Then([&] { ui.Key(kbEnter); });
         EXPECT_FALSE(ui.Run());

@@ -67,8 +67,7 @@ protected:
 
 class TStartScreensHarness : public TUiHarness {
 public:
-    TStartScreensHarness(std::vector<std::string> args, int width, int height,
-                         std::vector<std::string>* screens)
+    TStartScreensHarness(std::vector<std::string> args, int width, int height, std::vector<std::string>* screens)
         : TUiHarness(width, height, [args, screens](TScreenDriver& d) {
               return TStartScreensApp::Make(d, TArguments(args), screens);
           }) {}

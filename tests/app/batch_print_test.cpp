@@ -1,11 +1,11 @@
 // Printing from scripts without the screen: what is printed (the same bytes as Print all), the exit
 // status, the failures on standard error, and when a command line prints this way.
-#include <gtest/gtest.h>
+#include "app/batch_print.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/batch_print.h"
 #include "print_fixture.h"
 
 namespace lecterna {
@@ -34,10 +34,10 @@ int BatchPrint(const std::vector<std::string>& args, const std::string& errFile,
 class BatchPrintTest : public PrintTest {};
 
 TEST_F(BatchPrintTest, PrintsTheBookAsPrintAllDoes) {
-    const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=40\r\nMarginBottom=20\r\n"
-                                       "LinesPerPage=24\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
-                                       {{"One", Lines("a", 30), "PageNumbers=TRUE\r\nStartPage=1\r\n"},
-                                        {"Two", Lines("b", 3)}});
+    const std::string book = WriteBook(
+        "Title=Guide\r\nMargins=TRUE\r\nMarginRight=40\r\nMarginBottom=20\r\n"
+        "LinesPerPage=24\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+        {{"One", Lines("a", 30), "PageNumbers=TRUE\r\nStartPage=1\r\n"}, {"Two", Lines("b", 3)}});
     const std::string batchOut = folder / "batch.prn";
     std::string errors;
     for (const char* option : {"--print=", "/p="}) {
@@ -56,9 +56,10 @@ TEST_F(BatchPrintTest, PrintsTheBookAsPrintAllDoes) {
 
 TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
     const std::string good = WriteBook("Title=T\r\n", {{"One", Lines("a", 3)}});
-    const std::string noRoom = WriteBook("Margins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
-                                         "MarginBottom=10\r\nMarginRight=80\r\n",
-                                         {{"One", Lines("a", 3)}}, "noroom.bk");
+    const std::string noRoom = WriteBook(
+        "Margins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
+        "MarginBottom=10\r\nMarginRight=80\r\n",
+        {{"One", Lines("a", 3)}}, "noroom.bk");
     const std::string holed = WriteBook("", {{"One", Lines("a", 3)}, {"Two", "b\r\n"}}, "holed.bk");
     ::unlink((folder / "ch2.txt").c_str());
     const std::string out = folder / "out.prn";
@@ -67,18 +68,24 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
         std::vector<std::string> args;
         std::string errors;
     } rows[] = {
-        {"missing book", {"--print=" + (folder / "missing.bk"), "--port=" + out},
+        {"missing book",
+         {"--print=" + (folder / "missing.bk"), "--port=" + out},
          "Error opening book file. " + (folder / "missing.bk") + ": not found.\n"},
-        {"not a book", {"--print=" + (folder / "ch1.txt"), "--port=" + out},
+        {"not a book",
+         {"--print=" + (folder / "ch1.txt"), "--port=" + out},
          "Error in book file, line 1. " + (folder / "ch1.txt") + ": an entry before any section.\n"},
         {"port without a device", {"--print=" + good, "--port=LPT3"}, "Printer not ready (LPT3).\n"},
-        {"print file that cannot be made", {"--print=" + good, "--port=" + (folder / "no/x.prn")},
+        {"print file that cannot be made",
+         {"--print=" + good, "--port=" + (folder / "no/x.prn")},
          "Error writing print file.\n"},
-        {"no room for text", {"--print=" + noRoom, "--port=" + out},
+        {"no room for text",
+         {"--print=" + noRoom, "--port=" + out},
          "Nothing was printed: a page has no room for text (Top 50, Bottom 10).\n"},
         {"a chapter file missing", {"--print=" + holed, "--port=" + out}, "ch2.txt: Error opening chapter file.\n"},
-        {"batch without a book to print", {"--batch", "/b=" + good}, "Nothing to print: --batch prints the book of "
-                                                                     "--print=BOOK.\n"},
+        {"batch without a book to print",
+         {"--batch", "/b=" + good},
+         "Nothing to print: --batch prints the book of "
+         "--print=BOOK.\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -95,9 +102,8 @@ TEST(BatchPrint, WhenTheCommandLinePrintsWithoutTheScreen) {
         std::vector<std::string> args;
         bool terminal, batch;
     } rows[] = {
-        {{"/p=x.bk"}, true, false},          {{"/p=x.bk"}, false, true},
-        {{"--batch", "/p=x.bk"}, true, true}, {{"/b=x.bk"}, false, false},
-        {{}, false, false},                  {{"--batch"}, true, true},
+        {{"/p=x.bk"}, true, false},  {{"/p=x.bk"}, false, true}, {{"--batch", "/p=x.bk"}, true, true},
+        {{"/b=x.bk"}, false, false}, {{}, false, false},         {{"--batch"}, true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.args) + (row.terminal ? " with" : " without") + " a terminal");

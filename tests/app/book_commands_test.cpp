@@ -1,7 +1,6 @@
 // Opening and closing books on the memory driver: the book option in its forms, books that cannot be
 // opened and the messages that say why, the Index menu, chapter windows and Close Book.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -34,8 +33,7 @@ std::vector<std::pair<std::string, TCommand>> IndexItems(TLoggingApp& app) {
 TChapterWindow* Front() { return dynamic_cast<TChapterWindow*>(Desktop->First()); }
 
 bool BookCommandsEnabled() {
-    return TView::CommandEnabled(cmCloseBook) && TView::CommandEnabled(cmSearch) &&
-           TView::CommandEnabled(cmSearchNext);
+    return TView::CommandEnabled(cmCloseBook) && TView::CommandEnabled(cmSearch) && TView::CommandEnabled(cmSearchNext);
 }
 
 TEST_F(ReadingTest, BookOptionFormsOpenTheBook) {
@@ -45,9 +43,9 @@ TEST_F(ReadingTest, BookOptionFormsOpenTheBook) {
         std::string arg;
         bool fromFolder;  // the current folder is the temporary folder, so the path may be relative
     } rows[] = {
-        {"/b= absolute", "/b=" + path, false},   {"/B= relative", "/B=sub/guide.bk", true},
+        {"/b= absolute", "/b=" + path, false},     {"/B= relative", "/B=sub/guide.bk", true},
         {"-b= relative", "-b=sub/guide.bk", true}, {"--book= absolute", "--book=" + path, false},
-        {"bare path", "sub/guide.bk", true},     {"dotted relative", "/b=./sub/../sub/guide.bk", true},
+        {"bare path", "sub/guide.bk", true},       {"dotted relative", "/b=./sub/../sub/guide.bk", true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -109,9 +107,10 @@ TEST_F(ReadingTest, BookThatCannotBeOpenedSaysWhyAndLeavesNoBook) {
         {"missing folder", folder / "nowhere/guide.bk", "Error opening book file.", ": not found."},
         {"a folder", folder.Path(), "Error opening book file.", ": a folder."},
         {"a device", "/dev/null", "Error opening book file.", ": not a regular file."},
-        {"syntax error", folder.Write("bad.bk", "[BOOK]\r\nTitle=x\r\nno equals here\r\n"), "Error in book file, line 3.",
-         ": a line without \"=\"."},
-        {"no BOOK section", folder.Write("nobook.bk", "[Chapter]\r\nFILE=x.txt\r\n"), "Not a book file: no BOOK section.", ""},
+        {"syntax error", folder.Write("bad.bk", "[BOOK]\r\nTitle=x\r\nno equals here\r\n"),
+         "Error in book file, line 3.", ": a line without \"=\"."},
+        {"no BOOK section", folder.Write("nobook.bk", "[Chapter]\r\nFILE=x.txt\r\n"),
+         "Not a book file: no BOOK section.", ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -151,7 +150,8 @@ TEST_F(ReadingTest, FailedOpenKeepsTheOpenBook) {
         Ui().Then([&] { shown = Ui().Screen(); });
         App().LoadBook(path);
         EXPECT_TRUE(shown.find("Error in book file, line 1.") != std::string::npos ||
-                    shown.find("Error opening book file.") != std::string::npos) << shown;
+                    shown.find("Error opening book file.") != std::string::npos)
+            << shown;
         EXPECT_EQ(CurrentBook, open);
         ASSERT_NE(Front(), nullptr);
         EXPECT_EQ(Front()->Title, "Chapter 2");
@@ -298,7 +298,8 @@ TEST_F(ReadingTest, IndexListsShownChaptersWithTheirCommands) {
     std::string thirtyOne = "Thirty-one characters, exactly.";
     ASSERT_EQ(forty.size(), 40u);
     ASSERT_EQ(thirtyOne.size(), 31u);
-    std::string path = WriteBook("book.bk", {{"~P~reface", "p"}, {"Hidden", "h", false}, {forty, "f"}, {thirtyOne, "t"}});
+    std::string path =
+        WriteBook("book.bk", {{"~P~reface", "p"}, {"Hidden", "h", false}, {forty, "f"}, {thirtyOne, "t"}});
     Start({"/b=" + path});
     auto items = IndexItems(App());
     std::vector<std::pair<std::string, TCommand>> expected = {
@@ -416,7 +417,10 @@ TEST_F(ReadingTest, ChapterWindowRefusedForLackOfMemoryShowsTheBox) {
         THeapLimitScope cap(HeapUsed() + kSafetyPoolSize / 2);  // inside the safety pool: memory is low
         ASSERT_TRUE(LowMemory());
         Ui().Command(1101);
-        Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+        Ui().Then([&] {
+            box = Ui().Screen();
+            Ui().Key(kbEnter);
+        });
         Ui().Run();
     }
     EXPECT_NE(box.find("Out of memory."), std::string::npos) << box;
@@ -439,7 +443,10 @@ TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
     EXPECT_EQ(CurrentBook->Chapter(1)->UnshownChars, 2);
     std::string box;
     Ui().Command(1101);
-    Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+    Ui().Then([&] {
+        box = Ui().Screen();
+        Ui().Key(kbEnter);
+    });
     Ui().Run();
     EXPECT_NE(box.find("2 characters of this chapter cannot be shown and read as \"?\"."), std::string::npos) << box;
     ASSERT_NE(Front(), nullptr);
@@ -459,7 +466,10 @@ TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
     Ui().Key(kbAltS);
     Ui().Text("caf");
     Ui().Key(kbEnter);
-    Ui().Then([&] { box = Ui().Screen(); Ui().Key(kbEnter); });
+    Ui().Then([&] {
+        box = Ui().Screen();
+        Ui().Key(kbEnter);
+    });
     Ui().Run();
     EXPECT_NE(box.find("2 characters of this chapter cannot be shown"), std::string::npos) << box;
     ASSERT_NE(Front(), nullptr);

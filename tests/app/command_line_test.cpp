@@ -31,9 +31,7 @@ std::string CaptureConsole(F fn) {
     return ReadFile(path);
 }
 
-TCommandLine Parse(std::vector<std::string> args) {
-    return ParseCommandLine(TArguments(std::move(args)));
-}
+TCommandLine Parse(std::vector<std::string> args) { return ParseCommandLine(TArguments(std::move(args))); }
 
 const char kUsage[] =
     "\r"
@@ -87,13 +85,13 @@ TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
         {"--print=/home/x/guide.bk", false},
         {"/l=/dev/lp0?", false},
         {"--port=lp:hp", false},
-        {book, false},                 // a bare path to a book, full of h's
+        {book, false},  // a bare path to a book, full of h's
         {"/home/x/missing.bk", false},  // named like a book: opened, so its error box tells what is wrong
         {"/home/x/missing.txt", false},  // a path: it gets the message for naming nothing
         {"x/h", false},
-        {"chapter", true},               // names nothing: an H is an H
-        {dir.Path() + "/help", false},   // a folder to open
-        {"/bhelp", true},              // the wide classic book form is not spared
+        {"chapter", true},  // names nothing: an H is an H
+        {dir.Path() + "/help", false},  // a folder to open
+        {"/bhelp", true},  // the wide classic book form is not spared
         {"--version", false},
         {"guide.bk", false},
         {"", false},
@@ -202,7 +200,10 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
         {"a book option after texts", {other, "/b=x.bk"}, "x.bk", {}, ""},
         {"names nothing", {"missin"}, "", {}, "No file or folder named \"missin\"."},
         {"a path with h naming nothing", {"/usr/share/x"}, "", {}, "No file or folder named \"/usr/share/x\"."},
-        {"names no book", {dir.Path() + "/missing.bk"}, "", {},
+        {"names no book",
+         {dir.Path() + "/missing.bk"},
+         "",
+         {},
          "No file or folder named \"" + dir.Path() + "/missing.bk\"."},
         {"an unknown switch", {"/x", "-q"}, "", {}, ""},
         {"a book path too long", {"/b=" + tooLong}, tooLong, {}, "A path is longer than 4095 characters."},

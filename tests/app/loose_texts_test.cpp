@@ -6,9 +6,9 @@
 
 #include "app/app_commands.h"
 #include "book/loose_book.h"
+#include "reading_fixture.h"
 #include "tui/desktop.h"
 #include "tui/scroll_bar.h"
-#include "reading_fixture.h"
 #include "viewer/chapter_window.h"
 
 namespace lecterna {
@@ -98,7 +98,8 @@ TEST_F(ReadingTest, WideLinesScrollSideways) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Viewer->Limit.X, 150);
     ASSERT_NE(w->Viewer->HScrollBar, nullptr);
-    EXPECT_EQ(w->Viewer->HScrollBar->Max, 150 - 78) << w->Viewer->HScrollBar->GetState(sfVisible) << " size " << w->Viewer->Size.X;
+    EXPECT_EQ(w->Viewer->HScrollBar->Max, 150 - 78)
+        << w->Viewer->HScrollBar->GetState(sfVisible) << " size " << w->Viewer->Size.X;
     // The window fills the 80x23 desktop: its text starts at screen column 1 of row 2.
     EXPECT_EQ(Ui().Text(1, 2, 12), "<0-------><1");
     Ui().Key(kbRight);

@@ -1,8 +1,9 @@
 // Page numbers as the user reads and types them for Print range, the pages a chapter prints, and the
 // printer port names.
+#include "app/page_span.h"
+
 #include <gtest/gtest.h>
 
-#include "app/page_span.h"
 #include "app/print_port.h"
 #include "app/print_range_dialog.h"
 #include "support/temp_dir.h"
@@ -15,13 +16,25 @@ TEST(PageNumbers, TypedNumbersAreDecimalOrRomanAsPrinted) {
         bool ok;
         std::int64_t page;
     } rows[] = {
-        {"12", true, 12},          {" 7 ", true, 7},          {"0", true, 0},
-        {"007", true, 7},          {"iv", true, 4},           {"IV", true, 4},
-        {"mmmcmxcix", true, 3999}, {"MMMDCCCLXXXVIII", true, 3888},
-        {"iiii", false, 0},        {"ic", false, 0},          {"vx", false, 0},
-        {"", false, 0},            {"   ", false, 0},        {"-1", false, 0},
-        {"+3", false, 0},          {"1x", false, 0},          {"1 2", false, 0},
-        {"999999999999999999", true, 999999999999999999}, {"9999999999999999999", false, 0},
+        {"12", true, 12},
+        {" 7 ", true, 7},
+        {"0", true, 0},
+        {"007", true, 7},
+        {"iv", true, 4},
+        {"IV", true, 4},
+        {"mmmcmxcix", true, 3999},
+        {"MMMDCCCLXXXVIII", true, 3888},
+        {"iiii", false, 0},
+        {"ic", false, 0},
+        {"vx", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-1", false, 0},
+        {"+3", false, 0},
+        {"1x", false, 0},
+        {"1 2", false, 0},
+        {"999999999999999999", true, 999999999999999999},
+        {"9999999999999999999", false, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string("\"") + r.text + "\"");
@@ -42,7 +55,7 @@ TEST(PageNumbers, RangeMustMeetTheChapterPages) {
         const char* last;
         bool ok;
     } rows[] = {
-        {"3", "6", true}, {"1", "3", true}, {"6", "60", true}, {"4", "4", true},
+        {"3", "6", true},  {"1", "3", true},  {"6", "60", true}, {"4", "4", true},
         {"1", "2", false}, {"7", "9", false}, {"5", "4", false}, {"", "4", false},
     };
     for (const Row& r : rows) {
@@ -64,11 +77,14 @@ TEST(PageSpan, CountsThePagesAChapterPrints) {
     for (int i = 0; i < 25; ++i) text += "line\r\n";
     folder.Write("ch.txt", text);
     folder.Write("empty.txt", "");
-    const std::string book = folder.Write(
-        "b.bk", "[BOOK]\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\n"
-                "[A]\r\nFILE=" + (folder / "ch.txt") +
-                "\r\nPageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=roman\r\n"
-                "[B]\r\nFILE=" + (folder / "ch.txt") + "\r\n[C]\r\nFILE=" + (folder / "empty.txt") + "\r\n");
+    const std::string book =
+        folder.Write("b.bk",
+                     "[BOOK]\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\n"
+                     "[A]\r\nFILE=" +
+                         (folder / "ch.txt") +
+                         "\r\nPageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=roman\r\n"
+                         "[B]\r\nFILE=" +
+                         (folder / "ch.txt") + "\r\n[C]\r\nFILE=" + (folder / "empty.txt") + "\r\n");
     std::unique_ptr<TBook> b = TBook::Init(book);
     ASSERT_NE(b, nullptr);
     const TPageSpan a = ChapterPageSpan(b->Chapter(1), b.get());

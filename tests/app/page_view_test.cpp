@@ -22,7 +22,8 @@ protected:
                                      "Title=Paged\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginBottom=10\r\n"
                                      "MarginRight=60\r\nFooter=TRUE\r\n");
         // The chapter numbers its pages from 5 in roman numerals.
-        folder.Write("pages.bk", testing::ReadFile(path) + "PageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=ROMAN\r\n");
+        folder.Write("pages.bk",
+                     testing::ReadFile(path) + "PageNumbers=TRUE\r\nStartPage=5\r\nPageNumberStyle=ROMAN\r\n");
         Start({"/b=" + path});
         Ui().Command(cmChapterBase + 1);
         Ui().Run();
@@ -127,7 +128,8 @@ TEST_F(PageViewTest, PreviewShowsThePrintedPagesInBoxes) {
         };
         std::string top = text(at++);
         EXPECT_NE(top.find(" page " + std::to_string(p + 1) + " of " + std::to_string(printed.size()) + " "),
-                  std::string::npos) << top;
+                  std::string::npos)
+            << top;
         for (const std::string& l : printed[p]) {
             std::string shown = text(at++);
             ASSERT_GE(shown.size(), 2u);

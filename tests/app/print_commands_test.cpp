@@ -32,7 +32,7 @@ TEST_F(PrintTest, CommandsFollowTheBookAndItsChapterWindows) {
     struct Step {
         const char* name;
         std::function<void()> act;
-        bool bookCommands;     // Print all, Printer setup
+        bool bookCommands;  // Print all, Printer setup
         bool chapterCommands;  // Print, Print range
     };
     Start({});
@@ -41,12 +41,32 @@ TEST_F(PrintTest, CommandsFollowTheBookAndItsChapterWindows) {
         {"book opened", [&] { Start({"/b=" + book}); }, true, false},
         {"first window", [&] { OpenChapter(1); }, true, true},
         {"second window", [&] { OpenChapter(2); }, true, true},
-        {"one closed", [&] { Ui().Key(kbAltF3); Ui().Run(); }, true, true},
-        {"last closed", [&] { Ui().Key(kbAltF3); Ui().Run(); }, true, false},
+        {"one closed",
+         [&] {
+             Ui().Key(kbAltF3);
+             Ui().Run();
+         },
+         true, true},
+        {"last closed",
+         [&] {
+             Ui().Key(kbAltF3);
+             Ui().Run();
+         },
+         true, false},
         {"window again", [&] { OpenChapter(2); }, true, true},
-        {"close all", [&] { Ui().Command(cmCloseAll); Ui().Run(); }, true, false},
+        {"close all",
+         [&] {
+             Ui().Command(cmCloseAll);
+             Ui().Run();
+         },
+         true, false},
         {"window before closing the book", [&] { OpenChapter(1); }, true, true},
-        {"book closed", [&] { Ui().Command(cmCloseBook); Ui().Run(); }, false, false},
+        {"book closed",
+         [&] {
+             Ui().Command(cmCloseBook);
+             Ui().Run();
+         },
+         false, false},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -177,8 +197,12 @@ TEST_F(PrintTest, PrintRangePrintsThePagesTyped) {
         {"one page", "", "4", "4", {4, 4}, 1},
         {"last runs past the end", "", "3", "99", {3, 99}, 2},
         {"numbered from StartPage", "PageNumbers=TRUE\r\nStartPage=10\r\n", "11", "12", {11, 12}, 2},
-        {"roman numbers in either case", "PageNumbers=TRUE\r\nStartPage=1\r\nPageNumberStyle=Roman\r\n", "II",
-         " iii ", {2, 3}, 2},
+        {"roman numbers in either case",
+         "PageNumbers=TRUE\r\nStartPage=1\r\nPageNumberStyle=Roman\r\n",
+         "II",
+         " iii ",
+         {2, 3},
+         2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -222,9 +246,8 @@ TEST_F(PrintTest, PrintRangeRefusesWhatIsNoRangeOfTheChapter) {
         const char* name;
         std::string first, last;
     } rows[] = {
-        {"first above last", "3", "2"},      {"not a number", "x", "2"},
-        {"empty", "", "2"},                  {"after the last page", "5", "9"},
-        {"before the first page", "0", "0"}, {"roman written wrongly", "iiii", "4"},
+        {"first above last", "3", "2"},    {"not a number", "x", "2"},          {"empty", "", "2"},
+        {"after the last page", "5", "9"}, {"before the first page", "0", "0"}, {"roman written wrongly", "iiii", "4"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -388,11 +411,12 @@ std::vector<std::string> Numbered(int first, int last) {
 
 TEST_F(PrintTest, StartPageNextFollowsTheChapterBeforeAcrossAMarginChange) {
     const std::string numbered = "PageNumbers=TRUE\r\n";
-    const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginTop=0\r\n"
-                                       "MarginBottom=20\r\nLinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
-                                       {{"One", Lines("a", 40), numbered + "StartPage=1\r\n"},
-                                        {"Two", Lines("b", 30), numbered + "StartPage=next\r\n"},
-                                        {"Three", Lines("c", 10), numbered + "StartPage= NEXT \r\n"}});
+    const std::string book = WriteBook(
+        "Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginTop=0\r\n"
+        "MarginBottom=20\r\nLinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+        {{"One", Lines("a", 40), numbered + "StartPage=1\r\n"},
+         {"Two", Lines("b", 30), numbered + "StartPage=next\r\n"},
+         {"Three", Lines("c", 10), numbered + "StartPage= NEXT \r\n"}});
     const std::string out = folder / "out.prn";
     Start({"/b=" + book, "/l=" + out});
     // 19 body lines a page: 3, 2 and 1 pages.
@@ -431,27 +455,33 @@ TEST_F(PrintTest, StartPageNextEdgesAndRomanNumbers) {
         int chapter;  // printed alone
         std::vector<std::string> numbers;
     } rows[] = {
-        {"first chapter starts at 1", {{"One", Lines("a", 25), numbered + "StartPage=NEXT\r\n"}}, 1,
-         {"1", "2"}},
+        {"first chapter starts at 1", {{"One", Lines("a", 25), numbered + "StartPage=NEXT\r\n"}}, 1, {"1", "2"}},
         {"after a chapter without numbers, counted from 1",
-         {{"One", Lines("a", 25), ""}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}}, 2, {"3"}},
+         {{"One", Lines("a", 25), ""}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}},
+         2,
+         {"3"}},
         {"after an empty chapter starting at 7",
-         {{"One", "", numbered + "StartPage=7\r\n"}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}}, 2,
+         {{"One", "", numbered + "StartPage=7\r\n"}, {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"}},
+         2,
          {"7"}},
         {"roman numbers go on",
          {{"One", Lines("a", 40), numbered + "StartPage=1\r\nPageNumberStyle=ROMAN\r\n"},
           {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\nPageNumberStyle=ROMAN\r\n"}},
-         2, {"iv"}},
-        {"a chain of three", {{"One", Lines("a", 5), numbered + "StartPage=10\r\n"},
-                              {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"},
-                              {"Three", Lines("c", 5), numbered + "StartPage=NEXT\r\n"}},
-         3, {"12"}},
+         2,
+         {"iv"}},
+        {"a chain of three",
+         {{"One", Lines("a", 5), numbered + "StartPage=10\r\n"},
+          {"Two", Lines("b", 5), numbered + "StartPage=NEXT\r\n"},
+          {"Three", Lines("c", 5), numbered + "StartPage=NEXT\r\n"}},
+         3,
+         {"12"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const std::string book = WriteBook("Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginBottom=20\r\n"
-                                           "LinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
-                                           r.chapters);
+        const std::string book = WriteBook(
+            "Title=Guide\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginBottom=20\r\n"
+            "LinesPerPage=22\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n",
+            r.chapters);
         Start({"/b=" + book});
         EXPECT_EQ(FooterNumbers(ChapterBytes(r.chapter)), r.numbers);
         // The book prints the same numbers for that chapter.

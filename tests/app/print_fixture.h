@@ -34,7 +34,7 @@ public:
 
 struct TChapterFile {
     std::string Title;
-    std::string Text;       // the chapter file's bytes
+    std::string Text;  // the chapter file's bytes
     std::string Keys = "";  // more keys of its section, each line ending in CR LF
 };
 
@@ -108,7 +108,7 @@ protected:
     // for them); gives the destinations in order.
     std::vector<std::string> PrintAllDestinations() {
         auto opened = std::make_shared<std::vector<std::string>>();  // outlives this call with the opener
-        App().PortMissing = [](std::string_view) { return false; };   // memory devices stand in for ports
+        App().PortMissing = [](std::string_view) { return false; };  // memory devices stand in for ports
         App().PrintQueue->SetDeviceOpener([opened](std::string_view destination, bool) {
             opened->emplace_back(destination);
             return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);

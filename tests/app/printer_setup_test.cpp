@@ -2,7 +2,6 @@
 // book file rewritten and the chapters re-wrapped, missing keys, the printer port, and a book file that
 // cannot be saved.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,28 +211,29 @@ TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreW
     struct Row {
         const char* name;
         std::vector<TKeyCode> keys;
-        std::string portLine;     // in the saved file
+        std::string portLine;  // in the saved file
         std::string destination;  // where Print all goes then; "out" for the /l= file, "other" for other.prn
     } rows[] = {
         {"another port", {kbAltE, '3', kbEnter}, "Port=LPT3\r\n", "LPT3"},
         {"left as shown", {kbAltE, kbEnter}, "Port=lpt2\r\n", "out"},
         {"away and back", {kbAltE, '1', 'f', kbEnter}, "Port=lpt2\r\n", "out"},
         {"the default queue", {kbAltS, kbEnter}, "Port=lp\r\n", "lp"},
-        {"a queue typed", {kbAltS, kbAltQ, 'o', 'f', 'f', 'i', 'c', 'e', kbEnter}, "Port=lp:office\r\n",
-         "lp:office"},
-        {"another print file", {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'r', 'n', kbEnter}, "Port=lpt2\r\n",
+        {"a queue typed", {kbAltS, kbAltQ, 'o', 'f', 'f', 'i', 'c', 'e', kbEnter}, "Port=lp:office\r\n", "lp:office"},
+        {"another print file",
+         {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'r', 'n', kbEnter},
+         "Port=lpt2\r\n",
          "other"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::string out = folder / "out.prn";
-        const std::string book =
-            StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
+        const std::string book = StartSetupBook("[BOOK]\r\nPort=lpt2\r\n[Intro]\r\nFILE=ch1.txt\r\n", {"/l=" + out});
         Setup(r.keys);
         EXPECT_FALSE(Ui().Contains(" Error ")) << Ui().Screen();
         EXPECT_NE(ReadFile(book).find(r.portLine), std::string::npos) << ReadFile(book);
-        const std::string expected =
-            r.destination == "out" ? out : r.destination == "other" ? folder / "other.prn" : r.destination;
+        const std::string expected = r.destination == "out"     ? out
+                                     : r.destination == "other" ? folder / "other.prn"
+                                                                : r.destination;
         EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{expected});
     }
 }
@@ -275,7 +275,8 @@ TEST_F(PrinterSetupTest, DestinationThatNamesNothingIsRefused) {
         const char* message;
     } rows[] = {
         {"file without a path", {kbAltF, kbEnter}, "Path must name the print file."},
-        {"queue name with a slash", {kbAltS, kbAltQ, 'a', '/', 'b', kbEnter},
+        {"queue name with a slash",
+         {kbAltS, kbAltQ, 'a', '/', 'b', kbEnter},
          "Queue must be a name of letters, digits, \"-\", \"_\" and \".\"."},
     };
     for (const Row& r : rows) {
@@ -313,8 +314,7 @@ TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {
         {"read-only file", [](const std::string& path) { ::chmod(path.c_str(), 0444); }, "permission denied."},
         {"replacing the file fails", [](const std::string&) { SetSaveFault(TSaveFault::Rename); },
          "input/output error."},
-        {"the disk is full", [](const std::string&) { SetSaveFault(TSaveFault::Write); },
-         "no space left on device."},
+        {"the disk is full", [](const std::string&) { SetSaveFault(TSaveFault::Write); }, "no space left on device."},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -376,49 +376,46 @@ TEST_F(PrinterSetupTest, SettingsThatCannotPrintAreRefusedWithTheValueThatWould)
         // Refused.
         {"not a number", "", true, false, "6x", "0", "80", "0", "60",
          "Lines Per Page must be a whole number from 0 to 255.", 0},
-        {"over 255", "", false, false, "66", "0", "256", "0", "60",
-         "Right must be a whole number from 0 to 255.", 2},
+        {"over 255", "", false, false, "66", "0", "256", "0", "60", "Right must be a whole number from 0 to 255.", 2},
         {"right below left", "", true, false, "66", "72", "8", "0", "60",
          "Right must be greater than Left: 73 or more.", 2},
         {"right equal to left", "", true, false, "66", "10", "10", "0", "60",
          "Right must be greater than Left: 11 or more.", 2},
         {"left 255", "", true, false, "0", "255", "255", "0", "60",
          "Left must be less than 255, so Right can be greater.", 1},
-        {"bottom above top and header", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50",
-         "10", "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
-        {"bottom on the first body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80",
-         "50", "52", "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
+        {"bottom above top and header", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50", "10",
+         "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
+        {"bottom on the first body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50", "52",
+         "A page has no room for text: Bottom must be 53 or more with Top 50.", 4},
         {"empty bottom", "", true, false, "66", "10", "70", "3", "",
          "A page has no room for text: Bottom must be 3 or more with Top 3.", 4},
         {"a chapter's page number line counts", "", true, false, "66", "0", "80", "10", "10",
          "A page has no room for text: Bottom must be 12 or more with Top 10.", 4},
         {"bottom beyond the page", "", true, false, "30", "0", "80", "0", "60",
          "Bottom must be 29 or less with 30 lines per page.", 4},
-        {"the footer's number line makes the page long", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3",
-         "65", "Bottom must be 64 or less with 66 lines per page.", 4},
+        {"the footer's number line makes the page long", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "65",
+         "Bottom must be 64 or less with 66 lines per page.", 4},
         {"top leaves no page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "0", "80", "255", "255",
          "A page has no room for text: Top must be 252 or less.", 3},
         {"top past the page length", "Header=TRUE\r\n", true, false, "20", "0", "80", "30", "40",
          "Lines Per Page must be 32 or more with Top 30.", 0},
-        {"top below the bottom of a full page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "5", "75",
-         "70", "60", "A page has no room for text: Top must be 57 or less with Bottom 60.", 3},
+        {"top below the bottom of a full page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "5", "75", "70",
+         "60", "A page has no room for text: Top must be 57 or less with Bottom 60.", 3},
         // Accepted edges.
-        {"the guide's settings", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "10", "70", "3", "60",
-         "", -1},
+        {"the guide's settings", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "10", "70", "3", "60", "", -1},
         {"one body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50", "53", "", -1},
         {"page exactly full", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "64", "", -1},
         {"right one past left", "", true, false, "66", "72", "73", "0", "60", "", -1},
         {"no page length fills nothing", "", true, false, "", "0", "80", "0", "200", "", -1},
-        {"margins off: their values do not print", "Header=TRUE\r\n", false, false, "1", "72", "8", "50", "0",
-         "", -1},
+        {"margins off: their values do not print", "Header=TRUE\r\n", false, false, "1", "72", "8", "50", "0", "", -1},
         {"blanks around a number", "", true, false, " 66", "0", "80 ", "0", "60", "", -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         // Chapter 2 numbers its pages when printed alone.
         folder.Write("ch1.txt", "text\r\n");
-        const std::string numbered = std::string(r.name).find("chapter") != std::string::npos
-                                         ? "PageNumbers=TRUE\r\n" : "";
+        const std::string numbered =
+            std::string(r.name).find("chapter") != std::string::npos ? "PageNumbers=TRUE\r\n" : "";
         const std::string path = folder.Write(
             "check.bk", "[BOOK]\r\n" + r.keys + "[One]\r\nFILE=ch1.txt\r\n[Two]\r\nFILE=ch1.txt\r\n" + numbered);
         std::unique_ptr<TBook> book = TBook::Init(path);
@@ -460,9 +457,10 @@ TEST_F(PrinterSetupTest, RefusedSettingsKeepTheDialogOpenOnTheFieldToFix) {
 
 TEST_F(PrinterSetupTest, BookAlreadyHoldingSettingsWithoutRoomLoadsButPrintsNothing) {
     const std::string out = folder / "out.prn";
-    StartSetupBook("[BOOK]\r\nMargins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
-                   "MarginBottom=10\r\nMarginRight=80\r\nLinesPerPage=66\r\n[Intro]\r\nFILE=ch1.txt\r\n",
-                   {"/l=" + out});
+    StartSetupBook(
+        "[BOOK]\r\nMargins=TRUE\r\nHeader=TRUE\r\nFooter=TRUE\r\nMarginTop=50\r\n"
+        "MarginBottom=10\r\nMarginRight=80\r\nLinesPerPage=66\r\n[Intro]\r\nFILE=ch1.txt\r\n",
+        {"/l=" + out});
     ASSERT_TRUE(CurrentBook);
     EXPECT_GT(CurrentBook->Chapter(1)->Lines->Count, 0);
     int boxes = 0;

@@ -44,7 +44,7 @@ TEST(LoadingNotice, ShowsTheChapterAndABarAfterAMoment) {
         EXPECT_TRUE(ui.Driver().RowContains(y - 3, "Loading documentation files."));
         EXPECT_EQ(FullBlocks(ui.Driver(), y + 1), 30 * 1 / 4);  // one of four chapters read
         EXPECT_TRUE(ui.Driver().RowContains(y + 1, "░"));
-        EXPECT_TRUE(ui.Driver().RowContains(y + 2, "╚"));       // the frame right below the bar
+        EXPECT_TRUE(ui.Driver().RowContains(y + 2, "╚"));  // the frame right below the bar
         notice.Step(*chapter, 4, 5);
         EXPECT_EQ(FullBlocks(ui.Driver(), y + 1), 30 * 3 / 4);
     }

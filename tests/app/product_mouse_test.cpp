@@ -10,8 +10,8 @@ namespace lecterna {
 namespace {
 
 const std::string kGuide = std::string(LECTERNA_SOURCE_DIR) + "/samples/guide/guide.bk";
-constexpr int kKeysAndMenus = 3;   // book item of the chapter "Keys and menus"
-constexpr int kReading = 4;        // "Reading and searching"
+constexpr int kKeysAndMenus = 3;  // book item of the chapter "Keys and menus"
+constexpr int kReading = 4;  // "Reading and searching"
 
 class ProductMouseTest : public ReadingTest {
 protected:
@@ -146,7 +146,11 @@ TEST_F(ProductMouseTest, ScrollBarAndWheelScrollTheChapter) {
         {"page area", [&] { Ui().Click(barX, bottom - 2); }, 1 + 3 + page - 1},
         {"wheel up", [&] { Ui().Wheel(30, 10, -1); }, 1 + page - 1},
         {"up arrow", [&] { Ui().Click(barX, top); }, page - 1},
-        {"wheel far up stops at the top", [&] { for (int i = 0; i < 20; ++i) Ui().Wheel(30, 10, -1); }, 0},
+        {"wheel far up stops at the top",
+         [&] {
+             for (int i = 0; i < 20; ++i) Ui().Wheel(30, 10, -1);
+         },
+         0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -224,7 +228,7 @@ TEST_F(ProductMouseTest, OpenDialogListByMouse) {
     Ui().Then([&] {
         EXPECT_TRUE(Ui().Contains("Open Book"));
         TPoint file = Where("guide.bk");
-        Ui().Click(file.X + 1, file.Y);        // a click selects it into the input line
+        Ui().Click(file.X + 1, file.Y);  // a click selects it into the input line
         Ui().Click(file.X + 1, file.Y, true);  // a double click opens it
     });
     Ui().Run();

@@ -51,15 +51,15 @@ TEST_F(ProductScreenTest, ResizeAtAnyMomentGivesTheSameScreenBack) {
     struct Row {
         const char* name;
         std::function<void(TReadingHarness&)> open;  // keys that bring the moment about
-        const char* shown;                           // text on screen during it
-        TKeyCode end;                                // the key that ends it
+        const char* shown;  // text on screen during it
+        TKeyCode end;  // the key that ends it
     } rows[] = {
         {"File menu", [](TReadingHarness& ui) { ui.Key(kbAltF); }, "Printer setup...", kbEsc},
         {"Index menu", [](TReadingHarness& ui) { ui.Key(kbAltI); }, "Reference and FAQ", kbEsc},
         {"About box", [](TReadingHarness& ui) { ui.Command(cmAbout); }, "About Lecterna", kbEnter},
         {"Search dialog", [](TReadingHarness& ui) { ui.Key(kbAltS); }, "Text to find", kbEsc},
-        {"message box", [](TReadingHarness& ui) { ui.Then([&ui] { ui.App().OutOfMemory(); }); },
-         "Out of memory.", kbEnter},
+        {"message box", [](TReadingHarness& ui) { ui.Then([&ui] { ui.App().OutOfMemory(); }); }, "Out of memory.",
+         kbEnter},
         {"moving a window", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); }, "Keys and menus", kbEnter},
     };
     for (const Row& r : rows) {
@@ -102,17 +102,39 @@ TEST_F(ProductScreenTest, ResizeDuringADragKeepsTheWindowOnScreen) {
         std::function<void(TReadingHarness&)> start, finish;
         bool whole;  // the window lies wholly on the desktop afterwards, not only its top left
     } rows[] = {
-        {"mouse on the title bar", [](TReadingHarness& ui) { ui.Press(18, 6); ui.Move(20, 7); },
-         [](TReadingHarness& ui) { ui.Move(29, 6); ui.Release(29, 6); }, false},
-        {"mouse on the corner", [](TReadingHarness& ui) { ui.Press(49, 15); ui.Move(51, 16); },
-         [](TReadingHarness& ui) { ui.Move(29, 6); ui.Release(29, 6); }, true},
+        {"mouse on the title bar",
+         [](TReadingHarness& ui) {
+             ui.Press(18, 6);
+             ui.Move(20, 7);
+         },
+         [](TReadingHarness& ui) {
+             ui.Move(29, 6);
+             ui.Release(29, 6);
+         },
+         false},
+        {"mouse on the corner",
+         [](TReadingHarness& ui) {
+             ui.Press(49, 15);
+             ui.Move(51, 16);
+         },
+         [](TReadingHarness& ui) {
+             ui.Move(29, 6);
+             ui.Release(29, 6);
+         },
+         true},
         {"keys: End and PgDn", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); },
-         [](TReadingHarness& ui) { ui.Key(kbEnd); ui.Key(kbPgDn); ui.Key(kbEnter); }, true},
+         [](TReadingHarness& ui) {
+             ui.Key(kbEnd);
+             ui.Key(kbPgDn);
+             ui.Key(kbEnter);
+         },
+         true},
         {"keys: growing", [](TReadingHarness& ui) { ui.Key(kbCtrlF5); },
          [](TReadingHarness& ui) {
              for (int i = 0; i < 30; ++i) ui.Key(kbRight, kbShift);
              ui.Key(kbEnter);
-         }, false},
+         },
+         false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -154,7 +176,7 @@ TEST_F(ProductScreenTest, MenuBoxFollowsTheScreenSize) {
         EXPECT_TRUE(ui.Driver().Find("└", x, y));
         EXPECT_EQ(y, 8);
         EXPECT_TRUE(ui.Driver().RowContains(y, "↓"));  // more below
-        ui.Key(kbEnd);                          // Exit scrolls into view
+        ui.Key(kbEnd);  // Exit scrolls into view
     });
     ui.Then([&] {
         EXPECT_TRUE(ui.Contains("Exit           Alt+X"));
@@ -260,8 +282,7 @@ TEST_F(ProductScreenTest, StormOfSizesKeepsTheWindowsOnScreen) {
 TEST(ProductMonochrome, HighlightsStandOutWithoutColours) {
     TMemoryDriver driver(80, 25);
     driver.SetColours(false);
-    std::unique_ptr<TBookViewerApp> app =
-        TBookViewerApp::Init(driver, TArguments(std::vector<std::string>{}));
+    std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(driver, TArguments(std::vector<std::string>{}));
     ASSERT_NE(app, nullptr);
     driver.PushKey(kbAltF);
     std::uint8_t file = 0, edit = 0, open = 0, close = 0;
@@ -275,7 +296,7 @@ TEST(ProductMonochrome, HighlightsStandOutWithoutColours) {
         return false;  // the menu ends as if cancelled
     });
     app->RunUntilIdle();
-    EXPECT_NE(file, edit);   // the open menu's title against the bar
+    EXPECT_NE(file, edit);  // the open menu's title against the bar
     EXPECT_NE(open, close);  // the highlighted item against a greyed one
     for (std::uint8_t a : {file, edit, open}) EXPECT_TRUE((a & 0x70) == 0 || (a & 0x70) == 0x70) << int(a);
 }

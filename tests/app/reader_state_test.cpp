@@ -1,11 +1,12 @@
 // Remembered between runs: the state file's form read back, damaged and hostile files read as what
 // they still say (or nothing), a file that cannot be written, and the application restoring a book's
 // windows and the search history in a second run.
+#include "app/reader_state.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "app/reader_state.h"
 #include "app/search_dialog.h"
 #include "book/safe_file.h"
 #include "reading_fixture.h"
@@ -72,9 +73,11 @@ TEST(ReaderState, DamagedFilesReadAsWhatTheyStillSay) {
         {"binary junk", std::string("\x00\xFF\x1A[[[]]==\r\n\x7F", 13), 0, 0, 0},
         {"bad escapes", "[Search]\r\nText=%G1\r\nText=50%\r\nText=ok%41\r\n", 1, 0, 0},
         {"relative path", "[Book]\r\nPath=books/a.bk\r\nWindow=1,0,0,0,80,23\r\n", 0, 0, 0},
-        {"bad windows", "[Book]\r\nPath=/a.bk\r\nWindow=0,0,0,0,80,23\r\nWindow=1,-5,0,0,80,23\r\n"
-                        "Window=1,2,3\r\nWindow=1,2,3,4,5,6,7\r\nWindow=x,0,0,0,1,1\r\nWindow=2,99999999999,0,0,1,1\r\n"
-                        "Window=4,10,0,0,80,23\r\n", 0, 1, 1},
+        {"bad windows",
+         "[Book]\r\nPath=/a.bk\r\nWindow=0,0,0,0,80,23\r\nWindow=1,-5,0,0,80,23\r\n"
+         "Window=1,2,3\r\nWindow=1,2,3,4,5,6,7\r\nWindow=x,0,0,0,1,1\r\nWindow=2,99999999999,0,0,1,1\r\n"
+         "Window=4,10,0,0,80,23\r\n",
+         0, 1, 1},
         {"cut off", "[Search]\r\nText=one\r\n[Bo", 1, 0, 0},
         {"unknown sections", "[Other]\r\nText=x\r\n[Search]\r\nText=y\r\nOther=z\r\n", 1, 0, 0},
     };
@@ -145,7 +148,7 @@ TEST_F(RememberTest, ReopeningABookRestoresItsWindowsAndTheSearchHistory) {
     EXPECT_EQ(saved.find("c1 line"), std::string::npos) << "no text of the book is kept";
 
     App().CloseBook();  // as the first run ends; it writes the same again
-    ClearHistory();     // a new run starts with nothing in memory
+    ClearHistory();  // a new run starts with nothing in memory
     Start({"/b=" + book});
     EXPECT_EQ(HistoryStr(kSearchHistoryId, 0), "c2 line 7");
     std::vector<std::pair<std::string, int>> shown;
@@ -160,8 +163,8 @@ TEST_F(RememberTest, ReopeningABookRestoresItsWindowsAndTheSearchHistory) {
 TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {
     StateHome env;
     std::string book = WriteNumberedBook("s.bk", 2, 60);
-    env.home.Write("state/lecterna/state", "[Book]\r\nPath=" + FExpand(book) +
-                                               "\r\nWindow=9,0,0,0,80,23\r\nWindow=2,5000,-40,-3,900,900\r\n");
+    env.home.Write("state/lecterna/state",
+                   "[Book]\r\nPath=" + FExpand(book) + "\r\nWindow=9,0,0,0,80,23\r\nWindow=2,5000,-40,-3,900,900\r\n");
     Start({"/b=" + book});
     auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
     ASSERT_NE(front, nullptr);

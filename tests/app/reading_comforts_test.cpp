@@ -172,9 +172,8 @@ TEST_F(ComfortsTest, HomeEndAndSpaceMoveThroughTheChapter) {
         std::uint8_t shift;
         int top;
     } steps[] = {
-        {' ', 0, rows - 1},     {' ', 0, 2 * (rows - 1)}, {' ', kbShift, rows - 1}, {kbEnd, 0, last},
-        {' ', 0, last},         {kbHome, 0, 0},           {' ', kbShift, 0},        {kbCtrlEnd, 0, last},
-        {kbCtrlHome, 0, 0},
+        {' ', 0, rows - 1}, {' ', 0, 2 * (rows - 1)}, {' ', kbShift, rows - 1}, {kbEnd, 0, last},   {' ', 0, last},
+        {kbHome, 0, 0},     {' ', kbShift, 0},        {kbCtrlEnd, 0, last},     {kbCtrlHome, 0, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.key) + " shift " + std::to_string(s.shift));
@@ -243,8 +242,9 @@ TEST_F(GoToTest, EveryFormAndEveryBadInput) {
 
 TEST_F(ComfortsTest, GoToTakesRomanPagesByTheirPrintedNumbers) {
     folder.Write("ch1.txt", Lines(200));
-    Start({"/b=" + folder.Write("roman.bk", "[BOOK]\r\nLinesPerPage=60\r\n[One]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n"
-                                            "PageNumbers=TRUE\r\nStartPage=4\r\nPageNumberStyle=ROMAN\r\n")});
+    Start({"/b=" + folder.Write("roman.bk",
+                                "[BOOK]\r\nLinesPerPage=60\r\n[One]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n"
+                                "PageNumbers=TRUE\r\nStartPage=4\r\nPageNumberStyle=ROMAN\r\n")});
     TChapter* one = CurrentBook->Chapter(1);
     TGoToTarget target(one, CurrentBook);
     std::int32_t line = -1;
@@ -386,17 +386,17 @@ TEST_F(NavigateTest, BackAndForwardRetraceAChainOfJumps) {
     Press(kbPgDn);
     const int pageTop = Top();
     Search("target");  // One at 40
-    Press(kbAltN);     // Three at 70 (its own window)
+    Press(kbAltN);  // Three at 70 (its own window)
     Press(kbAltPgUp);  // One's window comes forward, at the top
     struct Step {
         TKeyCode key;
         const char* title;
         int top;
     } steps[] = {
-        {kbAltLeft, "Three", 70}, {kbAltLeft, "One", 40}, {kbAltLeft, "One", pageTop},
-        {kbAltLeft, "One", pageTop},  // nothing further back
-        {kbAltRight, "One", 40},  {kbAltRight, "Three", 70}, {kbAltRight, "One", 0},
-        {kbAltRight, "One", 0},  // nothing further on
+        {kbAltLeft, "Three", 70},    {kbAltLeft, "One", 40},
+        {kbAltLeft, "One", pageTop}, {kbAltLeft, "One", pageTop},  // nothing further back
+        {kbAltRight, "One", 40},     {kbAltRight, "Three", 70},
+        {kbAltRight, "One", 0},      {kbAltRight, "One", 0},  // nothing further on
         {kbAltLeft, "Three", 70},
     };
     for (const Step& s : steps) {

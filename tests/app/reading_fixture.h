@@ -46,8 +46,8 @@ protected:
         for (std::size_t i = 0; i < chapters.size(); ++i) {
             std::string file = "ch" + std::to_string(i + 1) + ".txt";
             folder.Write(dir + file, chapters[i].Text);
-            text += "[" + chapters[i].Title + "]\r\nFILE=" + file + "\r\nShow=" +
-                    (chapters[i].Show ? "TRUE" : "FALSE") + "\r\n";
+            text += "[" + chapters[i].Title + "]\r\nFILE=" + file +
+                    "\r\nShow=" + (chapters[i].Show ? "TRUE" : "FALSE") + "\r\n";
         }
         return folder.Write(name, text);
     }

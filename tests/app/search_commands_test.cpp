@@ -33,11 +33,12 @@ class SearchTest : public ReadingTest {
 protected:
     void SetUp() override {
         ReadingTest::SetUp();
-        path = WriteBook("book.bk", {
-            {"One", ChapterText(60, {{10, "An Error here"}, {30, "ERROR again and error twice"}})},
-            {"Two", ChapterText(60, {{5, "error in a hidden chapter"}}), false},
-            {"Three", ChapterText(60, {{58, "the final error"}})},
-        });
+        path = WriteBook("book.bk",
+                         {
+                             {"One", ChapterText(60, {{10, "An Error here"}, {30, "ERROR again and error twice"}})},
+                             {"Two", ChapterText(60, {{5, "error in a hidden chapter"}}), false},
+                             {"Three", ChapterText(60, {{58, "the final error"}})},
+                         });
         Start({"/b=" + path});
     }
 
@@ -69,13 +70,13 @@ TEST_F(SearchTest, BookScopeGoesThroughEveryChapterThenStartsAgain) {
     Search("error");
     struct Step {
         const char* title;
-        int top;       // the viewer's top line
-        int line;      // SearchLine
-        int chapter;   // SearchChapter
+        int top;  // the viewer's top line
+        int line;  // SearchLine
+        int chapter;  // SearchChapter
     } steps[] = {
         {"One", 10, 10, 1},
-        {"One", 30, 30, 1},    // the second match on line 30 is not reported
-        {"Two", 5, 5, 2},      // a hidden chapter is searched; its window opens
+        {"One", 30, 30, 1},  // the second match on line 30 is not reported
+        {"Two", 5, 5, 2},  // a hidden chapter is searched; its window opens
         {"Three", 41, 58, 3},  // near the end: only as far as the range of its 19 rows allows
     };
     for (std::size_t i = 0; i < std::size(steps); ++i) {

@@ -38,14 +38,12 @@ TEST(BookSearchBack, FindsTheNearestEarlierLine) {
         int wantChapter;
         std::int32_t wantLine;
     } cases[] = {
-        {1, 3, true, 1, 3},           // the starting line itself counts
-        {1, 2, true, 1, 1},
-        {1, 0, false, 1, 0},          // nothing before: both left as given
-        {3, 1, true, 3, 0},
-        {3, -1, true, 1, 3},          // below 0: the chapter before, skipping the empty one
-        {2, 0, true, 1, 3},           // an empty chapter
-        {3, 1000, true, 3, 0},        // past the end counts as the last line
-        {0, 5, false, 0, 5},          // no such chapter
+        {1, 3, true, 1, 3},  // the starting line itself counts
+        {1, 2, true, 1, 1},    {1, 0, false, 1, 0},  // nothing before: both left as given
+        {3, 1, true, 3, 0},    {3, -1, true, 1, 3},  // below 0: the chapter before, skipping the empty one
+        {2, 0, true, 1, 3},  // an empty chapter
+        {3, 1000, true, 3, 0},  // past the end counts as the last line
+        {0, 5, false, 0, 5},  // no such chapter
         {4, 0, false, 4, 0},
     };
     for (const Case& c : cases) {

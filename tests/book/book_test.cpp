@@ -59,7 +59,8 @@ protected:
 
 TEST_F(BookTest, BookSectionFoundInAnyCaseOrRefused) {
     TLoadError why;
-    auto book = TBook::Init(dir.Write("a.bk", "[book]\r\nTitle=T\r\n[Chapter 1]\r\nFILE=" + dir.Write("c.txt", "x") + "\r\n"), &why);
+    auto book = TBook::Init(
+        dir.Write("a.bk", "[book]\r\nTitle=T\r\n[Chapter 1]\r\nFILE=" + dir.Write("c.txt", "x") + "\r\n"), &why);
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->Count(), 2);
     EXPECT_EQ(book->GetString("Book", "Title"), "T");
@@ -188,10 +189,11 @@ TEST_F(BookTest, LoadChaptersRewrapsAfterTheSettingsChange) {
 
 TEST_F(BookTest, BookSectionThatIsNotFirst) {
     auto book = TBook::Init(dir.Write("x.bk", "[Intro]\r\nFILE=" + dir.Write("i.txt", "intro") +
-                                                  "\r\n[BOOK]\r\nTitle=T\r\n[Ch]\r\nFILE=" + dir.Write("c.txt", "ch") + "\r\n"));
+                                                  "\r\n[BOOK]\r\nTitle=T\r\n[Ch]\r\nFILE=" + dir.Write("c.txt", "ch") +
+                                                  "\r\n"));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->Chapter(0)->Lines->Count, 0);  // item 0 is taken as the book section: never loaded
-    EXPECT_EQ(TReports::count, 1);                 // the BOOK section is loaded as a chapter and has no FILE
+    EXPECT_EQ(TReports::count, 1);  // the BOOK section is loaded as a chapter and has no FILE
     EXPECT_EQ(TReports::chapter, "BOOK");
     EXPECT_EQ(LinesOf(*book->Chapter(2)), std::vector<std::string>{"ch"});
 }

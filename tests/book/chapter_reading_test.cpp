@@ -47,8 +47,7 @@ protected:
 
     // Opens a one-chapter book over text with the given BOOK and chapter keys (each "Key=value\r\n").
     std::unique_ptr<TBook> Open(std::string_view text, std::string_view bookKeys = "",
-                                std::string_view chapterKeys = "", std::string_view name = "c.txt",
-                                int width = 60) {
+                                std::string_view chapterKeys = "", std::string_view name = "c.txt", int width = 60) {
         const std::string file = dir.Write(name, text);
         const std::string book = "[BOOK]\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=" + std::to_string(width) +
                                  "\r\n" + std::string(bookKeys) + "[C]\r\nFILE=" + file + "\r\n" +
@@ -73,15 +72,34 @@ TEST_F(ChapterReading, Utf8Conversions) {
     };
     const TRow rows[] = {
         {"letters the code page holds", "\xC3\x86var Arnfj\xC3\xB6r\xC3\xB0", "", "\x92var Arnfj\x94r?", 1},
-        {"accents and sharp s", "caf\xC3\xA9 Stra\xC3\x9F" "e", "", "caf\x82 Stra\xE1" "e", 0},
+        {"accents and sharp s",
+         "caf\xC3\xA9 Stra\xC3\x9F"
+         "e",
+         "",
+         "caf\x82 Stra\xE1"
+         "e",
+         0},
         {"box drawing, Greek, symbols", "\xE2\x94\x80\xCE\xB1\xC2\xB1\xC2\xB0\xC2\xBD", "", "\xC4\xE0\xF1\xF8\xAB", 0},
-        {"look-alike punctuation", "\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93" "b\xE2\x80\x94" "c",
+        {"look-alike punctuation",
+         "\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93"
+         "b\xE2\x80\x94"
+         "c",
          "", "'q' \"q\" a-b-c", 0},
         {"ellipsis, bullet, arrow", "\xE2\x80\xA6 \xE2\x80\xA2 \xE2\x86\x92", "", "... * ->", 0},
-        {"no glyph: one ? each", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", "", "??" "!", 2},
+        {"no glyph: one ? each", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", "",
+         "??"
+         "!",
+         2},
         {"no control bytes from glyphs", "\xE2\x98\xBA\xE2\x99\xAA", "", "??", 2},
-        {"a byte order mark is dropped", "\xEF\xBB\xBF" "abc\xC3\xA9", "", "abc\x82", 0},
-        {"after a mark a bad byte is ?", "\xEF\xBB\xBF" "a\xFF" "b\xC3\xA9", "", "a?b\x82", 1},
+        {"a byte order mark is dropped",
+         "\xEF\xBB\xBF"
+         "abc\xC3\xA9",
+         "", "abc\x82", 0},
+        {"after a mark a bad byte is ?",
+         "\xEF\xBB\xBF"
+         "a\xFF"
+         "b\xC3\xA9",
+         "", "a?b\x82", 1},
         {"not UTF-8: code page 437 as it is", "\x82t\x82 \xC3\xA9", "", "\x82t\x82 \xC3\xA9", 0},
         {"a sequence cut at the end: code page 437", "ab\xC3", "", "ab\xC3", 0},
         {"forced CP437 keeps valid UTF-8 bytes", "caf\xC3\xA9", "Encoding=CP437\r\n", "caf\xC3\xA9", 0},
@@ -189,8 +207,20 @@ TEST_F(ChapterReading, DamagedGzipIsReportedWithTheReason) {
 // tabs and UTF-8 sequences on the stream buffer's and the store's boundaries.
 TEST_F(ChapterReading, InPlaceLoadingMatchesThePlainWrapper) {
     std::mt19937 rng(21);
-    const std::string pieces[] = {"a", "word ", "longerword", ", ", " ", "\t", "\r\n", "\n", "\r", "\r\r\n",
-                                  "\xC3\xA9", "\xE2\x80\x94", std::string(255, 'w'), std::string(300, 'z')};
+    const std::string pieces[] = {"a",
+                                  "word ",
+                                  "longerword",
+                                  ", ",
+                                  " ",
+                                  "\t",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  "\r\r\n",
+                                  "\xC3\xA9",
+                                  "\xE2\x80\x94",
+                                  std::string(255, 'w'),
+                                  std::string(300, 'z')};
     for (int round = 0; round < 24; ++round) {
         const int width = round % 4 == 0 ? 255 : round % 4 == 1 ? 1 : 1 + static_cast<int>(rng() % 80);
         const int tab = 1 + static_cast<int>(rng() % 16);
@@ -223,7 +253,9 @@ TEST_F(ChapterReading, InPlaceLoadingMatchesThePlainWrapper) {
 }
 
 TEST(TextDecoder, SplitAnywhereGivesTheSameBytes) {
-    const std::string text = "\xEF\xBB\xBF" "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80z\xE4\xB8\xAD";
+    const std::string text =
+        "\xEF\xBB\xBF"
+        "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80z\xE4\xB8\xAD";
     std::string whole;
     TTextDecoder one(TEncoding::Auto);
     auto all = [&](std::string_view b) { whole += b; };

@@ -114,8 +114,8 @@ std::vector<std::string> ModelWrap(std::string_view text, std::size_t width, std
                 lines.push_back(std::exchange(buf, {}));
             } else {
                 std::string head = buf.substr(0, pos);
-                head.erase(0, head.find_first_not_of(' ') == std::string::npos ? head.size()
-                                                                                : head.find_first_not_of(' '));
+                head.erase(
+                    0, head.find_first_not_of(' ') == std::string::npos ? head.size() : head.find_first_not_of(' '));
                 lines.push_back(head);
                 buf = buf.substr(pos);
             }

@@ -36,8 +36,7 @@ TEST(LoadProgress, OneCallBeforeEachChapter) {
 
     // Reloading tells the same steps again.
     calls.clear();
-    book->LoadChapters(
-        [&](const TChapter& c, int index, int count) { calls.push_back({c.Name, index, count, 0}); });
+    book->LoadChapters([&](const TChapter& c, int index, int count) { calls.push_back({c.Name, index, count, 0}); });
     EXPECT_EQ(calls.size(), 3u);
 }
 

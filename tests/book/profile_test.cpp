@@ -139,8 +139,11 @@ TEST(ProfileInit, RefusesWhatCannotBeRead) {
     struct TCase {
         const char* name;
         std::string path;
-    } cases[] = {{"empty name", ""}, {"missing file", dir / "none.ini"}, {"folder", dir.Path()},
-                 {"FIFO without a writer", fifo}, {"device", "/dev/null"}};
+    } cases[] = {{"empty name", ""},
+                 {"missing file", dir / "none.ini"},
+                 {"folder", dir.Path()},
+                 {"FIFO without a writer", fifo},
+                 {"device", "/dev/null"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TLoadError why;
@@ -203,8 +206,9 @@ TEST(ProfileMemory, SectionsBeforeTheFaultStayUntilDisposal) {
 }
 
 TEST(ProfileValues, Lookups) {
-    auto p = TProfile::InitFromText("x", "[Book]\r\nTitle=Guide\r\nMargins=on\r\nLeft=12\r\nk=1\r\nk=2\r\n"
-                                         "[book]\r\nTitle=Second\r\n");
+    auto p = TProfile::InitFromText("x",
+                                    "[Book]\r\nTitle=Guide\r\nMargins=on\r\nLeft=12\r\nk=1\r\nk=2\r\n"
+                                    "[book]\r\nTitle=Second\r\n");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->SectionIndex("BOOK"), 0);
     EXPECT_EQ(p->SectionIndex("Chapter"), -1);
@@ -239,14 +243,36 @@ TEST(ProfileValues, AsByte) {
     struct TCase {
         const char* value;
         int expected;
-    } cases[] = {{"12", 12},         {"+7", 7},           {"$FF", 255},         {"$ff", 255},
-                 {"12abc", 0},       {"0x10", 0},         {"abc", 0},           {"-", 0},
-                 {"+", 0},           {"$", 0},            {"", 0},              {"300", 255},
-                 {"-1", 0},          {"-0", 0},           {"0012", 12},         {"+$1f", 31},
-                 {" 12 ", 12},       {"1 2", 0},          {"2147483647", 255},  {"2147483648", 0},
-                 {"-2147483648", 0}, {"4294967296", 0},   {"$7FFFFFFF", 255},   {"$FFFFFFFF", 0},
-                 {"$-1", 0},         {"--1", 0},          {"1.5", 0},           {"255", 255},
-                 {"256", 255},       {"\t12", 0}};
+    } cases[] = {{"12", 12},
+                 {"+7", 7},
+                 {"$FF", 255},
+                 {"$ff", 255},
+                 {"12abc", 0},
+                 {"0x10", 0},
+                 {"abc", 0},
+                 {"-", 0},
+                 {"+", 0},
+                 {"$", 0},
+                 {"", 0},
+                 {"300", 255},
+                 {"-1", 0},
+                 {"-0", 0},
+                 {"0012", 12},
+                 {"+$1f", 31},
+                 {" 12 ", 12},
+                 {"1 2", 0},
+                 {"2147483647", 255},
+                 {"2147483648", 0},
+                 {"-2147483648", 0},
+                 {"4294967296", 0},
+                 {"$7FFFFFFF", 255},
+                 {"$FFFFFFFF", 0},
+                 {"$-1", 0},
+                 {"--1", 0},
+                 {"1.5", 0},
+                 {"255", 255},
+                 {"256", 255},
+                 {"\t12", 0}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(ReadProfileByte(c.value), c.expected);
@@ -274,8 +300,9 @@ TEST(ProfileValues, SettersChangeOnlyWhatExists) {
 }
 
 TEST(ProfileSave, WrittenForm) {
-    auto p = TProfile::InitFromText("x", "; a comment\r\n\r\n[ Book ] notes\r\n key = value \r\nk=1\r\nk=2\r\n"
-                                         "\r\n[Chapter]\r\nFILE=a.txt\r\n[Empty]\r\n");
+    auto p = TProfile::InitFromText("x",
+                                    "; a comment\r\n\r\n[ Book ] notes\r\n key = value \r\nk=1\r\nk=2\r\n"
+                                    "\r\n[Chapter]\r\nFILE=a.txt\r\n[Empty]\r\n");
     ASSERT_NE(p, nullptr);
     p->SetString("Book", "Missing", "x");
     EXPECT_EQ(p->SavedForm(),

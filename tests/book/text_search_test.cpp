@@ -73,7 +73,7 @@ TEST(TextSearch, MoreCases) {
         {"anything", "", false},
         {"", "", false},
         {"", "A", false},
-        {"aaab", "AAB", true},          // a false start just before the match
+        {"aaab", "AAB", true},  // a false start just before the match
         {"caf\xE9", "CAF\xC9", false},  // no national folding
         {"caf\xE9", "CAF\xE9", true},
         {"~Index~", "~INDEX~", true},

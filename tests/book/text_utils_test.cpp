@@ -76,7 +76,7 @@ TEST(TextUtils, SubStrClampsInsteadOfReadingBeyond) {
     };
     const TCase cases[] = {
         {1, 5, "Hello"},  {7, 5, "World"}, {1, 11, "Hello World"},
-        {11, 1, "d"},                                    // inside
+        {11, 1, "d"},  // inside
         {7, 99, "World"}, {12, 1, ""},     {99, 1, ""},  // past the end
         {0, 3, "Hel"},    {-4, 2, "He"},   {3, 0, ""},
         {3, -2, ""},  // below the start

@@ -57,18 +57,10 @@ TEST_F(HugeCollection, CursorMovesAndStopsAtTheEnds) {
         std::int32_t index = row.start;
         void* item = nullptr;
         switch (row.op) {
-            case kFirst:
-                item = c->First(index);
-                break;
-            case kLast:
-                item = c->Last(index);
-                break;
-            case kNext:
-                item = c->Next(index);
-                break;
-            case kPrev:
-                item = c->Prev(index);
-                break;
+            case kFirst: item = c->First(index); break;
+            case kLast: item = c->Last(index); break;
+            case kNext: item = c->Next(index); break;
+            case kPrev: item = c->Prev(index); break;
         }
         if (row.item)
             EXPECT_EQ(Text(item), row.item);
@@ -87,7 +79,7 @@ TEST_F(HugeCollection, SearchesFindReleaseAndReportTheEnd) {
         Op op;
         std::int32_t start;  // for NextThat and PrevThat
         const char* wanted;  // the test is true for items with this text
-        const char* found;   // nullptr: nothing found
+        const char* found;  // nullptr: nothing found
         std::int32_t index;
         std::int16_t status;
         int released;  // candidates rejected by the test
@@ -114,18 +106,10 @@ TEST_F(HugeCollection, SearchesFindReleaseAndReportTheEnd) {
         std::int32_t index = row.start;
         void* found = nullptr;
         switch (row.op) {
-            case kFirstThat:
-                found = c->FirstThat(test, index);
-                break;
-            case kLastThat:
-                found = c->LastThat(test, index);
-                break;
-            case kNextThat:
-                found = c->NextThat(test, index);
-                break;
-            case kPrevThat:
-                found = c->PrevThat(test, index);
-                break;
+            case kFirstThat: found = c->FirstThat(test, index); break;
+            case kLastThat: found = c->LastThat(test, index); break;
+            case kNextThat: found = c->NextThat(test, index); break;
+            case kPrevThat: found = c->PrevThat(test, index); break;
         }
         if (row.found)
             EXPECT_EQ(Text(found), row.found);
@@ -184,8 +168,7 @@ TEST_F(HugeCollection, ForEachVisitsTheRangeFixedAtTheStart) {
     EXPECT_EQ(c->released, 3);
 
     seen.clear();
-    EXPECT_TRUE(c->ForEachThat([](void* item) { return Text(item) != "n"; },
-                               [&](void* item) { seen += Text(item); }));
+    EXPECT_TRUE(c->ForEachThat([](void* item) { return Text(item) != "n"; }, [&](void* item) { seen += Text(item); }));
     EXPECT_EQ(seen, "abc");
 
     // Removing items under the walk makes the fixed range run past the end: the fetch fails.
@@ -238,8 +221,7 @@ TEST_F(HugeCollection, AnErrorIsStickyUntilReset) {
 }
 
 TEST_F(HugeCollection, DeleteAndFreeOfAMissingItem) {
-    for (const std::vector<std::string>& items :
-         {std::vector<std::string>{"a", "b"}, std::vector<std::string>{}}) {
+    for (const std::vector<std::string>& items : {std::vector<std::string>{"a", "b"}, std::vector<std::string>{}}) {
         SCOPED_TRACE(items.empty() ? "empty collection" : "two items");
         auto c = TLoggingCollection::Of(items);
         PString stranger = NewStr("a");  // same text, another string

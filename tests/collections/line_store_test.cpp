@@ -1,6 +1,8 @@
 // The line store's packed appending against the plain way of filling a chapter (NewStr, then Insert):
 // the same items, the same capacity, the same heap budget at every step and the same line where memory
 // runs out; and the runs that scans read.
+#include "collections/line_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "collections/line_store.h"
 #include "test_support.h"
 
 namespace lecterna {

@@ -14,9 +14,7 @@ using testing::HeapBalanced;
 using testing::Text;
 using testing::TStringStream;
 
-PString Line(std::int32_t i) {
-    return NewStr("line " + std::to_string(i));
-}
+PString Line(std::int32_t i) { return NewStr("line " + std::to_string(i)); }
 
 // Every item reads back as "line <index + shift>".
 void ExpectLines(TPagedCollection& c, std::int32_t shift = 0) {
@@ -122,18 +120,10 @@ TEST_F(PagedCollection, BadIndexesReportAndChangeNothing) {
         PString extra = Line(9);
         bool done = true;
         switch (row.op) {
-            case kAt:
-                done = c->At(row.index) != nullptr;
-                break;
-            case kAtPut:
-                done = c->AtPut(row.index, extra);
-                break;
-            case kAtDelete:
-                done = c->AtDelete(row.index);
-                break;
-            case kAtInsert:
-                done = c->AtInsert(row.index, extra);
-                break;
+            case kAt: done = c->At(row.index) != nullptr; break;
+            case kAtPut: done = c->AtPut(row.index, extra); break;
+            case kAtDelete: done = c->AtDelete(row.index); break;
+            case kAtInsert: done = c->AtInsert(row.index, extra); break;
         }
         EXPECT_FALSE(done);
         EXPECT_EQ(c->Status, hcIndexError);

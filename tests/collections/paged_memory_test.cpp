@@ -41,8 +41,7 @@ TEST_F(PagedMemory, EveryRefusedGrowthGivesBackWhatItTook) {
         SCOPED_TRACE(row.name);
         auto c = TPagedCollection::InitWithBlockSlots(row.limit, 10, row.blockSlots);
         ASSERT_TRUE(c);
-        for (std::int32_t i = 0; i < row.count; ++i)
-            ASSERT_TRUE(c->Insert(NewStr("item " + std::to_string(i))));
+        for (std::int32_t i = 0; i < row.count; ++i) ASSERT_TRUE(c->Insert(NewStr("item " + std::to_string(i))));
         const std::vector<void*> before = Items(*c);
         PString extra = NewStr("extra");
         int refusals = 0;

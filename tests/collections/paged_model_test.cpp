@@ -143,9 +143,8 @@ private:
 
 TEST(PagedCollectionModel, MatchesAVectorUnderRandomOperations) {
     const TModelCase rows[] = {
-        {"one slot a block", 1, 1, 11},       {"blocks of 3, delta 2", 3, 2, 12},
-        {"blocks of 5, delta 10", 5, 10, 13}, {"blocks of 7, delta 7", 7, 7, 14},
-        {"blocks of 6, delta 0", 6, 0, 15},   {"blocks of 16, delta 3", 16, 3, 16},
+        {"one slot a block", 1, 1, 11},     {"blocks of 3, delta 2", 3, 2, 12}, {"blocks of 5, delta 10", 5, 10, 13},
+        {"blocks of 7, delta 7", 7, 7, 14}, {"blocks of 6, delta 0", 6, 0, 15}, {"blocks of 16, delta 3", 16, 3, 16},
     };
     for (const TModelCase& row : rows) {
         SCOPED_TRACE(row.name);

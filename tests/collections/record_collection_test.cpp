@@ -23,9 +23,7 @@ Record R(const char* text) {
     return r;
 }
 
-std::string Text(void* record) {
-    return record ? std::string(static_cast<const char*>(record), 10).c_str() : "<nil>";
-}
+std::string Text(void* record) { return record ? std::string(static_cast<const char*>(record), 10).c_str() : "<nil>"; }
 
 bool IsZero(const void* p, std::size_t n) {
     auto* b = static_cast<const unsigned char*>(p);
@@ -54,9 +52,9 @@ TEST_F(RecordCollection, ConstructionLimits) {
     struct Row {
         const char* name;
         std::uint16_t limit, delta, size;
-        std::size_t budget;   // bytes the heap may grant
+        std::size_t budget;  // bytes the heap may grant
         std::int16_t status;  // 0: constructed
-        std::size_t bytes;    // of the block when constructed
+        std::size_t bytes;  // of the block when constructed
     };
     const Row rows[] = {
         {"four records of 10", 4, 10, 10, SIZE_MAX, 0, 40},

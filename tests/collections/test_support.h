@@ -14,9 +14,7 @@
 
 namespace lecterna::testing {
 
-inline std::string Text(const void* item) {
-    return std::string(StrView(static_cast<const char*>(item)));
-}
+inline std::string Text(const void* item) { return std::string(StrView(static_cast<const char*>(item))); }
 
 // A stream over a string; reading past the end sets stReadError and zero-fills.
 class TStringStream : public TStream {
@@ -30,9 +28,7 @@ public:
         pos_ += n;
         if (n < count) Error(stReadError, 0);
     }
-    void Write(const void* buf, std::size_t count) override {
-        bytes.append(static_cast<const char*>(buf), count);
-    }
+    void Write(const void* buf, std::size_t count) override { bytes.append(static_cast<const char*>(buf), count); }
     std::int64_t GetPos() override { return static_cast<std::int64_t>(pos_); }
     std::int64_t GetSize() override { return static_cast<std::int64_t>(bytes.size()); }
     void Seek(std::int64_t pos) override { pos_ = static_cast<std::size_t>(pos); }

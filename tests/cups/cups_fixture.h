@@ -19,8 +19,7 @@ namespace lecterna::testing {
 inline std::vector<std::string> ChapterText(int n, int lines, int width = 0) {
     std::vector<std::string> text;
     for (int l = 0; l < lines; ++l) {
-        std::string line =
-            "Chapter " + std::to_string(n) + " line " + std::to_string(l) + " caf\x82 \xC4\xC5\xC4";
+        std::string line = "Chapter " + std::to_string(n) + " line " + std::to_string(l) + " caf\x82 \xC4\xC5\xC4";
         if (width > 0) line.resize(static_cast<std::size_t>(width), '=');
         text.push_back(line);
     }

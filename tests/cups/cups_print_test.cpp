@@ -83,14 +83,12 @@ TEST_F(CupsPrinting, TextFilterKeepsEveryPageOnOneSheet) {
         // Without margins a page is 68 lines, more than a sheet takes at 6 lines per inch.
         {"long pages", "Title=Long\r\nLinesPerPage=66\r\nFooter=TRUE\r\nPageNumbers=TRUE\r\n", 0},
         // Lines wider than A4 takes at 10 characters per inch.
-        {"wide lines",
-         "Title=Wide\r\nLinesPerPage=60\r\nMargins=TRUE\r\nMarginRight=130\r\nMarginBottom=58\r\n", 125},
+        {"wide lines", "Title=Wide\r\nLinesPerPage=60\r\nMargins=TRUE\r\nMarginRight=130\r\nMarginBottom=58\r\n", 125},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        TBookOnDisk book(row.keys,
-                         {{"One", "PageNumbers=TRUE\r\nStartPage=1\r\n", ChapterText(1, 150, row.width)},
-                          {"Two", "", ChapterText(2, 70, row.width)}});
+        TBookOnDisk book(row.keys, {{"One", "PageNumbers=TRUE\r\nStartPage=1\r\n", ChapterText(1, 150, row.width)},
+                                    {"Two", "", ChapterText(2, 70, row.width)}});
         TPrintQueue queue("lp:pdf");
         TPrintOutcome outcome = queue.Print(TBookPrintJob::Init(&book.Book()));
         ASSERT_TRUE(outcome.Printed) << outcome.Message;
@@ -99,8 +97,7 @@ TEST_F(CupsPrinting, TextFilterKeepsEveryPageOnOneSheet) {
         ASSERT_TRUE(server_->WaitUntilDone("pdf", &why)) << why;
         TProgramRun info = RunProgram(pdfinfo, {server_->Output("pdf")}, -1, 30000);
         ASSERT_TRUE(info.Succeeded()) << info.Errors << server_->LogTail();
-        EXPECT_NE(info.Output.find("Pages:           " + std::to_string(outcome.Pages) + "\n"),
-                  std::string::npos)
+        EXPECT_NE(info.Output.find("Pages:           " + std::to_string(outcome.Pages) + "\n"), std::string::npos)
             << info.Output;
     }
 }

@@ -26,8 +26,7 @@ using testing::TBookOnDisk;
 // The program in an 80 x 25 pane of a tmux server of its own, which goes with the object.
 class TProgramInTmux {
 public:
-    TProgramInTmux(std::string tmux, std::string socket)
-        : tmux_(std::move(tmux)), socket_(std::move(socket)) {}
+    TProgramInTmux(std::string tmux, std::string socket) : tmux_(std::move(tmux)), socket_(std::move(socket)) {}
     ~TProgramInTmux() { Tmux({"kill-server"}); }
     TProgramInTmux(const TProgramInTmux&) = delete;
     TProgramInTmux& operator=(const TProgramInTmux&) = delete;
@@ -36,8 +35,7 @@ public:
     bool Start(const std::vector<std::string>& args, const std::string& server, std::string* why) {
         std::string command = Quoted(LECTERNA_PROGRAM);
         for (const auto& a : args) command += " " + Quoted(a);
-        TProgramRun run =
-            Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-e", "CUPS_SERVER=" + server, command});
+        TProgramRun run = Tmux({"new-session", "-d", "-x", "80", "-y", "25", "-e", "CUPS_SERVER=" + server, command});
         if (!run.Succeeded()) *why = run.Errors;
         return run.Succeeded();
     }

@@ -107,9 +107,7 @@ TCupsServer::TCupsServer() {
     }
 }
 
-TCupsServer::~TCupsServer() {
-    Stop();
-}
+TCupsServer::~TCupsServer() { Stop(); }
 
 bool TCupsServer::Start(int port) {
     problem_.clear();
@@ -141,8 +139,7 @@ bool TCupsServer::Start(int port) {
         // Our own scheduler, not another test's that took the port first.
         bool listening = Log().find("Listening to " + address_ + " ") != std::string::npos;
         TProgramRun run = RunProgram(Tool("lpstat"), {"-h", address_, "-r"}, -1, 10000);
-        if (listening && run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos)
-            return true;
+        if (listening && run.Succeeded() && run.Output.find("scheduler is running") != std::string::npos) return true;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
@@ -184,9 +181,7 @@ bool TCupsServer::AddQueue(std::string_view name, const std::string& ppd, std::s
     return Admin({"-p", std::string(name), "-E", "-v", "file://" + Output(name), "-P", ppd}, why);
 }
 
-bool TCupsServer::SetDefault(std::string_view name, std::string* why) {
-    return Admin({"-d", std::string(name)}, why);
-}
+bool TCupsServer::SetDefault(std::string_view name, std::string* why) { return Admin({"-d", std::string(name)}, why); }
 
 bool TCupsServer::WaitUntilDone(std::string_view queue, std::string* why) {
     for (auto deadline = Clock::now() + kJobLimit; Clock::now() < deadline;) {
@@ -199,9 +194,7 @@ bool TCupsServer::WaitUntilDone(std::string_view queue, std::string* why) {
 }
 
 std::string TCupsServer::DoneJobs(std::string_view queue) {
-    return RunProgram(Tool("lpstat"), {"-h", address_, "-W", "completed", "-o", std::string(queue)}, -1,
-                      10000)
-        .Output;
+    return RunProgram(Tool("lpstat"), {"-h", address_, "-W", "completed", "-o", std::string(queue)}, -1, 10000).Output;
 }
 
 bool TCupsServer::WaitForDoneJobs(std::string_view queue, std::size_t count, std::string* why) {
@@ -210,14 +203,11 @@ bool TCupsServer::WaitForDoneJobs(std::string_view queue, std::size_t count, std
         std::this_thread::sleep_for(kPollStep);
     }
     if (why)
-        *why = "fewer than " + std::to_string(count) + " jobs were done on " + std::string(queue) + ": " +
-               LogTail();
+        *why = "fewer than " + std::to_string(count) + " jobs were done on " + std::string(queue) + ": " + LogTail();
     return false;
 }
 
-std::string TCupsServer::Log() const {
-    return ReadFile(dir_ / "log/error_log");
-}
+std::string TCupsServer::Log() const { return ReadFile(dir_ / "log/error_log"); }
 
 std::string TCupsServer::LogTail() const {
     std::string log = Log();

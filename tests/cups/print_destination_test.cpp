@@ -84,7 +84,7 @@ TEST_F(CupsDestinationTest, DefaultQueueChosenFromTheDropDownGetsTheBook) {
         ui_->Then([&] {
             EXPECT_TRUE(ui_->Contains("lab (default)")) << ui_->Screen();
             EXPECT_TRUE(ui_->Contains("office")) << ui_->Screen();
-            ui_->Key(kbUp);     // the list opens on its second entry
+            ui_->Key(kbUp);  // the list opens on its second entry
             ui_->Key(kbEnter);  // the first, the default
             ui_->Key(kbEnter);  // OK
         });

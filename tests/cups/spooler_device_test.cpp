@@ -92,8 +92,7 @@ TEST(SpoolerDevice, RefusedBeforeAnyPage) {
         {"lp:", lp, "Not a valid print queue name (lp:)."},
         {"lp:-d", lp, "Not a valid print queue name (lp:-d)."},
         {"lp:a b", lp, "Not a valid print queue name (lp:a b)."},
-        {"lp:" + std::string(128, 'q'), lp,
-         "Not a valid print queue name (lp:" + std::string(37, 'q') + "...)."},
+        {"lp:" + std::string(128, 'q'), lp, "Not a valid print queue name (lp:" + std::string(37, 'q') + "...)."},
         {"lp:office", "lp", "Print spooler not found (lp)."},  // not on PATH
         {"lp", dir / "no-such-lp", "Print spooler not found (" + (dir / "no-such-lp") + ")."},
     };
@@ -122,9 +121,8 @@ TEST(SpoolerDevice, SpoolerFailuresCarryWhatItSaid) {
          "Print spooler failed (lp:office): lp: The printer or class does not exist."},
         {"said nothing", "exit 2", 20000, "Print spooler failed (lp:office): exit status 2."},
         {"killed", "kill -KILL $$", 20000, "Print spooler failed (lp:office): stopped by signal 9."},
-        {"lines and UTF-8",
-         "printf 'lp: Fehler \\342\\200\\223 caf\\303\\251\\n\\tzwei  Zeilen\\n\\n' >&2; exit 1", 20000,
-         "Print spooler failed (lp:office): lp: Fehler ? caf\x82 zwei Zeilen"},
+        {"lines and UTF-8", "printf 'lp: Fehler \\342\\200\\223 caf\\303\\251\\n\\tzwei  Zeilen\\n\\n' >&2; exit 1",
+         20000, "Print spooler failed (lp:office): lp: Fehler ? caf\x82 zwei Zeilen"},
         {"long", "printf '%0300d' 0 >&2; exit 1", 20000,
          "Print spooler failed (lp:office): " + std::string(197, '0') + "..."},
         {"hangs", "exec sleep 30", 200, "Print spooler did not finish (lp:office)."},
@@ -167,8 +165,7 @@ TEST(SpoolerDevice, ProgramThatCannotStart) {
     device.BeginPage();
     device.EndPage();
     EXPECT_FALSE(device.Finish());
-    EXPECT_EQ(device.FailureMessage(),
-              "Print spooler could not start (lp:office): No such file or directory.");
+    EXPECT_EQ(device.FailureMessage(), "Print spooler could not start (lp:office): No such file or directory.");
 }
 
 TEST(SpoolerDevice, QueueRunsAChapterJobOnTheSpooler) {

@@ -62,8 +62,7 @@ TEST(SpoolerProcess, ReadsInputAndCollectsOutputAndErrors) {
 }
 
 TEST(SpoolerProcess, OutputLargerThanAPipeDoesNotStall) {
-    TProgramRun run =
-        RunProgram("/bin/sh", {"-c", "head -c 300000 /dev/zero; head -c 200000 /dev/zero >&2"}, -1);
+    TProgramRun run = RunProgram("/bin/sh", {"-c", "head -c 300000 /dev/zero; head -c 200000 /dev/zero >&2"}, -1);
     EXPECT_TRUE(run.Succeeded());
     EXPECT_EQ(run.Output.size(), 64u * 1024);  // the rest was read and dropped
     EXPECT_EQ(run.Errors.size(), 64u * 1024);
@@ -132,8 +131,7 @@ TEST(SpoolerProcess, RunsWithoutTheCallersTerminalOrDescriptors) {
     int in = MemoryFile("x");
     int extra = ::dup(in);  // without close-on-exec: must not reach the child all the same
     ASSERT_GE(extra, 0);
-    std::string probe =
-        "ls /proc/self/fd | sort -n | tr '\\n' ' '; if (: < /dev/tty) 2>/dev/null; then echo tty; fi";
+    std::string probe = "ls /proc/self/fd | sort -n | tr '\\n' ' '; if (: < /dev/tty) 2>/dev/null; then echo tty; fi";
     TProgramRun run = RunProgram("/bin/sh", {"-c", probe}, in);
     ::close(extra);
     ::close(in);

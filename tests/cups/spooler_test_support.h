@@ -98,8 +98,8 @@ inline std::pair<std::int64_t, std::int64_t> MeasurePages(std::string_view devic
 }
 
 struct TChapterSpec {
-    std::string title;               // the section name, "~" marks included
-    std::string keys;                // more "Key=value" lines of the section, each ended by CR LF
+    std::string title;  // the section name, "~" marks included
+    std::string keys;  // more "Key=value" lines of the section, each ended by CR LF
     std::vector<std::string> lines;  // the chapter file's lines, in code page 437
 };
 

@@ -21,8 +21,8 @@ struct TSegment {
 };
 
 bool Same(const TInputEvent& a, const TInputEvent& b) {
-    return a.kind == b.kind && a.keyCode == b.keyCode && a.shiftState == b.shiftState && a.x == b.x &&
-           a.y == b.y && a.buttons == b.buttons && a.doubleClick == b.doubleClick && a.wheel == b.wheel;
+    return a.kind == b.kind && a.keyCode == b.keyCode && a.shiftState == b.shiftState && a.x == b.x && a.y == b.y &&
+           a.buttons == b.buttons && a.doubleClick == b.doubleClick && a.wheel == b.wheel;
 }
 
 void Drain(TInputDecoder& decoder, std::int64_t now, std::vector<TInputEvent>& out, std::size_t bound) {

@@ -87,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(job->PageNo == data[6] + static_cast<std::int64_t>(pages));
     Check(static_cast<std::size_t>(job->LineNo) == lineEnds);
     // With room for text, every line was printed, in order.
-    if (job->TextLine > 0) Check(static_cast<std::size_t>(job->TextLine) >= lines.size());
-    else Check(pages <= 1);
+    if (job->TextLine > 0)
+        Check(static_cast<std::size_t>(job->TextLine) >= lines.size());
+    else
+        Check(pages <= 1);
     return 0;
 }

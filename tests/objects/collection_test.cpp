@@ -14,7 +14,7 @@ namespace {
 
 // Holds small integers as item pointers and frees nothing; records every Error.
 class TIntCollection : public TCollection {
-  public:
+public:
     using TCollection::TCollection;
     ~TIntCollection() override { DeleteAll(); }
     void FreeItem(void*) override {}
@@ -28,12 +28,8 @@ class TIntCollection : public TCollection {
     std::vector<TErr> errors;
 };
 
-void* Item(std::intptr_t n) {
-    return reinterpret_cast<void*>(n);
-}
-std::intptr_t Num(void* p) {
-    return reinterpret_cast<std::intptr_t>(p);
-}
+void* Item(std::intptr_t n) { return reinterpret_cast<void*>(n); }
+std::intptr_t Num(void* p) { return reinterpret_cast<std::intptr_t>(p); }
 
 std::vector<std::intptr_t> Items(const TCollection& c) {
     std::vector<std::intptr_t> out;

@@ -75,7 +75,7 @@ TEST(Heap, ReallocFailingKeepsTheOldBlock) {
     std::memset(p, 'x', 100);
 
     EXPECT_EQ(MemRealloc(p, 100, 1101), nullptr);  // 1,001 more would not fit
-    EXPECT_EQ(MemRealloc(p, 100, 0), nullptr);     // refused too, nothing freed
+    EXPECT_EQ(MemRealloc(p, 100, 0), nullptr);  // refused too, nothing freed
     EXPECT_EQ(HeapUsed(), base + 100);
     EXPECT_EQ(std::string(p, 100), std::string(100, 'x'));
 

@@ -50,7 +50,7 @@ TEST(SmallPool, FreedSlotsServeTheirSlotSizeOnly) {
     void* keep = pool.Allocate(40);  // keeps the pool from emptying
     void* a = pool.Allocate(17);
     pool.Release(a, 17);
-    EXPECT_NE(pool.Allocate(9), a);   // another slot size: a fresh slot
+    EXPECT_NE(pool.Allocate(9), a);  // another slot size: a fresh slot
     EXPECT_EQ(pool.Allocate(24), a);  // 17 and 24 share the 24-byte slot
     EXPECT_TRUE(TSmallPool::SameSlot(17, 24));
     EXPECT_FALSE(TSmallPool::SameSlot(24, 25));
@@ -87,8 +87,8 @@ TEST(SmallPool, HeapResizeAcrossThePoolKeepsTheBytes) {
     struct TCase {
         std::size_t from, to;
     };
-    for (TCase row : {TCase{10, 12}, TCase{10, 200}, TCase{100, 300}, TCase{300, 100}, TCase{256, 257},
-                      TCase{4000, 8}}) {
+    for (TCase row :
+         {TCase{10, 12}, TCase{10, 200}, TCase{100, 300}, TCase{300, 100}, TCase{256, 257}, TCase{4000, 8}}) {
         SCOPED_TRACE(std::to_string(row.from) + " -> " + std::to_string(row.to));
         auto* p = static_cast<char*>(MemAlloc(row.from));
         ASSERT_NE(p, nullptr);

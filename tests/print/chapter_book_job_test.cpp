@@ -23,7 +23,7 @@ using testing::TTempDir;
 struct TChapterSpec {
     std::string name;
     std::string keys;  // "Key=value" lines, "\n"-separated
-    int lines = 0;     // text lines "<prefix>0" .. of the chapter file
+    int lines = 0;  // text lines "<prefix>0" .. of the chapter file
     std::string prefix = "line ";
 };
 
@@ -74,7 +74,9 @@ std::vector<std::vector<std::string>> PrintJob(TPrintJob& job) {
     return SplitPages(device.Bytes());
 }
 
-std::vector<std::vector<std::string>> PrintChapter(PChapter chapter) { return PrintJob(*TChapterPrintJob::Init(chapter)); }
+std::vector<std::vector<std::string>> PrintChapter(PChapter chapter) {
+    return PrintJob(*TChapterPrintJob::Init(chapter));
+}
 
 std::vector<std::vector<std::string>> PrintBook(TBook& book) { return PrintJob(*TBookPrintJob::Init(&book)); }
 
@@ -99,7 +101,8 @@ TEST(ChapterPrintJob, HeaderIsTheTitleWithoutMarks) {
 }
 
 TEST(ChapterPrintJob, WithoutMarginsHeaderWholeFooterTitle66NumberColumn79) {
-    TBookOnDisk disk("Header=TRUE\nFooter=TRUE\nTitle=" + kLongTitle, {{kLongName, "PageNumbers=TRUE\nStartPage=1", 3}});
+    TBookOnDisk disk("Header=TRUE\nFooter=TRUE\nTitle=" + kLongTitle,
+                     {{kLongName, "PageNumbers=TRUE\nStartPage=1", 3}});
     auto pages = PrintChapter(disk.Chapter(1));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0][0], std::string(70, 'N'));
@@ -111,9 +114,11 @@ TEST(ChapterPrintJob, WithoutMarginsHeaderWholeFooterTitle66NumberColumn79) {
 }
 
 TEST(ChapterPrintJob, MarginsCutHeaderAt60FooterTitleAt46NumberColumn69) {
-    TBookOnDisk disk("Header=TRUE\nFooter=TRUE\nMargins=TRUE\nMarginLeft=10\nMarginRight=70\nMarginBottom=20\n"
-                     "LinesPerPage=24\nTitle=" + kLongTitle,
-                     {{kLongName, "PageNumbers=TRUE\nStartPage=1", 3}});
+    TBookOnDisk disk(
+        "Header=TRUE\nFooter=TRUE\nMargins=TRUE\nMarginLeft=10\nMarginRight=70\nMarginBottom=20\n"
+        "LinesPerPage=24\nTitle=" +
+            kLongTitle,
+        {{kLongName, "PageNumbers=TRUE\nStartPage=1", 3}});
     auto pages = PrintChapter(disk.Chapter(1));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].size(), 24u);
@@ -130,14 +135,19 @@ TEST(ChapterPrintJob, PageNumbersFollowTheChapter) {
         std::string bookKeys, chapterKeys;
         std::vector<std::string> numbers;  // of the three pages
     } rows[] = {
-        {"start page 5 though the book numbers no pages", "Footer=TRUE\nPageNumbers=FALSE",
-         "PageNumbers=TRUE\nStartPage=5", {"5", "6", "7"}},
+        {"start page 5 though the book numbers no pages",
+         "Footer=TRUE\nPageNumbers=FALSE",
+         "PageNumbers=TRUE\nStartPage=5",
+         {"5", "6", "7"}},
         {"no start page: from 0", "Footer=TRUE", "PageNumbers=TRUE", {"0", "1", "2"}},
-        {"roman in any case", "Footer=TRUE", "PageNumbers=TRUE\nStartPage=1\nPageNumberStyle=Roman",
+        {"roman in any case",
+         "Footer=TRUE",
+         "PageNumbers=TRUE\nStartPage=1\nPageNumberStyle=Roman",
          {"i", "ii", "iii"}},
-        {"roman from 0: a blank field", "Footer=TRUE", "PageNumbers=TRUE\nPageNumberStyle=ROMAN",
-         {"", "i", "ii"}},
-        {"another style is decimal", "Footer=TRUE", "PageNumbers=TRUE\nStartPage=3\nPageNumberStyle=Arabic",
+        {"roman from 0: a blank field", "Footer=TRUE", "PageNumbers=TRUE\nPageNumberStyle=ROMAN", {"", "i", "ii"}},
+        {"another style is decimal",
+         "Footer=TRUE",
+         "PageNumbers=TRUE\nStartPage=3\nPageNumberStyle=Arabic",
          {"3", "4", "5"}},
         {"chapter numbers off", "Footer=TRUE\nPageNumbers=TRUE", "PageNumbers=FALSE", {"", "", ""}},
         {"numbers without a footer", "MarginBottom=66", "PageNumbers=TRUE\nStartPage=9", {"9", "10", "11"}},
@@ -201,9 +211,10 @@ TEST(ChapterPrintJob, NoChapterNoJobNoBookNoSettings) {
 
 TEST(ChapterPrintJob, MarginLeftBeyondRightPrintsNoTitlesAndEnds) {
     // The wrap width is 0 then, so the chapter is filled by hand.
-    TBookOnDisk disk("Header=TRUE\nFooter=TRUE\nMargins=TRUE\nMarginLeft=70\nMarginRight=10\nMarginBottom=6\n"
-                     "Title=Guide",
-                     {{"One", "PageNumbers=TRUE\nStartPage=1", 0}});
+    TBookOnDisk disk(
+        "Header=TRUE\nFooter=TRUE\nMargins=TRUE\nMarginLeft=70\nMarginRight=10\nMarginBottom=6\n"
+        "Title=Guide",
+        {{"One", "PageNumbers=TRUE\nStartPage=1", 0}});
     PChapter chapter = disk.Chapter(1);
     for (int i = 0; i < 8; ++i) chapter->Lines->Insert(NewStr("x" + std::to_string(i)));
     auto pages = PrintChapter(chapter);

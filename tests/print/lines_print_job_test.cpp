@@ -17,7 +17,7 @@ TEST(LinesPrintJob, PrintsTheLinesOfAHugeCollection) {
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->LineCount, 4);
     job->MarginBottom = 4;  // five body lines a page
-    lines->AtFree(3);       // the store shrinks after the job was made
+    lines->AtFree(3);  // the store shrinks after the job was made
     TMemoryPrintDevice device;
     job->Device = &device;
     job->Run();

@@ -196,8 +196,7 @@ TEST(PageLayout, SettingsOutOfRangeStillEnd) {
         {"bottom 255", {0, 0, 255}, 300, 2, "256B"},
         {"bottom 255 with margins and fill", {poMargins | poHeader, 0, 255, 0, 80, 255}, 300, 2, "H 255B"},
         {"top beyond bottom", {poMargins | poHeader | poFooter, 200, 60, 0, 80, 255}, 5, 1, "200E H E F 52E"},
-        {"left above right", {poMargins | poHeader | poFooter | poPageNumbers, 0, 10, 100, 20}, 20, 3,
-         "H 8B E F 55E"},
+        {"left above right", {poMargins | poHeader | poFooter | poPageNumbers, 0, 10, 100, 20}, 20, 3, "H 8B E F 55E"},
         {"right 255", {poPageNumbers, 0, 10, 0, 255}, 20, 3, "9B E N"},
     };
     for (const auto& row : rows) {
@@ -217,12 +216,16 @@ TEST(PageLayout, NarrowPageNumberFieldIsWidened) {
     EXPECT_EQ(pages[0][10], std::string(254, ' ') + "1 ");
 }
 
-
 // PageShape, which settings checks use without printing, against the page the loop really lays out
 // (before the fill, which is left off here), over every option and a spread of margins.
 TEST(PageLayout, PageShapeAgreesWithThePrintedPage) {
-    const std::uint32_t options[] = {0, poHeader, poFooter, poPageNumbers, poHeader | poFooter,
-                                     poFooter | poPageNumbers, poHeader | poPageNumbers,
+    const std::uint32_t options[] = {0,
+                                     poHeader,
+                                     poFooter,
+                                     poPageNumbers,
+                                     poHeader | poFooter,
+                                     poFooter | poPageNumbers,
+                                     poHeader | poPageNumbers,
                                      poHeader | poFooter | poPageNumbers};
     for (std::uint32_t option : options) {
         for (int top : {0, 1, 3, 9, 10, 11, 50, 200}) {

@@ -1,6 +1,8 @@
 // The page map against the print job's own printout: for each layout, as many pages as the job prints,
 // each starting with the text line the printed page starts with, numbered as the printed page is (a
 // StartPage of NEXT too).
+#include "print/page_map.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,7 +13,6 @@
 #include "book/book.h"
 #include "print/chapter_print_job.h"
 #include "print/memory_device.h"
-#include "print/page_map.h"
 #include "print_test_support.h"
 #include "support/temp_dir.h"
 
@@ -20,9 +21,9 @@ namespace {
 
 struct TLayout {
     const char* name;
-    std::string bookKeys;     // CR LF lines of the BOOK section
+    std::string bookKeys;  // CR LF lines of the BOOK section
     std::string chapterKeys;  // CR LF lines of the chapter's section
-    int lines;                // "line 0" .. in the chapter file
+    int lines;  // "line 0" .. in the chapter file
 };
 
 // The index of the first text line a printed page holds, read back from the "line N" text; -1 for none.
@@ -46,11 +47,13 @@ std::string LastWord(const std::string& line) {
 TEST(PageMap, FollowsThePrintJobPageForPage) {
     const TLayout layouts[] = {
         {"plain 66-line pages", "LinesPerPage=66\r\n", "", 200},
-        {"margins, header, footer", "Margins=TRUE\r\nMarginTop=2\r\nMarginBottom=20\r\nMarginLeft=4\r\n"
-                                    "MarginRight=70\r\nLinesPerPage=24\r\nHeader=TRUE\r\nFooter=TRUE\r\nTitle=T\r\n",
+        {"margins, header, footer",
+         "Margins=TRUE\r\nMarginTop=2\r\nMarginBottom=20\r\nMarginLeft=4\r\n"
+         "MarginRight=70\r\nLinesPerPage=24\r\nHeader=TRUE\r\nFooter=TRUE\r\nTitle=T\r\n",
          "PageNumbers=TRUE\r\nStartPage=7\r\n", 95},
-        {"roman page numbers", "Margins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\nLinesPerPage=12\r\n"
-                               "Footer=TRUE\r\n",
+        {"roman page numbers",
+         "Margins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\nLinesPerPage=12\r\n"
+         "Footer=TRUE\r\n",
          "PageNumbers=TRUE\r\nStartPage=3\r\nPageNumberStyle=ROMAN\r\n", 40},
         {"exactly one full page", "Margins=TRUE\r\nMarginBottom=10\r\nMarginRight=70\r\nLinesPerPage=10\r\n", "", 9},
         {"one line", "LinesPerPage=66\r\n", "", 1},
@@ -63,7 +66,9 @@ TEST(PageMap, FollowsThePrintJobPageForPage) {
         for (int i = 0; i < layout.lines; ++i) text += "line " + std::to_string(i) + "\r\n";
         std::ofstream(dir / "ch.txt", std::ios::binary) << text;
         std::ofstream(dir / "b.bk", std::ios::binary)
-            << "[BOOK]\r\n" << layout.bookKeys << "[Ch]\r\nFILE=" << (dir / "ch.txt") << "\r\n" << layout.chapterKeys;
+            << "[BOOK]\r\n"
+            << layout.bookKeys << "[Ch]\r\nFILE=" << (dir / "ch.txt") << "\r\n"
+            << layout.chapterKeys;
         auto book = TBook::Init(dir / "b.bk");
         ASSERT_TRUE(book);
         PChapter chapter = book->Chapter(1);

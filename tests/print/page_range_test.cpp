@@ -1,7 +1,6 @@
 // Printing a range of pages: exactly those pages of the whole printout, by their printed numbers.
 #include <gtest/gtest.h>
 
-
 #include "print/memory_device.h"
 #include "print/page_range_device.h"
 #include "print/print_queue.h"

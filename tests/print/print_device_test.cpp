@@ -1,8 +1,7 @@
 // Devices and destinations: the bytes they send, print files created and appended to, ports that are
 // missing, and failures that are recorded once and never stop the program.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +47,7 @@ TEST(PrintDevice, SendsPlainBytes) {
 TEST(PrintDevice, FailureIsRecordedOnceAndLaterBytesDropped) {
     TMemoryPrintDevice device;
     device.FailAfter(5);
-    SendPage(device, "abc");          // 6 bytes: "abc", CR LF fit, the form feed does not
+    SendPage(device, "abc");  // 6 bytes: "abc", CR LF fit, the form feed does not
     SendPage(device, "more");
     EXPECT_EQ(device.Bytes(), "abc\r\n");
     EXPECT_EQ(device.Status(), stWriteError);
@@ -72,8 +71,8 @@ TEST(PrintDestination, PortNamesInAnyCase) {
     struct {
         const char* name;
         int port;
-    } rows[] = {{"LPT1", 1}, {"lpt2", 2}, {"Lpt3", 3}, {"LPT4", 0}, {"LPT0", 0}, {"LPT", 0},
-                {"LPT11", 0}, {"LPT1:", 0}, {"lp", 0}, {"", 0}, {"/dev/lp0", 0}};
+    } rows[] = {{"LPT1", 1},  {"lpt2", 2},  {"Lpt3", 3}, {"LPT4", 0}, {"LPT0", 0},    {"LPT", 0},
+                {"LPT11", 0}, {"LPT1:", 0}, {"lp", 0},   {"", 0},     {"/dev/lp0", 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(PrinterPortNumber(row.name), row.port);
@@ -166,8 +165,7 @@ TEST(PrintDestination, AStuckJobCanBeAbandoned) {
         TFilePrintDevice stalled(path, false, 20000);
         ASSERT_EQ(stalled.Status(), stOk);
         std::string block(100000, 'x');
-        for (int i = 0; i < 20 && stalled.Status() == stOk; ++i)
-            stalled.GetStream()->Write(block.data(), block.size());
+        for (int i = 0; i < 20 && stalled.Status() == stOk; ++i) stalled.GetStream()->Write(block.data(), block.size());
         EXPECT_EQ(stalled.ErrorInfo(), ECANCELED);
     }
     ::close(reader);

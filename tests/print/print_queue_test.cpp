@@ -1,20 +1,21 @@
 // The print queue: runs a job on the current destination, appends later jobs to the run's print file,
 // and turns a destination that cannot be written into one message.
+#include "print/print_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "print/file_device.h"
 #include "print/memory_device.h"
-#include "print/print_queue.h"
 #include "print_test_support.h"
 #include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
-using testing::TMarkedJob;
 using testing::ReadFile;
+using testing::TMarkedJob;
 using testing::TTempDir;
 using testing::TTextList;
 

@@ -72,7 +72,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> list;
         for (int c = 1; c <= count; ++c) {
             std::string text;
-            for (int i = 0; i < lines; ++i) text += "Chapter " + std::to_string(c) + " line " + std::to_string(i) + "\r\n";
+            for (int i = 0; i < lines; ++i)
+                text += "Chapter " + std::to_string(c) + " line " + std::to_string(i) + "\r\n";
             list.emplace_back("Chapter " + std::to_string(c), dir.Write("c" + std::to_string(c) + ".txt", text));
         }
         return dir.Write("book.bk", BookText("Title=T\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\n", list));
@@ -89,9 +90,11 @@ TEST_F(AppFaultsTest, ChapterFilesThatCannotBeReadAreNamedInOneBoxAndTheBookOpen
     ::mkdir((dir / "folder").c_str(), 0700);
     std::string binary;
     for (int i = 0; i < 4096; ++i) binary += static_cast<char>(i * 31);
-    const std::string path = dir.Write(
-        "book.bk", BookText("", {{"Folder", dir / "folder"}, {"Fifo", fifo}, {"Zero", "/dev/zero"},
-                                 {"Binary", dir.Write("bin", binary)}, {"Good", dir.Write("g.txt", "good\r\n")}}));
+    const std::string path = dir.Write("book.bk", BookText("", {{"Folder", dir / "folder"},
+                                                                {"Fifo", fifo},
+                                                                {"Zero", "/dev/zero"},
+                                                                {"Binary", dir.Write("bin", binary)},
+                                                                {"Good", dir.Write("g.txt", "good\r\n")}}));
     EXPECT_EQ(LoadCounting(path, "Error opening chapter file.", 1), 1);
     for (const std::string line : {"folder: a folder.", "fifo: not a regular file.", "/dev/zero: not a regular file."})
         EXPECT_NE(lastBox.find(line), std::string::npos) << line << "\n" << lastBox;

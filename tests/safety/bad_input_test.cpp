@@ -90,8 +90,8 @@ TEST_F(BadInputTest, BinaryChapterKeepsEveryTextByteWithinTheWidth) {
         if (c != '\r' && c != '\n' && c != '\t' && c != ' ') expected += c;
     for (int width : {1, 60, 255}) {
         SCOPED_TRACE(width);
-        auto book = TBook::Init(dir.Write("b.bk", BookText("Margins=on\r\nMarginRight=" + std::to_string(width) + "\r\n",
-                                                           {{"Binary", path}})));
+        auto book = TBook::Init(dir.Write(
+            "b.bk", BookText("Margins=on\r\nMarginRight=" + std::to_string(width) + "\r\n", {{"Binary", path}})));
         ASSERT_NE(book, nullptr);
         const TChapter& chapter = *book->Chapter(1);
         std::string kept;
@@ -143,12 +143,12 @@ TEST_F(BadInputTest, FilePathsWithDotDot) {
     dir.Write("Texts/One.txt", "one\r\n");
     dir.Write("Books/Sub/keep.txt", "");
     const std::string bookPath =
-        dir.Write("Books/Sub/b.bk", BookText("", {{"Unix", "../../Texts/One.txt"},
-                                                 {"DOS", "..\\..\\TEXTS\\ONE.TXT"},
-                                                 {"Mixed", "..\\../texts/one.TXT"},
-                                                 {"Above the root", "../../../../../../../../../../../.." +
-                                                                        (dir / "Texts/One.txt")},
-                                                 {"Missing", "../../Texts/Two.txt"}}));
+        dir.Write("Books/Sub/b.bk",
+                  BookText("", {{"Unix", "../../Texts/One.txt"},
+                                {"DOS", "..\\..\\TEXTS\\ONE.TXT"},
+                                {"Mixed", "..\\../texts/one.TXT"},
+                                {"Above the root", "../../../../../../../../../../../.." + (dir / "Texts/One.txt")},
+                                {"Missing", "../../Texts/Two.txt"}}));
     char saved[4096];
     ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
     ASSERT_EQ(::chdir((dir / "Books/Sub").c_str()), 0);

@@ -61,8 +61,9 @@ std::string InMountNamespace(const std::string& folder, int sizeKb, const std::f
     return failure;
 }
 
-const std::string kOldBook = "; printer settings\r\n[BOOK]\r\nTitle=Old\r\nMargins=on\r\nMarginRight=60\r\n"
-                             "[One]\r\nFILE=one.txt\r\n";
+const std::string kOldBook =
+    "; printer settings\r\n[BOOK]\r\nTitle=Old\r\nMargins=on\r\nMarginRight=60\r\n"
+    "[One]\r\nFILE=one.txt\r\n";
 
 int FilesIn(const std::string& folder) {
     std::error_code ec;

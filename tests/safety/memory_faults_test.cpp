@@ -28,7 +28,8 @@ std::string WriteBook(const TScratch& dir, int chapters, int lines) {
     for (int c = 1; c <= chapters; ++c) {
         std::string text;
         for (int i = 0; i < lines; ++i)
-            text += i % 10 == 9 ? "\r\n" : "Chapter " + std::to_string(c) + ", line " + std::to_string(i) + " of the text\r\n";
+            text += i % 10 == 9 ? "\r\n"
+                                : "Chapter " + std::to_string(c) + ", line " + std::to_string(i) + " of the text\r\n";
         list.emplace_back("Chapter " + std::to_string(c), dir.Write("c" + std::to_string(c) + ".txt", text));
     }
     return dir.Write("book.bk", BookText("Title=Soak\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\n", list));
@@ -82,7 +83,8 @@ TEST(MemoryFaults, EveryCapGivesADefinedOutcomeAndLeaksNothing) {
                 // Every line kept is a line of the text, never a torn one.
                 for (int c = 1; c < book->Count(); ++c)
                     for (std::int32_t i = 0; i < book->Chapter(c)->Lines->Count; ++i)
-                        ASSERT_TRUE(book->Chapter(c)->Line(i).empty() || book->Chapter(c)->Line(i).rfind("Chapter ", 0) == 0);
+                        ASSERT_TRUE(book->Chapter(c)->Line(i).empty() ||
+                                    book->Chapter(c)->Line(i).rfind("Chapter ", 0) == 0);
             }
         }
         ASSERT_EQ(HeapUsed(), base);

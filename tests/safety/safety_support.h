@@ -17,7 +17,8 @@ inline std::string ReadBytes(const std::string& path) { return testing::ReadFile
 
 // The text of a book file: a "BOOK" section with bookKeys (CR LF separated "key=value" lines, may be
 // empty), then one section per chapter with its FILE.
-inline std::string BookText(std::string_view bookKeys, const std::vector<std::pair<std::string, std::string>>& chapters) {
+inline std::string BookText(std::string_view bookKeys,
+                            const std::vector<std::pair<std::string, std::string>>& chapters) {
     std::string text = "[BOOK]\r\n" + std::string(bookKeys);
     for (const auto& [title, file] : chapters) text += "[" + title + "]\r\nFILE=" + file + "\r\nShow=on\r\n";
     return text;

@@ -70,7 +70,7 @@ TEST(Files, RegularFilesAndOthers) {
 
 // A book written for DOS, laid out the way it was unpacked on Linux.
 class LocateBookFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved_ = GetCurDir();
         dir_.Write("dos/chap1.txt", "one");

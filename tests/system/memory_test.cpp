@@ -14,10 +14,10 @@ TEST(Memory, DefaultHeapLimitLeavesAQuarterToTheSystem) {
         std::size_t limit;
     };
     const TCase cases[] = {
-        {0, SIZE_MAX},                             // unknown: no cap
+        {0, SIZE_MAX},  // unknown: no cap
         {std::size_t{24} << 30, std::size_t{18} << 30},
         {4096, 3072},
-        {SIZE_MAX, SIZE_MAX / 4 * 3},              // no overflow
+        {SIZE_MAX, SIZE_MAX / 4 * 3},  // no overflow
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.physical);
@@ -31,11 +31,8 @@ TEST(Memory, DefaultHeapLimitTakesTheSmallerOfMachineAndControlGroup) {
     struct TCase {
         std::size_t physical, cgroup, limit;
     } cases[] = {
-        {64 * G, 4 * G, 3 * G},
-        {4 * G, 64 * G, 3 * G},
-        {0, 4 * G, 3 * G},  // the machine does not tell, the group does
-        {8 * G, 0, 6 * G},
-        {0, 0, SIZE_MAX},
+        {64 * G, 4 * G, 3 * G}, {4 * G, 64 * G, 3 * G}, {0, 4 * G, 3 * G},  // the machine does not tell, the group does
+        {8 * G, 0, 6 * G},      {0, 0, SIZE_MAX},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.cgroup);
@@ -48,8 +45,13 @@ TEST(Memory, ParsesControlGroupLimits) {
         const char* text;
         std::size_t bytes;
     } cases[] = {
-        {"1073741824\n", 1073741824}, {"max\n", 0}, {"9223372036854771712\n", 0},  // v1's "unlimited"
-        {"", 0}, {"12x\n", 0}, {"-5\n", 0}, {"0\n", 0},
+        {"1073741824\n", 1073741824},
+        {"max\n", 0},
+        {"9223372036854771712\n", 0},  // v1's "unlimited"
+        {"", 0},
+        {"12x\n", 0},
+        {"-5\n", 0},
+        {"0\n", 0},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.text);
@@ -75,8 +77,6 @@ TEST(Memory, FindsTheControlGroupLimitOfThisProcess) {
     EXPECT_EQ(CgroupMemoryLimit(v1.Path(), "4:memory:/elsewhere\n"), 0u);  // only the unlimited root
 }
 
-TEST(Memory, ThisMachineReportsItsMemory) {
-    EXPECT_GT(PhysicalMemory(), std::size_t{1} << 20);
-}
+TEST(Memory, ThisMachineReportsItsMemory) { EXPECT_GT(PhysicalMemory(), std::size_t{1} << 20); }
 
 }  // namespace lecterna

@@ -14,11 +14,11 @@ using testing::TTempDir;
 
 // Makes a folder current for a scope and goes back afterwards.
 class TInDir {
-  public:
+public:
     explicit TInDir(const std::string& dir) : saved_(GetCurDir()) { EXPECT_TRUE(ChDir(dir)); }
     ~TInDir() { ChDir(saved_); }
 
-  private:
+private:
     std::string saved_;
 };
 
@@ -41,7 +41,7 @@ TEST(Path, NormalizeResolvesDotsTextually) {
         {"", "."},
         {"./", "."},
         {"~/x", "~/x"},
-        {"a/...", "a/..."},                  // three dots is a name
+        {"a/...", "a/..."},  // three dots is a name
         {"C:\\BOOKS\\..", "C:\\BOOKS\\.."},  // backslashes are ordinary bytes
     };
     for (const TCase& row : cases) {

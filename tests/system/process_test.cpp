@@ -1,8 +1,9 @@
 // The process's arguments, the user's shell, and finding and stopping other programs.
+#include "system/process.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -12,7 +13,6 @@
 
 #include "support/temp_dir.h"
 #include "system/arguments.h"
-#include "system/process.h"
 #include "system/shell.h"
 
 namespace lecterna {
@@ -52,7 +52,7 @@ TEST(Arguments, ScopeReplacesAndRestoresTheProcessArguments) {
 
 // Sets $SHELL for a scope (nullopt: unset) and puts the old value back.
 class TShellScope {
-  public:
+public:
     explicit TShellScope(std::optional<std::string> value) {
         if (const char* old = std::getenv("SHELL")) saved_ = old;
         if (value)
@@ -67,7 +67,7 @@ class TShellScope {
             ::unsetenv("SHELL");
     }
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 
@@ -156,12 +156,12 @@ TEST(Process, FindProgramUsesOnlyAbsolutePathFolders) {
         const char* name;
         std::string found;
     } rows[] = {
-        {"/nonexistent:", "lp", ""},         // a trailing empty entry
-        {":/nonexistent", "lp", ""},         // a leading one
+        {"/nonexistent:", "lp", ""},  // a trailing empty entry
+        {":/nonexistent", "lp", ""},  // a leading one
         {"/nonexistent::/nonexistent", "lp", ""},
-        {".:bin", "lp", ""},                 // relative entries
+        {".:bin", "lp", ""},  // relative entries
         {"bin:/nonexistent", "tool", ""},
-        {"", "lp", ""},                      // PATH set but empty
+        {"", "lp", ""},  // PATH set but empty
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.path);
@@ -184,8 +184,8 @@ struct TCancelAfter {
 
 TEST(Process, ACancelledProgramIsStoppedAndSaysSo) {
     TCancelAfter cancel{0, 2};
-    TProgramRun run = RunProgram("/bin/sh", {"-c", "echo started; exec sleep 30"}, -1, 20000, TCancelAfter::Check,
-                                 &cancel);
+    TProgramRun run =
+        RunProgram("/bin/sh", {"-c", "echo started; exec sleep 30"}, -1, 20000, TCancelAfter::Check, &cancel);
     EXPECT_TRUE(run.Started);
     EXPECT_TRUE(run.Cancelled);
     EXPECT_FALSE(run.TimedOut);

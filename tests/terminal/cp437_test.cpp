@@ -53,8 +53,8 @@ TEST(Cp437, EveryByteHasOneGlyphAndAPrintableStandIn) {
 }
 
 TEST(Cp437, CodePointsOutsideTheCodePage) {
-    for (char32_t cp : {char32_t{0x0000}, char32_t{0x0001}, char32_t{0x007F}, char32_t{0x20AC},
-                        char32_t{0x1F600}, char32_t{0x110000}}) {
+    for (char32_t cp : {char32_t{0x0000}, char32_t{0x0001}, char32_t{0x007F}, char32_t{0x20AC}, char32_t{0x1F600},
+                        char32_t{0x110000}}) {
         SCOPED_TRACE(static_cast<unsigned>(cp));
         std::uint8_t byte = 99;
         EXPECT_FALSE(UnicodeToCp437(cp, byte));
@@ -67,8 +67,15 @@ TEST(Cp437, AppendUtf8) {
         char32_t cp;
         const char* bytes;
     } rows[] = {
-        {0x41, "A"}, {0x7F, "\x7f"}, {0x80, "\xc2\x80"}, {0xE9, "\xc3\xa9"}, {0x7FF, "\xdf\xbf"},
-        {0x800, "\xe0\xa0\x80"}, {0x2550, "\xe2\x95\x90"}, {0xFFFF, "\xef\xbf\xbf"}, {0x1F600, "\xf0\x9f\x98\x80"},
+        {0x41, "A"},
+        {0x7F, "\x7f"},
+        {0x80, "\xc2\x80"},
+        {0xE9, "\xc3\xa9"},
+        {0x7FF, "\xdf\xbf"},
+        {0x800, "\xe0\xa0\x80"},
+        {0x2550, "\xe2\x95\x90"},
+        {0xFFFF, "\xef\xbf\xbf"},
+        {0x1F600, "\xf0\x9f\x98\x80"},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(static_cast<unsigned>(row.cp));

@@ -178,17 +178,32 @@ const std::vector<TKeyRow> kKeyRows = {
     {"a glyph of a control byte is no control key", "\xe2\x98\xba", "KEY 003F"},
     {"house glyph of 0x7F", "\xe2\x8c\x82", "KEY 003F"},
     {"zero-width space is nothing", "\xe2\x80\x8b", ""},
-    {"four-byte character, text goes on", "\xf0\x9f\x98\x80" "a", "KEY 003F, KEY 0061"},
-    {"stray continuation byte", "\xa9" "a", "KEY 0061"},
-    {"lead cut by ASCII", "\xc3" "a", "KEY 0061"},
+    {"four-byte character, text goes on",
+     "\xf0\x9f\x98\x80"
+     "a",
+     "KEY 003F, KEY 0061"},
+    {"stray continuation byte",
+     "\xa9"
+     "a",
+     "KEY 0061"},
+    {"lead cut by ASCII",
+     "\xc3"
+     "a",
+     "KEY 0061"},
     {"overlong slash", "\xc0\xaf", ""},
     {"surrogate", "\xed\xa0\x80", ""},
     {"0xFF", "\xff", ""},
     // Streams and sequences that are no key.
-    {"keys in a row", "a" ESC "[A" "b" ESC "OR", "KEY 0061, KEY 4800, KEY 0062, KEY 3D00"},
+    {"keys in a row",
+     "a" ESC "[A"
+     "b" ESC "OR",
+     "KEY 0061, KEY 4800, KEY 0062, KEY 3D00"},
     {"unknown n ~", ESC "[99~", ""},
     {"device attributes reply", ESC "[?1;2c", ""},
-    {"paste bracket", ESC "[200~" "x", "KEY 0078"},
+    {"paste bracket",
+     ESC "[200~"
+         "x",
+     "KEY 0078"},
     {"sequence broken by CR", ESC "[1;5\r", "KEY 1C0D"},
     {"a long sequence is dropped whole", ESC "[" + std::string(40, '1') + "~a", "KEY 0061"},
     {"an endless sequence is not held for ever", ESC "[" + std::string(40, ';') + "~a", "KEY 0061"},
@@ -212,11 +227,11 @@ TEST(InputDecoder, SameEventsWhenBytesComeOneByOne) {
 // Every F-key in the xterm form with no modifier, Shift, Ctrl and Alt.
 TEST(InputDecoder, FunctionKeyMatrix) {
     const TKeyCode plain[] = {kbF1, kbF2, kbF3, kbF4, kbF5, kbF6, kbF7, kbF8, kbF9, kbF10, kbF11, kbF12};
-    const TKeyCode shift[] = {kbShiftF1, kbShiftF2, kbShiftF3, kbShiftF4, kbShiftF5,  kbShiftF6,
+    const TKeyCode shift[] = {kbShiftF1, kbShiftF2, kbShiftF3, kbShiftF4,  kbShiftF5,  kbShiftF6,
                               kbShiftF7, kbShiftF8, kbShiftF9, kbShiftF10, kbShiftF11, kbShiftF12};
-    const TKeyCode ctrl[] = {kbCtrlF1, kbCtrlF2, kbCtrlF3, kbCtrlF4, kbCtrlF5,  kbCtrlF6,
+    const TKeyCode ctrl[] = {kbCtrlF1, kbCtrlF2, kbCtrlF3, kbCtrlF4,  kbCtrlF5,  kbCtrlF6,
                              kbCtrlF7, kbCtrlF8, kbCtrlF9, kbCtrlF10, kbCtrlF11, kbCtrlF12};
-    const TKeyCode alt[] = {kbAltF1, kbAltF2, kbAltF3, kbAltF4, kbAltF5,  kbAltF6,
+    const TKeyCode alt[] = {kbAltF1, kbAltF2, kbAltF3, kbAltF4,  kbAltF5,  kbAltF6,
                             kbAltF7, kbAltF8, kbAltF9, kbAltF10, kbAltF11, kbAltF12};
     const int tilde[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
     struct TMod {
@@ -312,8 +327,8 @@ TEST(InputDecoder, TimeoutTellsWhenToCallBack) {
 
 TEST(InputDecoder, EscDelayFromText) {
     const std::vector<std::pair<const char*, int>> rows = {
-        {nullptr, 25}, {"", 25}, {"100", 100}, {"0", 0}, {"10000", 10000}, {"10001", 25},
-        {"-5", 25},    {"abc", 25}, {"50ms", 25}, {" 5", 25},
+        {nullptr, 25}, {"", 25},   {"100", 100}, {"0", 0},     {"10000", 10000},
+        {"10001", 25}, {"-5", 25}, {"abc", 25},  {"50ms", 25}, {" 5", 25},
     };
     for (const auto& [text, ms] : rows) {
         SCOPED_TRACE(text ? text : "(null)");
@@ -341,7 +356,10 @@ TEST(InputDecoder, SgrMouse) {
          "MOUSE DOWN 0 0 B1, MOUSE DOWN 1 0 B2, MOUSE UP 1 0 B2"},
         {"far cells", ESC "[<0;300;200M", "MOUSE DOWN 299 199 B1"},
         {"zero coordinates clamp", ESC "[<0;0;0M", "MOUSE DOWN 0 0 B1"},
-        {"two fields is no report", ESC "[<0;1M" "a", "KEY 0061"},
+        {"two fields is no report",
+         ESC "[<0;1M"
+             "a",
+         "KEY 0061"},
         {"old form press and release", ESC "[M !!" ESC "[M#\"#", "MOUSE DOWN 0 0 B1, MOUSE UP 1 2 B0"},
         {"old form wheel", ESC "[M`++", "MOUSE WHEEL 10 10 -1"},
     };
@@ -359,18 +377,28 @@ std::string Release(int x, int y) { return ESC "[<0;" + std::to_string(x + 1) + 
 
 TEST(InputDecoder, DoubleClick) {
     const std::vector<TTimedRow> rows = {
-        {"second press within 300 ms", 25, {{Press(4, 2), 0}, {Release(4, 2), 50}, {Press(4, 2), 300}}, 300,
+        {"second press within 300 ms",
+         25,
+         {{Press(4, 2), 0}, {Release(4, 2), 50}, {Press(4, 2), 300}},
+         300,
          "MOUSE DOWN 4 2 B1, MOUSE UP 4 2 B0, MOUSE DOWN 4 2 B1 DOUBLE"},
-        {"301 ms is too late", 25, {{Press(4, 2), 0}, {Press(4, 2), 301}}, 301,
-         "MOUSE DOWN 4 2 B1, MOUSE DOWN 4 2 B1"},
+        {"301 ms is too late", 25, {{Press(4, 2), 0}, {Press(4, 2), 301}}, 301, "MOUSE DOWN 4 2 B1, MOUSE DOWN 4 2 B1"},
         {"another cell", 25, {{Press(4, 2), 0}, {Press(5, 2), 100}}, 100, "MOUSE DOWN 4 2 B1, MOUSE DOWN 5 2 B1"},
-        {"another button", 25, {{Press(4, 2), 0}, {Press(4, 2, 2), 100}}, 100,
-         "MOUSE DOWN 4 2 B1, MOUSE DOWN 4 2 B2"},
-        {"a third press starts anew", 25, {{Press(1, 1), 0}, {Press(1, 1), 100}, {Press(1, 1), 200}, {Press(1, 1), 250}},
-         250, "MOUSE DOWN 1 1 B1, MOUSE DOWN 1 1 B1 DOUBLE, MOUSE DOWN 1 1 B1, MOUSE DOWN 1 1 B1 DOUBLE"},
-        {"wheel between presses does not count", 25, {{Press(1, 1), 0}, {Press(1, 1, 64), 50}, {Press(1, 1), 100}},
-         100, "MOUSE DOWN 1 1 B1, MOUSE WHEEL 1 1 -1, MOUSE DOWN 1 1 B1 DOUBLE"},
-        {"time going back is no double click", 25, {{Press(1, 1), 500}, {Press(1, 1), 400}}, 400,
+        {"another button", 25, {{Press(4, 2), 0}, {Press(4, 2, 2), 100}}, 100, "MOUSE DOWN 4 2 B1, MOUSE DOWN 4 2 B2"},
+        {"a third press starts anew",
+         25,
+         {{Press(1, 1), 0}, {Press(1, 1), 100}, {Press(1, 1), 200}, {Press(1, 1), 250}},
+         250,
+         "MOUSE DOWN 1 1 B1, MOUSE DOWN 1 1 B1 DOUBLE, MOUSE DOWN 1 1 B1, MOUSE DOWN 1 1 B1 DOUBLE"},
+        {"wheel between presses does not count",
+         25,
+         {{Press(1, 1), 0}, {Press(1, 1, 64), 50}, {Press(1, 1), 100}},
+         100,
+         "MOUSE DOWN 1 1 B1, MOUSE WHEEL 1 1 -1, MOUSE DOWN 1 1 B1 DOUBLE"},
+        {"time going back is no double click",
+         25,
+         {{Press(1, 1), 500}, {Press(1, 1), 400}},
+         400,
          "MOUSE DOWN 1 1 B1, MOUSE DOWN 1 1 B1"},
     };
     for (const TTimedRow& row : rows) {

@@ -23,15 +23,9 @@ TEST(MemoryDriver, WriteRowClipsToTheScreen) {
         int x, y;
         const char* expected;  // row 1 of a 6 x 3 screen
     } rows[] = {
-        {"inside", 1, 1, " abcd "},
-        {"cut on the left", -2, 1, "cd    "},
-        {"cut on the right", 4, 1, "    ab"},
-        {"wholly left", -4, 1, "      "},
-        {"wholly right", 6, 1, "      "},
-        {"row above", 0, -1, "      "},
-        {"row below", 0, 3, "      "},
-        {"far left", INT_MIN, 1, "      "},
-        {"far right", INT_MAX, 1, "      "},
+        {"inside", 1, 1, " abcd "},       {"cut on the left", -2, 1, "cd    "}, {"cut on the right", 4, 1, "    ab"},
+        {"wholly left", -4, 1, "      "}, {"wholly right", 6, 1, "      "},     {"row above", 0, -1, "      "},
+        {"row below", 0, 3, "      "},    {"far left", INT_MIN, 1, "      "},   {"far right", INT_MAX, 1, "      "},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);

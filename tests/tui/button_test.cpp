@@ -1,11 +1,12 @@
 // TButton completed: the default moving to the focused button and back, bfLeftJust, bfGrabFocus, and
 // the ways of pressing a button from a dialog with an input line.
+#include "tui/button.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "controls_harness.h"
-#include "tui/button.h"
 #include "tui/input_line.h"
 
 namespace lecterna {

@@ -1,4 +1,6 @@
 // TChDirDialog and its tree: the tree of the current folder, changing, reverting, OK and refusals.
+#include "tui/chdir_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "controls_harness.h"
 #include "system/directory.h"
-#include "tui/chdir_dialog.h"
 #include "tui/dir_list.h"
 #include "tui/file_list_scan.h"
 #include "tui/input_line.h"
@@ -69,9 +70,15 @@ TEST_F(ChDirTest, ShowsTheCurrentFolderItsParentsAndSubfolders) {
         std::size_t n = tree.size();
         std::string indent((n - 5) * 2, ' ');
         EXPECT_EQ(tree[n - 4], indent + "\xC0\xC4\xC2work");
-        EXPECT_EQ(tree[n - 3], indent + "  \xC3\xC4\xC4" "a");
-        EXPECT_EQ(tree[n - 2], indent + "  \xC3\xC4\xC4" "b");
-        EXPECT_EQ(tree[n - 1], indent + "  \xC0\xC4\xC4" "C");
+        EXPECT_EQ(tree[n - 3], indent +
+                                   "  \xC3\xC4\xC4"
+                                   "a");
+        EXPECT_EQ(tree[n - 2], indent +
+                                   "  \xC3\xC4\xC4"
+                                   "b");
+        EXPECT_EQ(tree[n - 1], indent +
+                                   "  \xC0\xC4\xC4"
+                                   "C");
         EXPECT_EQ(dialog->DirList->Cur, static_cast<int>(n) - 4);
         EXPECT_EQ(dialog->DirList->Focused, dialog->DirList->Cur);
         EXPECT_EQ(dialog->DirInput->Data, root + "/work");

@@ -103,8 +103,7 @@ TEST_F(ClusterTest, CheckBoxesByKeyAndMouse) {
                      t.ui.Text("s");
                  },
                  0, 0},
-                {"a click toggles the item released on", [](ClusterTest& t) { t.ui.Click(t.X(13), t.Y(2)); },
-                 0b100, 2},
+                {"a click toggles the item released on", [](ClusterTest& t) { t.ui.Click(t.X(13), t.Y(2)); }, 0b100, 2},
                 {"a click on the text counts", [](ClusterTest& t) { t.ui.Click(t.X(9), t.Y(3)); }, 0b010, 1},
                 {"press on one, release on another: nothing",
                  [](ClusterTest& t) {
@@ -172,11 +171,12 @@ TEST_F(ClusterTest, DataRecordsAreSixteenBits) {
     Rec rec{0b010, 2};
     // Space flips item 0 of the boxes; Alt+A chooses radio item 0; Enter ends with the default button.
     Add(new TButton(TRect(40, 2, 50, 4), "O~K~", cmOK, bfDefault));
-    EXPECT_EQ(Execute(&rec, [&] {
-                  ui.Key(' ');
-                  ui.Key(kbAltA);
-                  ui.Key(kbEnter);
-              }),
+    EXPECT_EQ(Execute(&rec,
+                      [&] {
+                          ui.Key(' ');
+                          ui.Key(kbAltA);
+                          ui.Key(kbEnter);
+                      }),
               cmOK);
     EXPECT_EQ(rec.boxes, 0b011);
     EXPECT_EQ(rec.radio, 0);

@@ -23,10 +23,10 @@ namespace lecterna {
 namespace {
 
 // The record, packed as the dialog lays it out: the controls' data one after the other, no gaps.
-constexpr std::size_t kName = 0;                                // input line, MaxLen 20: 21 bytes
-constexpr std::size_t kStyle = kName + 21;                      // check boxes: 2 bytes
-constexpr std::size_t kSize = kStyle + 2;                       // radio buttons: 2 bytes
-constexpr std::size_t kList = kSize + 2;                        // list box: a TListBoxRec
+constexpr std::size_t kName = 0;  // input line, MaxLen 20: 21 bytes
+constexpr std::size_t kStyle = kName + 21;  // check boxes: 2 bytes
+constexpr std::size_t kSize = kStyle + 2;  // radio buttons: 2 bytes
+constexpr std::size_t kList = kSize + 2;  // list box: a TListBoxRec
 constexpr std::size_t kRecordSize = kList + sizeof(TListBoxRec);
 
 struct AllControlsTest : TControlsFixture {
@@ -49,7 +49,10 @@ struct AllControlsTest : TControlsFixture {
         auto* bar = Add(new TScrollBar(TRect(30, 11, 31, 15)));
         auto* list = Add(new TListBox(TRect(14, 11, 30, 15), 1, bar));
         Add(new TLabel(TRect(2, 11, 13, 12), "~F~ont", list));
-        Add(new TStaticText(TRect(34, 4, 58, 7), "\x03" "All controls\r\n\x03" "in one dialog"));
+        Add(new TStaticText(TRect(34, 4, 58, 7),
+                            "\x03"
+                            "All controls\r\n\x03"
+                            "in one dialog"));
         Add(new TButton(TRect(45, 11, 56, 13), "O~K~", cmOK, bfDefault));
         Add(new TButton(TRect(45, 13, 56, 15), "Cancel", cmCancel, bfNormal));
     }
@@ -76,15 +79,16 @@ TEST_F(AllControlsTest, RecordHoldsEachControlInInsertionOrder) {
     TListBoxRec list{&fonts, 2};
     std::memcpy(rec + kList, &list, sizeof list);
 
-    EXPECT_EQ(Execute(rec, [&] {
-                  ui.Text("Ending");     // replaces the name, selected whole on focus
-                  ui.Key(kbAltI);        // Italic on
-                  ui.Key(kbAltL);        // Large
-                  ui.Key(kbAltF);        // the list
-                  ui.Key(kbDown);        // the item after Sans
-                  ui.Key(kbEnter);       // selects in the list
-                  ui.Key(kbAltK);        // OK
-              }),
+    EXPECT_EQ(Execute(rec,
+                      [&] {
+                          ui.Text("Ending");  // replaces the name, selected whole on focus
+                          ui.Key(kbAltI);  // Italic on
+                          ui.Key(kbAltL);  // Large
+                          ui.Key(kbAltF);  // the list
+                          ui.Key(kbDown);  // the item after Sans
+                          ui.Key(kbEnter);  // selects in the list
+                          ui.Key(kbAltK);  // OK
+                      }),
               cmOK);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rec + kName + 1), rec[kName]), "Ending");
     std::memcpy(&style, rec + kStyle, 2);

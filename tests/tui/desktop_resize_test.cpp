@@ -15,7 +15,7 @@ TEST(DesktopResize, DialogsKeepTheirSizeAndComeBack) {
     struct Row {
         const char* name;
         std::uint16_t centre;  // ofCenterX / ofCenterY bits
-        TRect at;              // where it stands on the 80x23 desktop
+        TRect at;  // where it stands on the 80x23 desktop
     } rows[] = {
         {"placed", 0, {30, 12, 70, 22}},
         {"centred", ofCentered, {20, 6, 60, 16}},
@@ -97,11 +97,11 @@ TEST(DesktopResize, TileRefusesCellsSmallerThanAWindow) {
         int w, h, count;
         bool tiled;
     } rows[] = {
-        {20, 10, 1, true},   // one cell of 20x8
+        {20, 10, 1, true},  // one cell of 20x8
         {20, 10, 2, false},  // two columns of 10: narrower than a window
-        {40, 10, 2, true},   // two columns of 20x8
+        {40, 10, 2, true},  // two columns of 20x8
         {40, 10, 3, false},  // the right column splits into rows of 4
-        {40, 14, 3, true},   // rows of 6
+        {40, 14, 3, true},  // rows of 6
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.w) + "x" + std::to_string(r.h) + " with " + std::to_string(r.count));

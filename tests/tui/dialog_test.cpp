@@ -1,10 +1,11 @@
 // Dialogs and buttons: the modal loop's results, the default button, hot keys, the look of a button.
+#include "tui/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "support/ui_harness.h"
 #include "tui/button.h"
 #include "tui/desktop.h"
-#include "tui/dialog.h"
 #include "tui/dialog_fit.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
@@ -59,9 +60,20 @@ TEST(Dialog, EndsWithTheCommandOfTheWayItWasLeft) {
         {"click on OK", [](TUiHarness& ui) { ui.Click(15, 9); }, cmOK},
         {"Alt and the hot letter", [](TUiHarness& ui) { ui.Key(kbAltK); }, cmOK},
         {"the hot letter alone", [](TUiHarness& ui) { ui.Key('k'); }, cmOK},
-        {"Space on the focused button", [](TUiHarness& ui) { ui.Key(kbTab); ui.Key(' '); }, cmCancel},
-        {"press inside, release outside", [](TUiHarness& ui) {
-             ui.Press(15, 9); ui.Move(15, 12); ui.Release(15, 12); ui.Key(kbEsc); }, cmCancel},
+        {"Space on the focused button",
+         [](TUiHarness& ui) {
+             ui.Key(kbTab);
+             ui.Key(' ');
+         },
+         cmCancel},
+        {"press inside, release outside",
+         [](TUiHarness& ui) {
+             ui.Press(15, 9);
+             ui.Move(15, 12);
+             ui.Release(15, 12);
+             ui.Key(kbEsc);
+         },
+         cmCancel},
         {"the close icon", [](TUiHarness& ui) { ui.Click(13, 3); }, cmCancel},
         {"input runs out", [](TUiHarness&) {}, cmCancel},
     };
@@ -123,7 +135,7 @@ TEST(Button, DefaultButtonShowsAsSuchWhenAnotherHasTheFocus) {
         ui.Then([&] {
             EXPECT_EQ(ui.Attr(12, 9), 0x2B);  // OK: default, not focused
             EXPECT_EQ(ui.Attr(24, 9), 0x2F);  // Cancel: focused
-            ui.Key(kbEnter);                  // still presses the default button
+            ui.Key(kbEnter);  // still presses the default button
         });
     });
 }
@@ -159,14 +171,21 @@ TEST(Button, BroadcastFlagTellsTheOwnerInstead) {
     auto* d = new TDialog(TRect(0, 0, 30, 8), "B");
     d->Insert(new TListener);
     d->Insert(new TButton(TRect(2, 4, 12, 6), "~T~ell", cmTestApply, bfBroadcast));
-    EXPECT_EQ(Exec(ui, d, [&] { ui.Key(kbAltT); ui.Key(kbEsc); }), cmCancel);
+    EXPECT_EQ(Exec(ui, d,
+                   [&] {
+                       ui.Key(kbAltT);
+                       ui.Key(kbEsc);
+                   }),
+              cmCancel);
     EXPECT_TRUE(heard);
 }
 
 TEST(StaticText, WrapsAndCentresInsideTheView) {
     TUiHarness ui(40, 10);
     auto* d = new TDialog(TRect(0, 0, 30, 8), "S");
-    d->Insert(new TStaticText(TRect(2, 2, 22, 5), "\x03" "Centred\r\nwrapped words go on to the next line"));
+    d->Insert(new TStaticText(TRect(2, 2, 22, 5),
+                              "\x03"
+                              "Centred\r\nwrapped words go on to the next line"));
     Desktop->Insert(d);
     ui.Run();
     EXPECT_EQ(ui.Text(2, 3, 20), "      Centred       ");

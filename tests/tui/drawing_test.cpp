@@ -78,13 +78,13 @@ TEST(Drawing, ShadowsDarkenWhatIsBehindButStayInTheOwner) {
     ui.Run();
     EXPECT_EQ(ui.Attr(14, 3), 0x1F);  // the window itself
     EXPECT_EQ(ui.Attr(16, 9), 0x07);  // the row below the desktop is not darkened
-    w->MoveTo(4, 1);                  // screen columns 4..19, rows 2..7
+    w->MoveTo(4, 1);  // screen columns 4..19, rows 2..7
     ui.Run();
     EXPECT_EQ(ui.Attr(20, 4), 0x08);  // two columns to the right
     EXPECT_EQ(ui.Attr(21, 4), 0x08);
     EXPECT_EQ(ui.Char(20, 4), 0xB0);  // the pattern stays, darkened
     EXPECT_EQ(ui.Attr(20, 2), 0x71);  // the shadow starts a row down
-    EXPECT_EQ(ui.Attr(6, 8), 0x08);   // and two columns in
+    EXPECT_EQ(ui.Attr(6, 8), 0x08);  // and two columns in
     EXPECT_EQ(ui.Attr(5, 8), 0x71);
     EXPECT_EQ(ui.Attr(25, 6), 0x71);  // where the window was, the desktop is clean again
     w->SetState(sfShadow, false);

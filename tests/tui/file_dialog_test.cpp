@@ -1,9 +1,10 @@
 // TFileDialog on a temporary tree: listing, wildcards without regard to case, entering folders, typed
 // paths, missing names, the chosen path in the record, Cancel, unreadable folders, the info pane, the
 // buttons each option asks for.
-#include <gtest/gtest.h>
-#include <fcntl.h>
+#include "tui/file_dialog.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/time.h>
 #include <time.h>
@@ -18,7 +19,6 @@
 #include "controls_harness.h"
 #include "system/directory.h"
 #include "tui/button.h"
-#include "tui/file_dialog.h"
 #include "tui/file_dialog_input.h"
 #include "tui/file_info.h"
 #include "tui/file_list.h"
@@ -136,11 +136,7 @@ TEST_F(FileDialogTest, TypedTextActsAndTheDialogStaysOpen) {
         {"a folder", "Alpha", "/Alpha/", {"../", "inner.bk"}, "*.BK"},
         {"a folder and a wildcard", "Alpha/*.txt", "/Alpha/", {"../"}, "*.txt"},
         {"a full path with a wildcard", "", "/Alpha/", {"../", "inner.bk"}, "*.bk"},
-        {"everything with *.*",
-         "*.*",
-         "/",
-         {"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"},
-         "*.*"},
+        {"everything with *.*", "*.*", "/", {"../", "Alpha/", "beta/", "GUIDE.BK", "guide.bk", "notes.txt"}, "*.*"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -166,14 +162,31 @@ TEST_F(FileDialogTest, EnteringFoldersFromTheList) {
         const char* name;
         std::function<void()> input;
     } rows[] = {
-        {"Tab, Down, Enter", [&] { ui.Key(kbTab); ui.Key(kbDown); ui.Key(kbEnter); }},
-        {"a double click", [&] {
+        {"Tab, Down, Enter",
+         [&] {
+             ui.Key(kbTab);
+             ui.Key(kbDown);
+             ui.Key(kbEnter);
+         }},
+        {"a double click",
+         [&] {
              ui.Click(X(5), Y(7));
              ui.Click(X(5), Y(7), true);
          }},
-        {"typing in the list finds it", [&] { ui.Key(kbTab); ui.Text("al"); ui.Key(kbEnter); }},
+        {"typing in the list finds it",
+         [&] {
+             ui.Key(kbTab);
+             ui.Text("al");
+             ui.Key(kbEnter);
+         }},
         {"Enter in the input line after the list showed the folder",
-         [&] { ui.Key(kbTab); ui.Key(kbDown); ui.Key(kbShiftTab); ui.Key(kbEnd); ui.Key(kbEnter); }},
+         [&] {
+             ui.Key(kbTab);
+             ui.Key(kbDown);
+             ui.Key(kbShiftTab);
+             ui.Key(kbEnd);
+             ui.Key(kbEnter);
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -364,14 +377,12 @@ TEST_F(FileDialogTest, InfoPaneShowsTheFolderAndTheFocusedEntry) {
         ui.Key(kbTab);
         ui.Key(kbEnd);
         ui.Then([&] {
-            EXPECT_EQ(ui.Text(X(2), Y(18), 47),
-                      "guide.bk" + std::string(11, ' ') + "      1234  2023-11-14 22:13");
+            EXPECT_EQ(ui.Text(X(2), Y(18), 47), "guide.bk" + std::string(11, ' ') + "      1234  2023-11-14 22:13");
             EXPECT_EQ(dialog->FileName->Data, "guide.bk");  // the input line follows the list
             ui.Key(kbHome);
             ui.Key(kbDown);
             ui.Then([&] {
-                EXPECT_EQ(ui.Text(X(2), Y(18), 47),
-                          "Alpha" + std::string(14, ' ') + "    Folder  2023-11-14 22:13");
+                EXPECT_EQ(ui.Text(X(2), Y(18), 47), "Alpha" + std::string(14, ' ') + "    Folder  2023-11-14 22:13");
                 EXPECT_EQ(dialog->FileName->Data, "Alpha/*.BK");
                 ui.Key(kbEsc);
             });

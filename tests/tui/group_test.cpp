@@ -1,5 +1,7 @@
 // Groups: the subview list, focus, the three dispatch phases, locking, data records, deleting views while
 // events are dispatched.
+#include "tui/group.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,7 +10,6 @@
 
 #include "support/ui_harness.h"
 #include "tui/desktop.h"
-#include "tui/group.h"
 #include "tui/window.h"
 
 namespace lecterna {
@@ -191,8 +192,8 @@ TEST(Group, BroadcastsReachEveryViewAndMouseEventsTheFrontOneUnderTheMouse) {
     Message(g, evBroadcast, 77, nullptr);
     EXPECT_EQ(Join(log), "front back");
     log.clear();
-    ui.Click(7, 2);   // both views are there: the front one gets it
-    ui.Click(2, 2);   // only the back one
+    ui.Click(7, 2);  // both views are there: the front one gets it
+    ui.Click(2, 2);  // only the back one
     ui.Click(17, 2);  // none
     ui.Run();
     EXPECT_EQ(Join(log), "front back");

@@ -1,10 +1,11 @@
 // History lists and THistory: storing, the drop-down by key and mouse, choosing and cancelling.
+#include "tui/history.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "controls_harness.h"
-#include "tui/history.h"
 #include "tui/history_list.h"
 #include "tui/input_line.h"
 
@@ -86,11 +87,14 @@ TEST_F(HistoryTest, ChoosingAndCancelling) {
         {"Down, Enter takes the offered entry", [](HistoryTest& t) { t.ui.Key(kbDown); },
          [](HistoryTest& t) { t.ui.Key(kbEnter); }, "second"},
         {"Down, Down, Enter", [](HistoryTest& t) { t.ui.Key(kbDown); },
-         [](HistoryTest& t) { t.ui.Key(kbDown); t.ui.Key(kbEnter); }, "first"},
-        {"Esc keeps the text", [](HistoryTest& t) { t.ui.Key(kbDown); },
-         [](HistoryTest& t) { t.ui.Key(kbEsc); }, "typed"},
-        {"a click on the arrow, a double click on an entry",
-         [](HistoryTest& t) { t.ui.Click(t.X(24), t.Y(2)); },
+         [](HistoryTest& t) {
+             t.ui.Key(kbDown);
+             t.ui.Key(kbEnter);
+         },
+         "first"},
+        {"Esc keeps the text", [](HistoryTest& t) { t.ui.Key(kbDown); }, [](HistoryTest& t) { t.ui.Key(kbEsc); },
+         "typed"},
+        {"a click on the arrow, a double click on an entry", [](HistoryTest& t) { t.ui.Click(t.X(24), t.Y(2)); },
          [](HistoryTest& t) {
              t.ui.Click(t.X(6), t.Y(4));
              t.ui.Click(t.X(6), t.Y(4), true);
@@ -103,8 +107,7 @@ TEST_F(HistoryTest, ChoosingAndCancelling) {
              t.other->Focus();
              t.ui.Click(t.X(24), t.Y(2));
          },
-         [](HistoryTest& t) { t.ui.Key(kbEnter); },
-         "second"},
+         [](HistoryTest& t) { t.ui.Key(kbEnter); }, "second"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

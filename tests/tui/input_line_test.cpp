@@ -1,4 +1,6 @@
 // TInputLine: editing keys, selection, the mouse, scrolling and the data record.
+#include "tui/input_line.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -6,7 +8,6 @@
 
 #include "controls_harness.h"
 #include "tui/button.h"
-#include "tui/input_line.h"
 
 namespace lecterna {
 
@@ -136,8 +137,8 @@ TEST_F(InputLineTest, Mouse) {
         const char* result;
     } rows[] = {
         {"a click places the cursor", [](InputLineTest& t) { t.ui.Click(t.X(6), t.Y(2)); }, "X", "abXcdef"},
-        {"a click beyond the text goes to its end", [](InputLineTest& t) { t.ui.Click(t.X(13), t.Y(2)); },
-         "X", "abcdefX"},
+        {"a click beyond the text goes to its end", [](InputLineTest& t) { t.ui.Click(t.X(13), t.Y(2)); }, "X",
+         "abcdefX"},
         {"dragging selects",
          [](InputLineTest& t) {
              t.ui.Press(t.X(5), t.Y(2));
@@ -209,12 +210,23 @@ TEST_F(InputLineTest, DataRecordIsALengthByteAndTheText) {
 
     // Through ExecuteDialog: typed text comes back, Cancel leaves the record alone.
     unsigned char record[6] = {3, 'o', 'l', 'd', 0, 0};
-    EXPECT_EQ(Execute(record, [&] { ui.Text("new!"); ui.Key(kbEnter); ui.Key(kbEsc); }), cmCancel);
+    EXPECT_EQ(Execute(record,
+                      [&] {
+                          ui.Text("new!");
+                          ui.Key(kbEnter);
+                          ui.Key(kbEsc);
+                      }),
+              cmCancel);
     EXPECT_EQ(record[0], 3);
     Fresh();
     Add(new TInputLine(TRect(3, 2, 15, 3), 5));
     Add(new TButton(TRect(3, 5, 13, 7), "O~K~", cmOK, bfDefault));
-    EXPECT_EQ(Execute(record, [&] { ui.Text("new!"); ui.Key(kbEnter); }), cmOK);
+    EXPECT_EQ(Execute(record,
+                      [&] {
+                          ui.Text("new!");
+                          ui.Key(kbEnter);
+                      }),
+              cmOK);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(record + 1), record[0]), "new!");
 }
 

@@ -1,4 +1,6 @@
 // TLabel: focusing its link by Alt+letter, by the letter alone, by a click; the highlight.
+#include "tui/label.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "controls_harness.h"
 #include "tui/check_boxes.h"
 #include "tui/input_line.h"
-#include "tui/label.h"
 
 namespace lecterna {
 
@@ -39,8 +40,7 @@ TEST_F(LabelTest, FocusesItsLink) {
         const char* nameText;
     } rows[] = {
         {"Alt and the hot letter", [](LabelTest& t) { t.ui.Key(kbAltC); }, true, ""},
-        {"the plain letter goes into a focused input line", [](LabelTest& t) { t.ui.Text("c"); },
-         false, "c"},
+        {"the plain letter goes into a focused input line", [](LabelTest& t) { t.ui.Text("c"); }, false, "c"},
         {"the plain letter when the focused control does not take it",
          [](LabelTest& t) {
              t.ui.Key(kbAltB);  // the check boxes
@@ -48,7 +48,11 @@ TEST_F(LabelTest, FocusesItsLink) {
          },
          true, ""},
         {"a click on the label", [](LabelTest& t) { t.ui.Click(t.X(4), t.Y(4)); }, true, ""},
-        {"Alt and the letter back to the first", [](LabelTest& t) { t.ui.Key(kbAltC); t.ui.Key(kbAltN); },
+        {"Alt and the letter back to the first",
+         [](LabelTest& t) {
+             t.ui.Key(kbAltC);
+             t.ui.Key(kbAltN);
+         },
          false, ""},
     };
     for (const Row& r : rows) {

@@ -137,7 +137,12 @@ TEST_F(ListTest, EnterSpaceAndDoubleClickSelect) {
         int focused;
     } rows[] = {
         {"Enter", [](ListTest& t) { t.ui.Key(kbEnter); }, 1, 0},
-        {"Space", [](ListTest& t) { t.ui.Key(kbDown); t.ui.Key(' '); }, 1, 1},
+        {"Space",
+         [](ListTest& t) {
+             t.ui.Key(kbDown);
+             t.ui.Key(' ');
+         },
+         1, 1},
         {"a click only focuses", [](ListTest& t) { t.ui.Click(t.X(5), t.Y(4)); }, 0, 2},
         {"a double click selects",
          [](ListTest& t) {
@@ -187,12 +192,12 @@ TEST_F(ListTest, SortedListFindsTypedText) {
         int focused;
         const char* search;
     } rows[] = {
-        {"b", 1, "b"},          // Banana, the first to begin with b or B
-        {"bl", 4, "bl"},        // blueberry
-        {"blx", 4, "bl"},       // x would match nothing: refused
-        {"\b", 1, "b"},         // Backspace: back to the shorter text
-        {"ap", 0, "ap"},        // Apple
-        {"apr", 3, "apr"},      // apricot
+        {"b", 1, "b"},  // Banana, the first to begin with b or B
+        {"bl", 4, "bl"},  // blueberry
+        {"blx", 4, "bl"},  // x would match nothing: refused
+        {"\b", 1, "b"},  // Backspace: back to the shorter text
+        {"ap", 0, "ap"},  // Apple
+        {"apr", 3, "apr"},  // apricot
         {"cherry p", 5, "cherry p"},  // a blank within a search
         {"CHE", 2, "CHE"},
     };
@@ -227,13 +232,14 @@ TEST_F(ListTest, DataRecordIsTheListAndTheFocusedItem) {
     Add(new TButton(TRect(30, 2, 40, 4), "O~K~", cmOK, bfDefault));
     EXPECT_EQ(dialog->DataSize(), sizeof(TListBoxRec));
     TListBoxRec rec{other.get(), 7};
-    EXPECT_EQ(Execute(&rec, [&] {
-                  EXPECT_EQ(list->Focused, 7);
-                  EXPECT_EQ(list->Range, 12);
-                  ui.Key(kbDown);
-                  ui.Key(kbTab);  // to OK
-                  ui.Key(kbEnter);
-              }),
+    EXPECT_EQ(Execute(&rec,
+                      [&] {
+                          EXPECT_EQ(list->Focused, 7);
+                          EXPECT_EQ(list->Range, 12);
+                          ui.Key(kbDown);
+                          ui.Key(kbTab);  // to OK
+                          ui.Key(kbEnter);
+                      }),
               cmOK);
     EXPECT_EQ(rec.List, other.get());
     EXPECT_EQ(rec.Selection, 8);

@@ -6,11 +6,13 @@
 namespace lecterna {
 
 TEST(MenuData, BuildsListsInTheOrderWritten) {
+    // clang-format off
     PMenu menu = NewMenu(
         NewItem("~O~pen", "F3", kbF3, 31, 0,
         NewLine(
         NewSubMenu("~M~ore", 7, NewMenu(NewItem("~A~", "", kbNoKey, 40, 0)),
         NewItem("E~x~it", "Alt+X", kbAltX, 1, 0)))));
+    // clang-format on
     ASSERT_NE(menu->Items, nullptr);
     EXPECT_EQ(menu->Default, menu->Items);
 
@@ -90,7 +92,7 @@ TEST(MenuData, HotKeyIsTheMarkedLetterUpperCased) {
         const char* text;
         char hot;
     } rows[] = {
-        {"~F~ile", 'F'}, {"E~x~it", 'X'}, {"O~k~", 'K'}, {"Print range", 0},
+        {"~F~ile", 'F'}, {"E~x~it", 'X'},  {"O~k~", 'K'}, {"Print range", 0},
         {"", 0},         {"trailing~", 0}, {"~~", 0},     {"~1~", '1'},
     };
     for (const Row& r : rows) {
@@ -100,8 +102,10 @@ TEST(MenuData, HotKeyIsTheMarkedLetterUpperCased) {
 }
 
 TEST(StatusData, FindsTheDefinitionOfAHelpContext) {
+    // clang-format off
     PStatusDef defs = NewStatusDef(0, 99, NewStatusKey("~F1~ Help", kbF1, 9),
                       NewStatusDef(100, 65535, NewStatusKey("", kbAltX, 1, NewStatusKey("~F10~ Menu", kbF10, 3))));
+    // clang-format on
     struct Row {
         std::uint16_t ctx;
         TKeyCode firstKey;

@@ -124,7 +124,7 @@ TEST(MenuBar, DragAlongTheBarAndReleaseOnAnItem) {
     TMenuHarness ui;
     ui.Press(3, 0);  // File
     ui.Move(4, 0);
-    ui.Move(9, 0);   // onto Edit: its box replaces File's
+    ui.Move(9, 0);  // onto Edit: its box replaces File's
     ui.Then([&] {
         EXPECT_TRUE(ui.Contains("Search Next"));
         EXPECT_FALSE(ui.Contains("Print"));
@@ -201,7 +201,7 @@ TEST(MenuBar, FollowsTheEnabledCommands) {
     TView::EnableCommand(cmTestClose);
     TView::DisableCommand(cmTestOpen);
     ui.Run();
-    ui.Key(kbF3);      // now disabled
+    ui.Key(kbF3);  // now disabled
     ui.Key(kbCtrlF3);  // now enabled
     ui.Run();
     EXPECT_EQ(ui.Issued(), std::vector<TCommand>{cmTestClose});
@@ -217,8 +217,10 @@ TEST(MenuBar, RedrawsWhenAnItemIsLinkedInAndOut) {
     TMenuHarness ui;
     TMenuBar* bar = ui.App().Bar();
     PMenuItem file = bar->Menu->Items;
+    // clang-format off
     PMenuItem index = NewSubMenu("~I~ndex", 0, NewMenu(NewItem("Chapter ~1~", "", kbNoKey, cmTestHidden, 0)),
                                  file->Next);
+    // clang-format on
     file->Next = index;
     bar->MenuChanged();
     ui.Run();

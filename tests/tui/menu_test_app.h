@@ -11,8 +11,8 @@
 namespace lecterna {
 
 // Commands of the test menus; cmTestClose starts disabled.
-inline constexpr TCommand cmTestOpen = 200, cmTestClose = 201, cmTestPrint = 202, cmTestSearch = 203,
-                          cmTestNext = 204, cmTestAbout = 205, cmTestHidden = 206, cmTestOff = 207;
+inline constexpr TCommand cmTestOpen = 200, cmTestClose = 201, cmTestPrint = 202, cmTestSearch = 203, cmTestNext = 204,
+                          cmTestAbout = 205, cmTestHidden = 206, cmTestOff = 207;
 
 class TMenuTestApp : public TApplication {
 public:
@@ -30,6 +30,7 @@ public:
     void InitMenuBar() override {
         TRect r = GetExtent();
         r.B.Y = r.A.Y + 1;
+        // clang-format off
         MenuBar = new TMenuBar(r, NewMenu(
             NewSubMenu("~F~ile", 0, NewMenu(
                 NewItem("~O~pen", "F3", kbF3, cmTestOpen, 0,
@@ -42,17 +43,20 @@ public:
                 NewItem("Search ~N~ext", "", kbNoKey, cmTestNext, 0))),
             NewSubMenu("~H~elp", 0, NewMenu(
                 NewItem("~A~bout...", "", kbNoKey, cmTestAbout, 0)))))));
+        // clang-format on
     }
 
     //  F3 Open | (hidden) Alt+P | Alt+F4 Off (disabled) | F10 Menu
     void InitStatusLine() override {
         TRect r = GetExtent();
         r.A.Y = r.B.Y - 1;
+        // clang-format off
         StatusLine = new TStatusLine(r, NewStatusDef(0, 0xFFFF,
             NewStatusKey("~F3~ Open", kbF3, cmTestOpen,
             NewStatusKey("", kbAltP, cmTestHidden,
             NewStatusKey("~Alt+F4~ Off", kbAltF4, cmTestOff,
             NewStatusKey("~F10~ Menu", kbF10, cmMenu))))));
+        // clang-format on
     }
 
     void HandleEvent(TEvent& event) override {

@@ -1,14 +1,13 @@
 // The program on the memory driver: start-up look, quitting, dialogs and their data records, inserting
 // windows, command set broadcasts, the cursor, the shell, screen resizing and tiny screens.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 
-#include <unistd.h>
-
 #include "objects/heap.h"
-#include "system/console.h"
 #include "support/ui_harness.h"
+#include "system/console.h"
 #include "tui/desktop.h"
 #include "tui/scroll_bar.h"
 #include "tui/scroller.h"
@@ -167,7 +166,7 @@ TEST(Program, CommandSetChangesAreBroadcastFromIdle) {
     EXPECT_EQ(ui.Attr(0, 1), 0x70);
     TView::DisableCommand(cmSave);
     TView::DisableCommand(cmSave);  // no change: no second broadcast
-    EXPECT_EQ(probe->changes, 0);    // not before the program is idle
+    EXPECT_EQ(probe->changes, 0);  // not before the program is idle
     ui.Run();
     EXPECT_EQ(probe->changes, 1);
     EXPECT_EQ(ui.Attr(0, 1), 0x78);

@@ -43,12 +43,12 @@ TEST(Screens, WindowsOnTheDesktop) {
     ui.Key(kbPgDn);
     ui.Run();
     ExpectScreen(ui.Driver(), "tui_windows");
-    EXPECT_EQ(ui.Attr(3, 4), 0x1E);     // scroller text: yellow on blue
-    EXPECT_EQ(ui.Attr(24, 2), 0x37);    // the cyan window's passive frame
-    EXPECT_EQ(ui.Attr(36, 12), 0x70);   // the gray one's
-    EXPECT_EQ(ui.Attr(30, 10), 0x08);   // the blue window's shadow on the desktop
-    EXPECT_EQ(ui.Attr(31, 5), 0x08);    // and on the cyan window
-    EXPECT_EQ(ui.Attr(29, 6), 0x31);    // the blue window's scroll bar page area
+    EXPECT_EQ(ui.Attr(3, 4), 0x1E);  // scroller text: yellow on blue
+    EXPECT_EQ(ui.Attr(24, 2), 0x37);  // the cyan window's passive frame
+    EXPECT_EQ(ui.Attr(36, 12), 0x70);  // the gray one's
+    EXPECT_EQ(ui.Attr(30, 10), 0x08);  // the blue window's shadow on the desktop
+    EXPECT_EQ(ui.Attr(31, 5), 0x08);  // and on the cyan window
+    EXPECT_EQ(ui.Attr(29, 6), 0x31);  // the blue window's scroll bar page area
 }
 
 }  // namespace lecterna

@@ -72,9 +72,9 @@ TEST_F(ScrollerWindow, KeysMoveTheVerticalBar) {
         TKeyCode key;
         int start, expected;
     } rows[] = {
-        {"down", kbDown, 0, 1},          {"up at the top", kbUp, 0, 0},   {"page down", kbPgDn, 0, 9},
-        {"page up", kbPgUp, 20, 11},     {"page down at end", kbPgDn, 85, 90},
-        {"ctrl+pgdn", kbCtrlPgDn, 0, 90}, {"ctrl+pgup", kbCtrlPgUp, 50, 0},
+        {"down", kbDown, 0, 1},           {"up at the top", kbUp, 0, 0},        {"page down", kbPgDn, 0, 9},
+        {"page up", kbPgUp, 20, 11},      {"page down at end", kbPgDn, 85, 90}, {"ctrl+pgdn", kbCtrlPgDn, 0, 90},
+        {"ctrl+pgup", kbCtrlPgUp, 50, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -134,7 +134,7 @@ TEST_F(ScrollerWindow, DraggingTheThumb) {
     ui.Move(29, 6);
     ui.Then([&] {
         EXPECT_EQ(v->Value, 39);  // position 4 of 1..8: 3/7 of 90, rounded
-        ui.Move(29, 15);          // far below the bar: held at its end
+        ui.Move(29, 15);  // far below the bar: held at its end
         ui.Release(29, 15);
     });
     ui.Run();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tui/static_text_layout.h"
+
+#include <gtest/gtest.h>
 
 namespace lecterna {
 namespace {
@@ -29,13 +29,39 @@ TEST(StaticTextLayout, WrapsBreaksAndCentres) {
         {"lone CR and lone LF break", "a\rb\nc", 10, {"0|a", "0|b", "0|c"}},
         {"empty line between breaks", "a\r\n\r\nb", 10, {"0|a", "0|", "0|b"}},
         {"trailing break adds no line", "a\r\n", 10, {"0|a"}},
-        {"centred line", "\x03" "abc", 9, {"3|abc"}},
-        {"centring odd gap rounds down", "\x03" "ab", 5, {"1|ab"}},
-        {"centring ends at the break", "\x03" "ab\r\ncd", 6, {"2|ab", "0|cd"}},
-        {"centring carries into a wrap", "\x03" "aaaa bbb", 6, {"1|aaaa", "1|bbb"}},
-        {"mark inside a line is text", "a\x03" "b", 5, {"0|a\x03" "b"}},
+        {"centred line",
+         "\x03"
+         "abc",
+         9,
+         {"3|abc"}},
+        {"centring odd gap rounds down",
+         "\x03"
+         "ab",
+         5,
+         {"1|ab"}},
+        {"centring ends at the break",
+         "\x03"
+         "ab\r\ncd",
+         6,
+         {"2|ab", "0|cd"}},
+        {"centring carries into a wrap",
+         "\x03"
+         "aaaa bbb",
+         6,
+         {"1|aaaa", "1|bbb"}},
+        {"mark inside a line is text",
+         "a\x03"
+         "b",
+         5,
+         {"0|a\x03"
+          "b"}},
         {"wrap right before a break", "aaaa bbbb \r\nc", 9, {"0|aaaa bbbb", "0|c"}},
-        {"centred empty line", "\x03" "a\r\n\x03\r\n\x03" "b", 3, {"1|a", "1|", "1|b"}},
+        {"centred empty line",
+         "\x03"
+         "a\r\n\x03\r\n\x03"
+         "b",
+         3,
+         {"1|a", "1|", "1|b"}},
         {"empty text", "", 5, {}},
         {"no width", "abc", 0, {}},
     };

@@ -90,9 +90,11 @@ TEST(StatusLine, ClicksIssueTheKeyReleasedOn) {
 // A window whose help context picks the status line's second definition.
 TEST(StatusLine, ShowsTheDefinitionOfTheFocusedHelpContext) {
     TUiHarness ui(40, 10);
+    // clang-format off
     auto* line = new TStatusLine(TRect(0, 9, 40, 10),
                                  NewStatusDef(0, 9, NewStatusKey("~F1~ Help", kbF1, cmHelp),
                                  NewStatusDef(10, 20, NewStatusKey("~F2~ Save", kbF2, cmSave))));
+    // clang-format on
     ui.Program()->Insert(line);
     StatusLine = line;
     ui.Run();

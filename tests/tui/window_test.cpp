@@ -1,11 +1,12 @@
 // Windows on the desktop: frame, title, number, icons, shadow, activation and the window commands.
+#include "tui/window.h"
+
 #include <gtest/gtest.h>
 
 #include "support/ui_harness.h"
 #include "tui/desktop.h"
 #include "tui/drawing.h"
 #include "tui/frame.h"
-#include "tui/window.h"
 
 namespace lecterna {
 
@@ -37,8 +38,12 @@ TEST(Window, ALongTitleIsShortenedInTheMiddle) {
         int room;
         std::string title;
     } rows[] = {
-        {25, "0123456789abcdefghij"}, {20, "0123456789abcdefghij"}, {19, "01234567...cdefghij"},
-        {10, "0123...hij"},           {7, "01...ij"},               {6, "012345"},
+        {25, "0123456789abcdefghij"},
+        {20, "0123456789abcdefghij"},
+        {19, "01234567...cdefghij"},
+        {10, "0123...hij"},
+        {7, "01...ij"},
+        {6, "012345"},
         {0, ""},
     };
     for (const Row& r : rows) {

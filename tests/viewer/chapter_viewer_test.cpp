@@ -69,9 +69,7 @@ TEST_F(ViewerTest, TitleDropsHotKeyMarksAndIsCutTo80) {
     EXPECT_EQ(longTitle->Title, std::string(80, 'x'));
 }
 
-TEST_F(ViewerTest, NoWindowWithoutAChapter) {
-    EXPECT_EQ(TChapterWindow::Init(TRect(0, 0, 40, 10), nullptr), nullptr);
-}
+TEST_F(ViewerTest, NoWindowWithoutAChapter) { EXPECT_EQ(TChapterWindow::Init(TRect(0, 0, 40, 10), nullptr), nullptr); }
 
 TEST_F(ViewerTest, ChapterWindowScreen) {
     auto c = MakeChapter("~G~etting started", {"Lecterna shows books.", "", "  An indented line.", "\x01\x02 bytes"});
@@ -229,7 +227,7 @@ TEST_F(ViewerTest, GetLineTakesStartAndWidth) {
         std::uint16_t width;
         const char* expected;
     } rows[] = {
-        {"whole", 0, 0, 76, "abcdef"},       {"start 1 is start 0", 0, 1, 76, "abcdef"},
+        {"whole", 0, 0, 76, "abcdef"},        {"start 1 is start 0", 0, 1, 76, "abcdef"},
         {"from the third", 0, 3, 76, "cdef"}, {"cut to width", 0, 2, 3, "bcd"},
         {"start past the end", 0, 9, 76, ""}, {"empty line", 1, 0, 76, ""},
         {"below the first", -1, 0, 76, ""},   {"past the last", 2, 0, 76, ""},
@@ -288,7 +286,9 @@ TEST_F(ViewerTest, StoreWritesTheLinesOnlyWhenAsked) {
     TRecordingStream withLines;
     window->Store(withLines);
     // The count and the two lines, each as a length byte and its bytes, close the record.
-    EXPECT_EQ(withLines.bytes.substr(plain.bytes.size()), std::string("\x02\0\0\0\x03" "abc\0", 9));
+    EXPECT_EQ(withLines.bytes.substr(plain.bytes.size()), std::string("\x02\0\0\0\x03"
+                                                                      "abc\0",
+                                                                      9));
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ TEST_F(PositionTest, FrameFollowsTheTopLine) {
         TKeyCode key;
         const char* shown;
     } steps[] = {
-        {kbDown, "line 2/100"}, {kbPgDn, "line 21/100"}, {kbCtrlPgDn, "line 81/100"}, {kbCtrlPgUp, "line 1/100"},
+        {kbDown, "line 2/100"},
+        {kbPgDn, "line 21/100"},
+        {kbCtrlPgDn, "line 81/100"},
+        {kbCtrlPgUp, "line 1/100"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.shown);
