@@ -57,6 +57,29 @@ bool TBookViewerApp::AskBookFileName(std::string& path) {
     return !path.empty();
 }
 
+bool TBookViewerApp::AdoptBook(std::unique_ptr<TBook> book, const TLoadError& why, const std::string& path,
+                               const std::string& before, TChapterFailures& failures) {
+    if (!book) {
+        if (!before.empty()) ChDir(before);  // the open book's folder stays current
+        if (why.Fault == TLoadFault::Cancelled) {
+            MessageBox("Loading cancelled.", mfInformation | mfOKButton);
+            return false;
+        }
+        std::string message = BookLoadMessage(why, path);
+        if (message.empty())
+            OutOfMemory();
+        else
+            MessageBox(message, mfError | mfOKButton);
+        return false;
+    }
+    CloseBook();
+    CurrentBook = book.release();
+    BuildIndexMenu();
+    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    failures.Show();
+    return true;
+}
+
 void TBookViewerApp::LoadBook(std::string_view path) {
     // The book is read from its full path, so a relative one still names it once its folder is current.
     TBookLocation where = LocateBook(path);
@@ -79,24 +102,7 @@ void TBookViewerApp::LoadBook(std::string_view path) {
             book = TBook::Init(where.Path, &why, step, [&] { return notice.CancelAsked(); });
         }
     }  // the notice goes
-    if (!book) {
-        if (!before.empty()) ChDir(before);  // the open book's folder stays current
-        if (why.Fault == TLoadFault::Cancelled) {
-            MessageBox("Loading cancelled.", mfInformation | mfOKButton);
-            return;
-        }
-        std::string message = BookLoadMessage(why, where.Path);
-        if (message.empty())
-            OutOfMemory();
-        else
-            MessageBox(message, mfError | mfOKButton);
-        return;
-    }
-    CloseBook();
-    CurrentBook = book.release();
-    BuildIndexMenu();
-    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
-    failures.Show();
+    if (!AdoptBook(std::move(book), why, where.Path, before, failures)) return;
     // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
     RestoreBook();

@@ -26,7 +26,10 @@
 
 namespace lecterna {
 
+class TBook;
 class TChapter;
+class TChapterFailures;
+struct TLoadError;
 class TChapterWindow;
 struct TMatchHit;
 
@@ -57,6 +60,10 @@ public:
     // Lets the user choose a book file; path in and out. True when one was chosen.
     bool AskBookFileName(std::string& path);
     void LoadBook(std::string_view path);
+    // Makes a freshly loaded book the open one, closing the old; without one, says why (path names it),
+    // makes before current again and keeps the old book. True when book was taken.
+    bool AdoptBook(std::unique_ptr<TBook> book, const TLoadError& why, const std::string& path,
+                   const std::string& before, TChapterFailures& failures);
     void CloseBook();
     void BuildIndexMenu();
     void RemoveIndexMenu();

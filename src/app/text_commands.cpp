@@ -106,20 +106,7 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
             book = InitLooseBook(texts, where.Dir, title, &why, step);
         }
     }
-    if (!book) {
-        if (!before.empty()) ChDir(before);
-        std::string message = BookLoadMessage(why, where.Dir);
-        if (message.empty())
-            OutOfMemory();
-        else
-            MessageBox(message, mfError | mfOKButton);
-        return;
-    }
-    CloseBook();
-    CurrentBook = book.release();
-    BuildIndexMenu();
-    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
-    failures.Show();
+    if (!AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
     ShowChapter(cmChapterBase + 1);
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }

@@ -124,6 +124,7 @@ private:
     cchar_t CellOf(const TCell& cell) const;
     void Blank();
     void TakeNewSize();
+    void ResizeEvent(TInputEvent& event);
     bool ReadInput();
     void LoseTerminal();
     bool TakeBackAfterStop(TInputEvent& event);
@@ -306,15 +307,20 @@ void TCursesScreen::LoseTerminal() {
 // After a stop the guard has put the program's modes back; the screen is drawn again in full, at the
 // size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event) when that size
 // is new.
+// Takes the terminal's new size and tells it as a resize event.
+void TCursesScreen::ResizeEvent(TInputEvent& event) {
+    TakeNewSize();
+    event = TInputEvent{};
+    event.kind = TInputKind::Resize;
+    event.x = width_;
+    event.y = height_;
+}
+
 bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
     shownShape_ = -1;
     winsize ws{};
     if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
-        TakeNewSize();
-        event = TInputEvent{};
-        event.kind = TInputKind::Resize;
-        event.x = width_;
-        event.y = height_;
+        ResizeEvent(event);
         return true;
     }
     clearok(curscr, TRUE);
@@ -329,11 +335,7 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
     for (;;) {
         if (!suspended_ && !hungUp_ && TakeContinueSignal() && TakeBackAfterStop(event)) return true;
         if (!suspended_ && TakeResizeSignal()) {
-            TakeNewSize();
-            event = TInputEvent{};
-            event.kind = TInputKind::Resize;
-            event.x = width_;
-            event.y = height_;
+            ResizeEvent(event);
             return true;
         }
         std::int64_t now = NowMs();
