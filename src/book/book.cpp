@@ -52,10 +52,15 @@ bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
     std::uint8_t width = WrapWidth();
     TTextSettings defaults;
     if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book);
+    // The cancel key is read once: the answer is kept for the checks inside a chapter and between them.
+    bool stop = false;
+    auto asked = [&] { return stop || (stop = cancel()); };
+    const TChapter::TCancel check = asked;
     for (int i = 1; i < Count(); ++i) {
         progress(*Chapter(i), i, Count());
-        if (cancel()) return false;
-        Chapter(i)->LoadText(width, defaults);
+        if (asked()) return false;
+        Chapter(i)->LoadText(width, defaults, &check);
+        if (stop) return false;
     }
     return true;
 }

@@ -78,7 +78,7 @@ std::string_view TChapter::Line(std::int32_t index) const {
     return StrView(static_cast<const char*>(Lines->At(index)));
 }
 
-bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults) {
+bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCancel* cancel) {
     Lines->Reset();
     Lines->FreeAll();
     DroppedLines = 0;
@@ -86,15 +86,16 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults) {
     if (width == 0) return false;
     const TTextSettings settings = ReadTextSettings(*this, defaults);
     bool whole = false;
-    if (ReadText(width, settings.TabSize, settings.Encoding, whole)) return whole;
+    if (ReadText(width, settings.TabSize, settings.Encoding, whole, cancel)) return whole;
     // Not UTF-8 after all: the file is code page 437 text.
     Lines->Reset();
     Lines->FreeAll();
-    ReadText(width, settings.TabSize, TEncoding::Cp437, whole);
+    ReadText(width, settings.TabSize, TEncoding::Cp437, whole, cancel);
     return whole;
 }
 
-bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole) {
+bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole,
+                        const TCancel* cancel) {
     whole = false;
     const std::string path = GetString("FILE");
     std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
@@ -111,8 +112,15 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     TLineWrapper wrapper(width, tabSize);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
-    for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next())
+    std::uint32_t chunks = 0;
+    for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next()) {
         if (!decoder.Feed(chunk, feed)) return false;
+        // A glance at the keys every 64 chunks (2 MB of plain text) keeps a giant chapter cancellable.
+        if (cancel && (++chunks & 63) == 0 && (*cancel)()) {
+            wrapper.Finish(target);
+            return true;
+        }
+    }
     if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
     wrapper.Finish(target);
     UnshownChars = decoder.Unshown();

@@ -16,6 +16,7 @@
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
 #include "collections/line_store.h"
+#include "objects/function_ref.h"
 
 namespace lecterna {
 
@@ -62,8 +63,10 @@ public:
     // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays
     // empty. Damaged gzip data is reported once with the reason, keeping the lines before it. True when
     // the whole file was read; after a read error the lines read so far stay. When a line is refused for
-    // lack of memory, reading stops there (DroppedLines).
-    bool LoadText(std::uint8_t width, TTextSettings defaults = {});
+    // lack of memory, reading stops there (DroppedLines). When cancel is given it is asked every few
+    // megabytes; once it says yes, reading stops there (the lines so far stay) and LoadText is false.
+    using TCancel = TFunctionRef<bool()>;
+    bool LoadText(std::uint8_t width, TTextSettings defaults = {}, const TCancel* cancel = nullptr);
 
     // Looks for text (case folded for a to z) in lines first .. Count-1, setting line to the first hit.
     // False, with line untouched, when first is below 0 or above last, or last is not below Count.
@@ -78,7 +81,7 @@ protected:
 private:
     // One reading of the file with the given settings. False when Auto found the file is not UTF-8 (the
     // lines read so far stay for the caller to clear); whole tells whether every byte was read.
-    bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole);
+    bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole, const TCancel* cancel);
 };
 using PChapter = TChapter*;
 

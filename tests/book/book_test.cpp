@@ -365,5 +365,23 @@ TEST_F(SearchTest, PackedRunsAgreeWithTheLineByLineSearch) {
     }
 }
 
+// A cancel asked inside a giant chapter stops its load part-way; the answer holds for the rest.
+TEST(BookCancel, StopsInsideOneLargeChapter) {
+    TTempDir dir;
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "A line of a long chapter, to be read in many chunks.\r\n";
+    const std::string book = dir.Write("big.bk", "[BOOK]\r\n[Big]\r\nFILE=" + dir.Write("big.txt", text) + "\r\n");
+    int asked = 0;
+    TLoadError why;
+    auto never = [](const TChapter&, int, int) {};
+    EXPECT_EQ(TBook::Init(book, &why, never, [&] { return ++asked > 1; }), nullptr);
+    EXPECT_EQ(why.Fault, TLoadFault::Cancelled);
+    EXPECT_EQ(asked, 2);
+    // Without a cancel the same book loads whole.
+    auto whole = TBook::Init(book, &why, never, [] { return false; });
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->Chapter(1)->Lines->Count, 200000);
+}
+
 }  // namespace
 }  // namespace lecterna
