@@ -6,9 +6,17 @@
 // between blocks; wrapped to 60 its display lines average about 31 bytes, as real documentation does.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace lecterna::bench {
+
+// The corpus size the benchmarks use: LECTERNA_BENCH_MB megabytes, 100 by default.
+inline std::int64_t CorpusBytes() {
+    const char* mb = std::getenv("LECTERNA_BENCH_MB");
+    std::int64_t n = mb ? std::atoll(mb) : 100;
+    return (n > 0 ? n : 100) * 1000 * 1000;
+}
 
 // A fixed-seed linear congruential generator.
 struct TLcg {

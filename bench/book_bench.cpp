@@ -19,15 +19,9 @@
 namespace lecterna {
 namespace {
 
-std::int64_t CorpusBytes() {
-    const char* mb = std::getenv("LECTERNA_BENCH_MB");
-    std::int64_t n = mb ? std::atoll(mb) : 100;
-    return (n > 0 ? n : 100) * 1000 * 1000;
-}
-
 std::string MakeCorpus(const std::string& folder) {
     std::string path = folder + "/chapter.txt";
-    if (!bench::WriteCorpus(path, CorpusBytes())) return {};
+    if (!bench::WriteCorpus(path, bench::CorpusBytes())) return {};
     return path;
 }
 
@@ -72,7 +66,7 @@ void BM_LoadChapter(benchmark::State& state) {
         if (!chapter.LoadText(static_cast<std::uint8_t>(width))) state.SkipWithError("the chapter did not load");
         benchmark::DoNotOptimize(chapter.Lines->Count);
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
     state.counters["lines"] = static_cast<double>(chapter.Lines->Count);
 }
 BENCHMARK(BM_LoadChapter)->Arg(60)->Arg(255)->Unit(benchmark::kMillisecond);
@@ -85,7 +79,7 @@ void BM_SearchNotFound(benchmark::State& state) {
         std::int32_t line = 0;
         if (book->Search("printed matter", chapter, line)) state.SkipWithError("found a text that is not there");
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
     state.counters["lines"] = static_cast<double>(book->Chapter(1)->Lines->Count);
 }
 BENCHMARK(BM_SearchNotFound)->Unit(benchmark::kMillisecond);
@@ -98,7 +92,7 @@ void BM_SearchBackNotFound(benchmark::State& state) {
         std::int32_t line = book->Chapter(1)->Lines->Count;
         if (book->SearchBack("printed matter", chapter, line)) state.SkipWithError("found a text that is not there");
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
 }
 BENCHMARK(BM_SearchBackNotFound)->Unit(benchmark::kMillisecond);
 
@@ -114,7 +108,7 @@ void BM_FindAll(benchmark::State& state) {
         benchmark::DoNotOptimize(list.Hits.data());
     }
     state.SetLabel(text);
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
     state.counters["listed"] = static_cast<double>(list.Hits.size());
     state.counters["more"] = static_cast<double>(list.More);
 }

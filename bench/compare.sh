@@ -35,19 +35,7 @@ book() {
     printf '[Corpus]\r\nFILE=%s\r\nShow=TRUE\r\nPageNumbers=on\r\nStartPage=1\r\n' "$1" >>"$2"
 }
 
-# median CMD...: runs the command once untimed to warm up, then RUNS times, and prints the median wall
-# time in seconds.
-median() {
-    local times=() start end
-    "$@"
-    for ((i = 0; i < RUNS; i++)); do
-        start=$(date +%s%N)
-        "$@"
-        end=$(date +%s%N)
-        times+=($((end - start)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f\n", t[int((NR + 1) / 2)] / 1e9 }'
-}
+. "$ROOT/bench/bench_lib.sh"
 
 run_load() { "$CLI" load "$BOOK" >/dev/null; }
 run_fold() { fold -s -w 60 "$TEXT" >/dev/null; }

@@ -17,19 +17,13 @@
 namespace lecterna {
 namespace {
 
-std::int64_t CorpusBytes() {
-    const char* mb = std::getenv("LECTERNA_BENCH_MB");
-    std::int64_t n = mb ? std::atoll(mb) : 100;
-    return (n > 0 ? n : 100) * 1000 * 1000;
-}
-
 // The corpus and its book, with margins, a header and a footer with page numbers; removed at the end.
 struct TPagedCorpus {
     TPagedCorpus() {
         char name[] = "/tmp/lecterna-page-bench-XXXXXX";
         folder = ::mkdtemp(name) ? name : "/tmp";
         text = folder + "/chapter.txt";
-        if (!bench::WriteCorpus(text, CorpusBytes())) text.clear();
+        if (!bench::WriteCorpus(text, bench::CorpusBytes())) text.clear();
         std::ofstream(Book(), std::ios::binary)
             << "[BOOK]\r\nMargins=on\r\nMarginLeft=10\r\nMarginRight=70\r\nMarginTop=3\r\nMarginBottom=60\r\n"
                "LinesPerPage=66\r\nHeader=on\r\nFooter=on\r\nTitle=Bench\r\n[Chapter]\r\nFILE="
@@ -59,7 +53,7 @@ void BM_MapPages(benchmark::State& state) {
         pages = map.Pages.size();
         benchmark::DoNotOptimize(pages);
     }
-    state.SetBytesProcessed(state.iterations() * CorpusBytes());
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
     state.counters["lines"] = static_cast<double>(chapter->Lines->Count);
     state.counters["pages"] = static_cast<double>(pages);
 }

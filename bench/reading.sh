@@ -39,17 +39,7 @@ done
 sync
 cat "$WORK"/*.txt "$WORK"/*.gz >/dev/null
 
-median() {
-    local times=() start end
-    "$@"
-    for ((i = 0; i < RUNS; i++)); do
-        start=$(date +%s%N)
-        "$@"
-        end=$(date +%s%N)
-        times+=($((end - start)))
-    done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f\n", t[int((NR + 1) / 2)] / 1e9 }'
-}
+. "$ROOT/bench/bench_lib.sh"
 load() { "$CLI" load "$WORK/$1.bk" >/dev/null; }
 peak() { "$CLI" load "$WORK/$1.bk" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") printf "%.1f", $(i + 1) / 1000 }'; }
 fold_plain() { fold -s -w 60 "$WORK/plain.txt" >/dev/null; }

@@ -92,16 +92,9 @@ void TBookViewerApp::LoadBook(std::string_view path) {
     const std::string before = GetCurDir();
     TChapterFailures failures;
     TLoadError why;
-    std::unique_ptr<TBook> book;
-    {
-        TLoadingNotice notice(*this);
-        if (!EnterBookFolder(where)) {
-            why.Fault = TLoadFault::Unreadable;
-        } else {
-            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
-            book = TBook::Init(where.Path, &why, step, [&] { return notice.CancelAsked(); });
-        }
-    }  // the notice goes
+    std::unique_ptr<TBook> book = ReadBookWithNotice(*this, where, why, [&](TLoadProgress step, TLoadCancel cancel) {
+        return TBook::Init(where.Path, &why, step, cancel);
+    });
     if (!AdoptBook(std::move(book), why, where.Path, before, failures)) return;
     // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();

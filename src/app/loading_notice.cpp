@@ -81,4 +81,15 @@ void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
     bar_->SetDone(index - 1, count - 1);
 }
 
+std::unique_ptr<TBook> ReadBookWithNotice(TProgram& program, const TBookLocation& where, TLoadError& why,
+                                          TBookReader read) {
+    TLoadingNotice notice(program);
+    if (!EnterBookFolder(where)) {
+        why.Fault = TLoadFault::Unreadable;
+        return {};
+    }
+    auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
+    return read(step, [&] { return notice.CancelAsked(); });
+}
+
 }  // namespace lecterna

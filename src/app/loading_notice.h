@@ -9,6 +9,8 @@
 // of the chapters read so far, and Esc or Ctrl+C stops the load.
 #include <cstdint>
 
+#include "app/book_location.h"
+#include "book/book.h"
 #include "book/chapter.h"
 #include "tui/dialog.h"
 #include "tui/static_text.h"
@@ -48,5 +50,11 @@ private:
     TLoadingBar* bar_ = nullptr;
     std::uint64_t start_ = 0;
 };
+
+// Reads a book behind the loading notice, with where's folder made current first: read gets the notice's
+// step and cancel check. Empty, with why Unreadable, when the folder cannot be entered.
+using TBookReader = TFunctionRef<std::unique_ptr<TBook>(TLoadProgress step, TLoadCancel cancel)>;
+std::unique_ptr<TBook> ReadBookWithNotice(TProgram& program, const TBookLocation& where, TLoadError& why,
+                                          TBookReader read);
 
 }  // namespace lecterna

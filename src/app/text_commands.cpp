@@ -96,16 +96,9 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
     const std::string before = GetCurDir();
     TChapterFailures failures;
     TLoadError why;
-    std::unique_ptr<TBook> book;
-    {
-        TLoadingNotice notice(*this);
-        if (!EnterBookFolder(where)) {
-            why.Fault = TLoadFault::Unreadable;
-        } else {
-            auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
-            book = InitLooseBook(texts, where.Dir, title, &why, step);
-        }
-    }
+    std::unique_ptr<TBook> book = ReadBookWithNotice(*this, where, why, [&](TLoadProgress step, TLoadCancel) {
+        return InitLooseBook(texts, where.Dir, title, &why, step);
+    });
     if (!AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
     ShowChapter(cmChapterBase + 1);
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();

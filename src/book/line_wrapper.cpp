@@ -71,23 +71,13 @@ void TLineWrapper::Feed(std::string_view bytes, TTarget& target) {
             const char* brk = limit;
             while (brk > p && brk[-1] != ' ' && brk[-1] != ',') --brk;
             if (brk > p) {
-                afterCR_ = false;
-                const auto n = static_cast<std::size_t>(brk - p);
-                std::memcpy(line_ + length_, p, n);
-                length_ += n;
-                column_ += n;
-                p = brk;
+                Take(p, brk);
                 EndWrapped(target);
                 continue;
             }
         }
         if (stop > p) {
-            afterCR_ = false;
-            const auto n = static_cast<std::size_t>(stop - p);
-            std::memcpy(line_ + length_, p, n);
-            length_ += n;
-            column_ += n;
-            p = stop;
+            Take(p, stop);
             if (length_ == width_) {
                 Wrap(target);
                 continue;

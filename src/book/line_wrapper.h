@@ -11,6 +11,7 @@
 // wrap's break, and a wrapped head's leading spaces, are moved.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "objects/function_ref.h"
@@ -49,6 +50,15 @@ public:
     void Finish(TSink sink);
 
 private:
+    // Appends the text bytes from p up to end to the line and moves p there.
+    void Take(const char*& p, const char* end) {
+        afterCR_ = false;
+        const auto n = static_cast<std::size_t>(end - p);
+        std::memcpy(line_ + length_, p, n);
+        length_ += n;
+        column_ += n;
+        p = end;
+    }
     class TSinkTarget final : public TTarget {
     public:
         char* Room() override { return buffer; }
