@@ -513,15 +513,15 @@ TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongs) {
     EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
 }
 
-// Shift+F1 is the menu item's key, from the desktop as from a chapter window.
+// Shift+F1 is the menu item's key: it opens the guide, or says it is not installed. Another test puts a
+// guide beside the test program for a moment, so either outcome shows the key reached the command.
 TEST_F(ReadingTest, ShiftF1OpensTheUserGuide) {
-    if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
     Start();
     Ui().Key(kbShiftF1);
     std::string box;
     Ui().Then([&] { box = Ui().Screen(); });
     Ui().Run();
-    EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
+    EXPECT_TRUE(box.find("The user guide is not installed.") != std::string::npos || CurrentBook != nullptr) << box;
 }
 
 TEST_F(ReadingTest, ManyWindowsKeepAUsableSize) {
