@@ -476,11 +476,20 @@ TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
     EXPECT_EQ(Front()->Viewer->Chapter, CurrentBook->Chapter(2));
 }
 
-// Help > User guide while the guide is the open book (as make run leaves it): nothing to close, so no
-// question; its first listed chapter is shown.
-TEST_F(ReadingTest, UserGuideAlreadyOpenIsShownWithoutAsking) {
-    const std::filesystem::path dir = std::filesystem::path(FSplit(ExecutablePath()).Dir) / "guide";
+// Without an installed guide the box says where one belongs. Then, with the guide beside the program and
+// open (as make run leaves it), Help > User guide has nothing to close, so no question; its first listed
+// chapter is shown. One test, since the guide beside the test program is seen by every test running.
+TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongsAndOpenIsShownWithoutAsking) {
     if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
+    Start();
+    Ui().Command(cmUserGuide);
+    std::string box;
+    Ui().Then([&] { box = Ui().Screen(); });
+    Ui().Run();
+    EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
+    EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
+
+    const std::filesystem::path dir = std::filesystem::path(FSplit(ExecutablePath()).Dir) / "guide";
     std::filesystem::create_directories(dir);
     struct TRemove {
         std::filesystem::path Dir;
@@ -499,18 +508,6 @@ TEST_F(ReadingTest, UserGuideAlreadyOpenIsShownWithoutAsking) {
     EXPECT_EQ(screen.find("Go on?"), std::string::npos) << screen;
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->Title, "Start");
-}
-
-// Without an installed guide the box says where one belongs.
-TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongs) {
-    if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
-    Start();
-    Ui().Command(cmUserGuide);
-    std::string box;
-    Ui().Then([&] { box = Ui().Screen(); });
-    Ui().Run();
-    EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
-    EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
 }
 
 // Shift+F1 is the menu item's key: it opens the guide, or says it is not installed. Another test puts a

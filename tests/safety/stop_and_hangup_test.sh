@@ -20,12 +20,16 @@ tty_modes() {
         tr '\n' ' '
 }
 program_modes() { [ "$(tty_modes)" = "-echo -icanon " ]; }
+# The menu bar's top row with its colours: it reads as at the start once the program has left menu mode.
+bar_row() { tmux_lib capture-pane -e -p -t "$TMUX_LIB_TARGET" | head -n 1; }
 
 # The program alone on the command line: bash would run the rest of a list once it stops.
 tmux_send_line "cd '$TMUX_LIB_DIR'"
 tmux_send_line "sh -c 'echo \$\$ >$pidfile; exec $app'"
 tmux_wait_for 'F10 Menu'
 tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
+idle_bar=$(bar_row)
+bar_is_idle() { [ "$(bar_row)" = "$idle_bar" ]; }
 
 n=1
 for signal in TSTP STOP; do
@@ -46,6 +50,8 @@ for signal in TSTP STOP; do
     tmux_wait_for 'Printer setup...'
     tmux_send Escape
     tmux_send Escape
+    # Keys the program has not read yet would go to the shell once it stops.
+    tmux_lib_poll 10 bar_is_idle || tmux_fail "the menu bar did not leave menu mode"
     n=$((n + 1))
 done
 tmux_send M-x
