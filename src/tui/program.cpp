@@ -134,7 +134,9 @@ void TProgram::Translate(const TInputEvent& in, TEvent& e) {
 
 bool TProgram::ReadInput(TEvent& e) {
     TInputEvent in;
-    int timeout = Draining() ? 0 : (mouseButtons_ ? static_cast<int>(kAutoRepeatMs) : kIdleTimeoutMs);
+    // Right after an event, Idle runs as soon as no more input waits, so that the status line and the
+    // commands are current at once (at start and after every key) rather than a timeout later.
+    int timeout = Draining() || idleDue_ ? 0 : (mouseButtons_ ? static_cast<int>(kAutoRepeatMs) : kIdleTimeoutMs);
     if (driver_.GetEvent(in, timeout)) {
         Translate(in, e);
         return true;
@@ -161,12 +163,15 @@ void TProgram::GetEvent(TEvent& event) {
         pending_.pop_front();
     } else {
         { TDrawScope flush(this, &screen_buffer_); }  // the screen and cursor are current before waiting
-        if (!ReadInput(event)) {
+        if (ReadInput(event)) {
+            idleDue_ = true;
+        } else {
             event = TEvent{};
             if (driver_.Lost()) {
                 exhausted_ = true;  // every modal loop, Run's too, ends as if cancelled
                 return;
             }
+            idleDue_ = false;
             Idle();
             if (Draining() && pending_.empty()) exhausted_ = !(drainHook_ && drainHook_());
         }

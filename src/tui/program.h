@@ -93,7 +93,7 @@ public:
     // Mouse auto-repeat: the first evMouseAuto after this long with a button held, then at this interval.
     static constexpr std::uint64_t kAutoDelayMs = 400;
     static constexpr std::uint64_t kAutoRepeatMs = 60;
-    // How long GetEvent waits for the driver before calling Idle.
+    // How long GetEvent waits for the driver before calling Idle again once it is idle.
     static constexpr int kIdleTimeoutMs = 100;
 
 protected:
@@ -114,6 +114,7 @@ private:
     std::function<std::uint64_t()> clock_;
     int draining_ = 0;
     bool exhausted_ = false;
+    bool idleDue_ = true;  // an event came since the last Idle
     std::uint8_t mouseButtons_ = 0;
     TPoint mouseWhere_;
     std::uint64_t mouseTime_ = 0;

@@ -55,6 +55,8 @@ for signal in TSTP STOP; do
     n=$((n + 1))
 done
 tmux_send M-x
+# Typed before it has ended, the next line would be its keys.
+tmux_wait_format '#{alternate_on}' 0
 tmux_send_line 'echo EXIT=$?'
 tmux_wait_for 'EXIT=0'
 
