@@ -5,6 +5,7 @@
 
 #include "book/chapter_source.h"
 #include "book/line_wrapper.h"
+#include "book/parallel_wrap.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
 #include "objects/pstring.h"
@@ -103,7 +104,33 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         gReporter(kChapterOpenError, *this);
         return true;
     }
-    std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), IsGzipName(path));
+    const bool gzip = IsGzipName(path);
+    // A long text is wrapped on several cores when that gives what one core gives; else it is read again.
+    if (const int workers = WrapWorkersFor(stream->GetSize()); workers > 0) {
+        if (std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip)) {
+            TParallelWrap how;
+            how.Width = width;
+            how.TabSize = tabSize;
+            how.Encoding = encoding;
+            how.Workers = workers;
+            std::int64_t unshown = 0;
+            switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
+                case TParallelOutcome::Cancelled: return true;
+                case TParallelOutcome::Read:
+                    UnshownChars = unshown;
+                    if (std::string why = source->Reason(); !why.empty()) gReporter(why, *this);
+                    whole = source->Complete();
+                    return true;
+                case TParallelOutcome::OneCore: break;
+            }
+        }
+        stream = OpenChapterFile(path);
+        if (!stream) {
+            gReporter(kChapterOpenError, *this);
+            return true;
+        }
+    }
+    std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip);
     if (!source) {
         DroppedLines = 1;  // no memory even to start reading
         return true;

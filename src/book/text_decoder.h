@@ -26,6 +26,8 @@ public:
     using TOut = TFunctionRef<void(std::string_view bytes)>;
 
     explicit TTextDecoder(TEncoding encoding) : mode_(encoding) {}
+    // A decoder for text that continues a file after a line end: no byte order mark is looked for.
+    TTextDecoder(TEncoding encoding, bool atStart) : mode_(encoding), atStart_(atStart) {}
 
     // Converts bytes and hands them on. False when Auto found the text is not UTF-8.
     bool Feed(std::string_view bytes, TOut out);

@@ -1,6 +1,7 @@
 #include "collections/line_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "objects/heap.h"
@@ -88,6 +89,18 @@ bool TLineStore::AppendLine(std::size_t length) {
     spanCount_ = ++Count;
     if (length > longest_) longest_ = length;
     if (!runs_.empty()) runs_.back().EndLine = Count;
+    return true;
+}
+
+bool TLineStore::AppendPacked(const char* p, const char* end) {
+    while (p < end) {
+        const std::size_t length = static_cast<unsigned char>(*p);
+        char* room = LineRoom();
+        if (!room) return false;
+        std::memcpy(room, p + 1, length);
+        if (!AppendLine(length)) return false;
+        p += length + 1;
+    }
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
     // line for 0. False, with nothing kept and nothing charged, when the budget refuses its bytes or the
     // collection cannot grow (Status then tells which, as after Insert).
     bool AppendLine(std::size_t length);
+    // Appends the lines packed from p to end, each a length byte (0 for an empty line) and its bytes, as
+    // LineRoom and AppendLine append them one by one. False when one is refused; the lines before it stay.
+    bool AppendPacked(const char* p, const char* end);
 
     // True when every item is a line of AppendLine, in the order appended: nothing was inserted, put,
     // deleted or packed otherwise since the store was last emptied by FreeAll. Only then do the runs cover

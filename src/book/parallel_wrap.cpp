@@ -1,0 +1,347 @@
+#include "book/parallel_wrap.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "book/line_wrapper.h"
+#include "objects/heap.h"
+#include "objects/pstring.h"
+#include "system/cores.h"
+
+namespace lecterna {
+namespace {
+
+constexpr std::size_t kSegmentBytes = std::size_t{64} << 10;
+constexpr std::size_t kLineRoom = kMaxStringLength + 1;
+// Below this a chapter is read on one core: starting threads would cost more than they save.
+constexpr std::int64_t kParallelFrom = std::int64_t{4} << 20;
+constexpr int kMostWorkers = 8;
+constexpr std::size_t kLongestBlock = std::size_t{4} << 20;
+// Besides its lines' bytes and slots, appending a block may charge the budget for a block of slots and the
+// directory being resized (each briefly twice); with less than this over the block's own needs left, the
+// block could be refused where one core would refuse it elsewhere.
+constexpr std::size_t kBudgetMargin = std::size_t{1} << 20;
+
+// A block's lines as the wrapper makes them: a length byte and the bytes, back to back in segments that
+// never move, so a wrapped line's tail stays readable while the next line is begun.
+class TPackedLines final : public TLineWrapper::TTarget {
+public:
+    char* Room() override {
+        if (used_ == segments_.size() || kSegmentBytes - fill_ < kLineRoom) {
+            if (used_ < segments_.size()) ++used_;  // the current one is full
+            if (used_ == segments_.size()) {
+                std::unique_ptr<char[]> segment(new (std::nothrow) char[kSegmentBytes]);
+                if (!segment) return nullptr;
+                try {
+                    segments_.push_back({std::move(segment), 0});
+                } catch (const std::bad_alloc&) {
+                    return nullptr;
+                }
+            }
+            segments_[used_].Used = 0;
+            fill_ = 0;
+        }
+        return segments_[used_].Data.get() + fill_ + 1;
+    }
+    bool End(std::size_t length) override {
+        TSegment& s = segments_[used_];
+        s.Data[fill_] = static_cast<char>(static_cast<unsigned char>(length));
+        fill_ += length + 1;
+        s.Used = fill_;
+        bytes_ += length + (length > 0 ? 1 : 0);
+        ++lines_;
+        return true;
+    }
+    // Empties the lines, keeping the segments for the next block.
+    void Clear() {
+        for (TSegment& s : segments_) s.Used = 0;
+        used_ = segments_.size();
+        if (!segments_.empty()) used_ = 0;
+        fill_ = 0;
+        bytes_ = 0;
+        lines_ = 0;
+    }
+    // The budget bytes of the lines (length + 1 for each that is not empty) and their number.
+    std::size_t Bytes() const { return bytes_; }
+    std::size_t Lines() const { return lines_; }
+
+    // Appends every line to store as reading on one core would. False when the store refuses one.
+    bool AppendTo(TLineStore& store) const {
+        for (const TSegment& s : segments_)
+            if (!store.AppendPacked(s.Data.get(), s.Data.get() + s.Used)) return false;
+        return true;
+    }
+
+private:
+    struct TSegment {
+        std::unique_ptr<char[]> Data;
+        std::size_t Used;
+    };
+    std::vector<TSegment> segments_;
+    std::size_t used_ = 0;  // the segment being filled; segments_.size() before the first
+    std::size_t fill_ = 0;
+    std::size_t bytes_ = 0;
+    std::size_t lines_ = 0;
+};
+
+struct TBlock {
+    enum class TState { Free, Queued, Done };
+    std::vector<char> Text;
+    bool First = false;
+    bool Last = false;
+    TEncoding Encoding = TEncoding::Auto;
+    TPackedLines Lines;
+    std::int64_t Unshown = 0;
+    bool NotUtf8 = false;
+    bool NoMemory = false;
+    bool Unsplit = false;  // no line end within kLongestBlock
+    TState State = TState::Free;
+};
+
+// Where text may be cut: just after its last LF, else after its last CR whose next byte is there (and so is
+// no LF). 0 when there is no such place.
+std::size_t CutPoint(const std::vector<char>& text) {
+    if (text.empty()) return 0;
+    if (const void* lf = memrchr(text.data(), '\n', text.size()))
+        return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    if (text.size() < 2) return 0;
+    if (const void* cr = memrchr(text.data(), '\r', text.size() - 1))
+        return static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
+    return 0;
+}
+
+void WrapBlock(TBlock& block, const TParallelWrap& how) {
+    block.Lines.Clear();
+    TTextDecoder decoder(block.Encoding, block.First);
+    TLineWrapper wrapper(how.Width, how.TabSize);
+    auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, block.Lines); };
+    bool ok = decoder.Feed(std::string_view(block.Text.data(), block.Text.size()), feed);
+    // Cut after a line end, a block leaves nothing to finish unless it ends the text.
+    if (ok && block.Last && !wrapper.Stopped()) ok = decoder.Finish(feed);
+    if (ok && block.Last) wrapper.Finish(block.Lines);
+    block.NotUtf8 = !ok;
+    block.NoMemory = wrapper.Stopped();
+    block.Unshown = decoder.Unshown();
+}
+
+// Reads the next block's text: what was left after the last cut, then source's bytes up to the block size
+// and on to a line end. Last when the source ended.
+void ReadBlock(TChapterSource& source, TBlock& block, std::vector<char>& rest, std::size_t blockBytes) {
+    block.Text.swap(rest);
+    rest.clear();
+    std::size_t want = blockBytes;
+    for (;;) {
+        while (block.Text.size() < want) {
+            std::string_view chunk = source.Next();
+            if (chunk.empty()) {
+                block.Last = true;
+                return;
+            }
+            block.Text.insert(block.Text.end(), chunk.begin(), chunk.end());
+        }
+        if (std::size_t cut = CutPoint(block.Text)) {
+            rest.assign(block.Text.begin() + static_cast<std::ptrdiff_t>(cut), block.Text.end());
+            block.Text.resize(cut);
+            return;
+        }
+        // One line longer than a block: read on to its end, but not without bound (a file with no line end
+        // at all is read on one core, which stops where memory runs out).
+        if (want >= kLongestBlock) {
+            block.Unsplit = block.Last = true;
+            return;
+        }
+        want *= 2;
+    }
+}
+
+// The threads and the ring of blocks they pass on: a reader fills free blocks in order, workers wrap them
+// in any order, and the caller's thread appends them in order and frees them.
+class TPipeline {
+public:
+    TPipeline(TChapterSource& source, const TParallelWrap& how)
+        : source_(source), how_(how), blocks_(static_cast<std::size_t>(how.Workers + 3)) {}
+    ~TPipeline() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        free_.notify_all();
+        queued_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+    TPipeline(const TPipeline&) = delete;
+    TPipeline& operator=(const TPipeline&) = delete;
+
+    // False when the reader and at least one worker could not be started.
+    bool Start() {
+        try {
+            threads_.emplace_back([this] { Read(); });
+            for (int i = 0; i < how_.Workers; ++i) threads_.emplace_back([this] { Wrap(); });
+        } catch (const std::exception&) {
+            if (threads_.size() < 2) return false;
+        }
+        return true;
+    }
+    // Waits until block n is wrapped and returns it.
+    TBlock& Wrapped(std::size_t n) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wanted_ = n;
+        done_.wait(lock, [&] { return Block(n).State == TBlock::TState::Done; });
+        return Block(n);
+    }
+    // Block n is appended: its place takes a later one.
+    void Release(std::size_t n) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            Block(n).State = TBlock::TState::Free;
+            ++released_;
+        }
+        free_.notify_one();
+    }
+
+private:
+    TBlock& Block(std::size_t n) { return blocks_[n % blocks_.size()]; }
+
+    void Read() {
+        std::vector<char> rest;
+        TEncoding encoding = how_.Encoding;
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        for (std::size_t n = 0;; ++n) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                free_.wait(lock, [&] { return stop_ || n - released_ < blocks_.size(); });
+                if (stop_) return;
+            }
+            TBlock& block = Block(n);
+            block.First = n == 0;
+            block.Last = false;
+            block.NoMemory = block.Unsplit = false;
+            try {
+                ReadBlock(source_, block, rest, how_.BlockBytes);
+            } catch (const std::exception&) {
+                block.NoMemory = block.Last = true;
+            }
+            block.Encoding = encoding;
+            // After a byte order mark the whole text is UTF-8, as the first block's decoder will find.
+            if (n == 0 && encoding == TEncoding::Auto &&
+                std::string_view(block.Text.data(), block.Text.size()).starts_with(kByteOrderMark))
+                encoding = TEncoding::Utf8;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                block.State = TBlock::TState::Queued;
+                queue_.push_back(n);
+            }
+            queued_.notify_one();
+            if (block.Last) return;
+        }
+    }
+
+    void Wrap() {
+        for (;;) {
+            std::size_t n = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                queued_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+                if (stop_) return;
+                n = queue_.front();
+                queue_.pop_front();
+            }
+            TBlock& block = Block(n);
+            if (!block.NoMemory && !block.Unsplit) {
+                try {
+                    WrapBlock(block, how_);
+                } catch (const std::exception&) {
+                    block.NoMemory = true;
+                }
+            }
+            bool wanted = false;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                block.State = TBlock::TState::Done;
+                wanted = n == wanted_;
+            }
+            if (wanted) done_.notify_one();  // only the block being waited for wakes the appending thread
+        }
+    }
+
+    TChapterSource& source_;
+    const TParallelWrap how_;
+    std::vector<TBlock> blocks_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable free_;  // a block was appended: the reader may go on
+    std::condition_variable queued_;  // a block was read: a worker may take it
+    std::condition_variable done_;  // the block the appending thread waits for is wrapped
+    std::deque<std::size_t> queue_;
+    std::size_t released_ = 0;
+    std::size_t wanted_ = 0;
+    bool stop_ = false;
+};
+
+// Whether the budget surely has room for block's lines and what appending them may cost besides.
+bool BudgetRoomFor(const TPackedLines& lines) {
+    const std::size_t limit = HeapLimit();
+    if (limit == SIZE_MAX) return true;
+    const std::size_t used = HeapUsed();
+    const std::size_t need = lines.Bytes() + lines.Lines() * sizeof(void*) + kBudgetMargin + kSafetyPoolSize;
+    return used <= limit && limit - used > need;
+}
+
+TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
+                     const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
+    TPipeline pipeline(source, how);
+    if (!pipeline.Start()) return TParallelOutcome::OneCore;
+    std::int64_t shown = 0;
+    for (std::size_t n = 0;; ++n) {
+        TBlock& block = pipeline.Wrapped(n);
+        if (block.NotUtf8 || block.NoMemory || block.Unsplit || !BudgetRoomFor(block.Lines) ||
+            !block.Lines.AppendTo(store))
+            return TParallelOutcome::OneCore;
+        shown += block.Unshown;
+        const bool last = block.Last;
+        pipeline.Release(n);
+        if (last) break;
+        if (cancel && (n & 7) == 7 && (*cancel)()) return TParallelOutcome::Cancelled;
+    }
+    unshown = shown;
+    return TParallelOutcome::Read;
+}
+
+}  // namespace
+
+int WrapWorkersFor(std::int64_t fileBytes) {
+    if (fileBytes < kParallelFrom) return 0;
+    const int cores = UsableCores();
+    return cores < 2 ? 0 : std::min(cores - 1, kMostWorkers);
+}
+
+TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
+                             const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
+    unshown = 0;
+    if (how.Workers < 1 || how.Width == 0 || store.Count != 0) return TParallelOutcome::OneCore;
+    const std::int32_t limit = store.Limit();
+    TParallelOutcome outcome = TParallelOutcome::OneCore;
+    try {
+        outcome = Run(source, store, how, cancel, unshown);
+    } catch (const std::exception&) {
+        outcome = TParallelOutcome::OneCore;
+    }
+    if (outcome == TParallelOutcome::OneCore) {
+        // As found: no line, no charge, the capacity it had.
+        store.Reset();
+        store.FreeAll();
+        if (store.Limit() != limit) store.SetLimit(limit);
+        store.Reset();
+    }
+    return outcome;
+}
+
+}  // namespace lecterna

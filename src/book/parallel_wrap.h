@@ -1,0 +1,44 @@
+#pragma once
+// Reading a long chapter on several cores. The text is cut into blocks right after line ends (a LF, or a CR
+// that no LF follows), where the wrapper and the decoder start afresh with nothing carried over. Workers
+// decode and wrap the blocks into packed lines of their own; the blocks join the store in order, each line
+// through LineRoom and AppendLine as reading on one core appends it. So the lines, the charges to the heap
+// budget and their order are those of reading on one core.
+//
+// It only ever finishes a load that reading on one core would finish the same way. Whenever that is not
+// certain (Auto met text that is not UTF-8, the budget is too close to its limit for the next block, the
+// system refused memory, no thread could be started), it puts the store back as it found it (empty, its
+// capacity and the budget as they were) and says so: the caller then reads the file on one core.
+#include <cstdint>
+
+#include "book/chapter_source.h"
+#include "book/text_decoder.h"
+#include "collections/line_store.h"
+#include "objects/function_ref.h"
+
+namespace lecterna {
+
+enum class TParallelOutcome {
+    Read,  // every byte the source gave is in the store
+    Cancelled,  // cancel said yes: the lines of the blocks before it stay
+    OneCore,  // nothing kept: read the file on one core
+};
+
+struct TParallelWrap {
+    std::uint8_t Width = 60;  // 1 to 255
+    std::uint8_t TabSize = 1;
+    TEncoding Encoding = TEncoding::Auto;
+    int Workers = 2;  // threads that wrap, besides the caller's, which reads and appends
+    std::size_t BlockBytes = std::size_t{128} << 10;  // bytes of text a block holds before it is cut
+};
+
+// Reads source to its end into store, which must be empty. unshown receives the characters that became "?"
+// (Read only). cancel, when given, is asked every few megabytes.
+TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
+                             const TFunctionRef<bool()>* cancel, std::int64_t& unshown);
+
+// The workers WrapOnCores would use for a chapter file of fileBytes on this machine: 0 when a file of that
+// size is read faster on one core.
+int WrapWorkersFor(std::int64_t fileBytes);
+
+}  // namespace lecterna
