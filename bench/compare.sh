@@ -41,6 +41,11 @@ run_load() { "$CLI" load "$BOOK" >/dev/null; }
 run_fold() { fold -s -w 60 "$TEXT" >/dev/null; }
 run_print() { "$CLI" print "$BOOK" "$OUT" >/dev/null; }
 run_fold_pr() { fold -s -w 60 "$TEXT" | pr -l 66 -h Title >"$OUT"; }
+# The same on the first two cores only, as a smaller machine has them (the peers pinned alike).
+run_load2() { taskset -c 0,1 "$CLI" load "$BOOK" >/dev/null; }
+run_fold2() { taskset -c 0,1 fold -s -w 60 "$TEXT" >/dev/null; }
+run_print2() { taskset -c 0,1 "$CLI" print "$BOOK" "$OUT" >/dev/null; }
+run_fold_pr2() { taskset -c 0,1 fold -s -w 60 "$TEXT" | taskset -c 0,1 pr -l 66 -h Title >"$OUT"; }
 # grep acts like -q when its output is /dev/null, so its count goes through a pipe.
 run_grep() { grep -c -i -F "$ABSENT" "$TEXT" | cat >/dev/null; }
 
@@ -75,7 +80,8 @@ writes_per_key() {
     awk -v a="${counts[0]:-0}" -v b="${counts[1]:-0}" -v n="$n" 'BEGIN { printf "%.1f\n", (b - a) / n }'
 }
 
-echo "$(nproc) cores, $(uname -sr), $RUNS runs per timing"
+CORES=$(nproc)
+echo "$CORES cores, $(uname -sr), $RUNS runs per timing"
 for KIND in $CORPORA; do
     TEXT=$WORK/$KIND.txt
     BOOK=$WORK/$KIND.bk
@@ -90,6 +96,10 @@ for KIND in $CORPORA; do
 
     row "$KIND: load (vs fold -s -w 60)" "$(median run_load)" "$(median run_fold)" 0.35
     row "$KIND: print (vs fold | pr)" "$(median run_print)" "$(median run_fold_pr)" 0.2
+    if ((CORES > 2)) && command -v taskset >/dev/null; then
+        row "$KIND: load, 2 cores (vs fold)" "$(median run_load2)" "$(median run_fold2)" 0.35
+        row "$KIND: print, 2 cores (vs fold | pr)" "$(median run_print2)" "$(median run_fold_pr2)" 0.2
+    fi
     GREP=$(median run_grep)
     row "$KIND: search (vs grep -c -i -F)" "$("$CLI" search "$BOOK" "$ABSENT" "$RUNS")" "$GREP" 0.5
 
