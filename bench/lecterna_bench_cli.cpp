@@ -53,15 +53,20 @@ int Load(const char* path) {
 }
 
 int Print(const char* path, const char* out) {
+    const auto start = std::chrono::steady_clock::now();
     auto book = TBook::Init(path);
     if (!book) return Fail("the book did not open", path);
+    const auto loaded = std::chrono::steady_clock::now();
     auto job = TBookPrintJob::Init(book.get());
     if (!job) return Fail("no print job", path);
     TFilePrintDevice device(out, false);
     job->Device = &device;
     job->Run();
     if (!device.Finish()) return Fail("the print file could not be written", out);
-    std::printf("line_ends %lld\n", static_cast<long long>(job->LineNo));
+    const auto printed = std::chrono::steady_clock::now();
+    auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+    std::printf("line_ends %lld load_s %.4f print_s %.4f\n", static_cast<long long>(job->LineNo),
+                seconds(loaded - start), seconds(printed - loaded));
     return 0;
 }
 

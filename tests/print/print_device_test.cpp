@@ -2,6 +2,8 @@
 // missing, and failures that are recorded once and never stop the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,17 +99,52 @@ TEST(PrintDestination, FileIsCreatedThenAppendedTo) {
     EXPECT_EQ(ReadFile(path), "one\r\n\ftwo\r\n\f");
 }
 
+// Many blocks of a print file, written on the file's own thread, arrive whole and in order.
 TEST(PrintDestination, LargeOutputArrivesWhole) {
     TTempDir dir;
     std::string path = dir / "big.prn";
     auto device = OpenPrintDevice(path, false);
-    std::string line(200, 'x');
-    for (int i = 0; i < 2000; ++i) {
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line = std::to_string(i) + std::string(static_cast<std::size_t>(i % 200), 'x');
         device->GetStream()->WriteStr(line);
         device->NextLine();
+        expected += line + "\r\n";
     }
     EXPECT_TRUE(device->Finish());
-    EXPECT_EQ(ReadFile(path).size(), 2000u * 202u);
+    EXPECT_EQ(ReadFile(path), expected);
+}
+
+// A print file that stops taking bytes part way (here the file size limit): the failure is told by the
+// end of the job, and the file holds the output up to that point and nothing after it.
+TEST(PrintDestination, FileThatFillsUpIsReportedAndKeepsWhatWasWritten) {
+    TTempDir dir;
+    std::string path = dir / "full.prn";
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 300000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string expected;
+    bool finished = true;
+    int error = 0;
+    {
+        auto device = OpenPrintDevice(path, false);
+        for (int i = 0; i < 20000; ++i) {
+            std::string line = "line " + std::to_string(i) + std::string(40, '-');
+            device->GetStream()->WriteStr(line);
+            device->NextLine();
+            expected += line + "\r\n";
+        }
+        finished = device->Finish();
+        error = device->ErrorInfo();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(ReadFile(path), expected.substr(0, 300000));
 }
 
 TEST(PrintDestination, FileThatCannotBeCreated) {
