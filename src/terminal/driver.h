@@ -55,8 +55,11 @@ public:
     virtual void WriteRow(int x, int y, const TCell* cells, int count) = 0;
     virtual void SetCursor(int x, int y) = 0;
     virtual void SetCursorShape(TCursorShape shape) = 0;
-    // Brings the terminal up to date with what was written.
+    // Brings the terminal up to date with what was written. A driver may hold the output back until it
+    // next waits for input, or until the work since the last input has gone on for kHoldMs, so that a
+    // screen replaced before anyone could see it is not sent.
     virtual void Flush() = 0;
+    static constexpr int kHoldMs = 60;
 
     // The next input event, waiting at most timeoutMs (0: do not wait, negative: wait for ever).
     // False when none came in that time, and at once while the terminal is lent out or gone.

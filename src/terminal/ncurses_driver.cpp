@@ -6,18 +6,24 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "terminal/colour_map.h"
@@ -31,6 +37,7 @@ namespace {
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr TCell kBlank{' ', 0x07};
+constexpr const char* kShapeCaps[3] = {"civis", "cnorm", "cvvis"};
 
 bool gOpen = false;  // curses drives one terminal per process
 // The terminal's two ends: standard input and output, or the controlling terminal when either is
@@ -108,12 +115,16 @@ public:
     int Height() const override { return height_; }
     void WriteRow(int x, int y, const TCell* cells, int count) override;
     void SetCursor(int x, int y) override;
-    void SetCursorShape(TCursorShape shape) override { shape_ = shape; }
+    void SetCursorShape(TCursorShape shape) override {
+        std::lock_guard<std::mutex> hold(lock_);
+        shape_ = shape;
+    }
     void Flush() override;
     bool GetEvent(TInputEvent& event, int timeoutMs) override;
     void Suspend() override;
     void Resume() override;
     void Beep() override {
+        std::lock_guard<std::mutex> hold(lock_);
         if (!hungUp_) beep();
     }
     bool Lost() const override { return hungUp_; }
@@ -121,7 +132,12 @@ public:
 
 private:
     void SetUpColours();
-    cchar_t CellOf(const TCell& cell) const;
+    cchar_t CellOf(const TCell& cell);
+    void Update();
+    void UpdateIfDue(std::int64_t now);
+    void WakeFlusher();
+    void RunFlusher();
+    void StopFlusher();
     void Blank();
     void TakeNewSize();
     void ResizeEvent(TInputEvent& event);
@@ -135,6 +151,20 @@ private:
     TGlyph glyphs_[256];
     attr_t looks_[256] = {};
     short pairs_[256] = {};
+    short fgs_[256] = {};
+    short bgs_[256] = {};
+    std::bitset<257> pairsMade_;  // pairs are made when first drawn with: a screen uses a handful
+    // Output held back is sent by the program before it waits for input, or by the flusher thread once
+    // the work since the last input has gone on for kHoldMs (a long load still shows its notice). The
+    // lock keeps curses and what follows to one thread at a time.
+    std::mutex lock_;
+    bool held_ = false;  // wnoutrefresh'd, not yet sent
+    std::int64_t busySince_ = 0;  // the last time output was sent or input came
+    std::thread flusher_;
+    std::condition_variable flusherWake_;
+    bool flusherIdle_ = false;  // waiting for output to be held
+    bool flusherStop_ = false;
+    bool mayHold_ = true;  // false when the flusher cannot run: then every flush is sent at once
     int width_ = 0;
     int height_ = 0;
     std::vector<TCell> shadow_;
@@ -142,6 +172,8 @@ private:
     int cursorY_ = 0;
     TCursorShape shape_ = TCursorShape::Hidden;
     int shownShape_ = -1;
+    int wantShape_ = 0;
+    std::string shapes_[3];  // hidden, underline, block
     bool suspended_ = false;
     bool hungUp_ = false;
     TInputDecoder decoder_;
@@ -170,6 +202,8 @@ TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8) : screen_(screen), utf8_
     width_ = COLS;
     height_ = LINES;
     Blank();
+    for (int shape = 0; shape < 3; ++shape) shapes_[shape] = Capability(kShapeCaps[shape]);
+    if (shapes_[2].empty()) shapes_[2] = shapes_[1];
     // Until the screen has been lent out once, curses writes at every cursor move: twenty writes and more
     // a page. Lending it out before the first draw makes every update one write.
     endwin();
@@ -178,11 +212,15 @@ TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8) : screen_(screen), utf8_
     SetTerminalResetBytes(reset);
     SetTerminalTakeBackBytes(Capability("smcup") + kMouseOn);
     SaveProgramModes();
-    WriteOut(kMouseOn);
+    // Mouse reports on and the cursor hidden in one write; the screen follows with the first update.
+    WriteOut((kMouseOn + shapes_[0]).c_str());
+    shownShape_ = 0;
     HoldResizeSignal();
+    busySince_ = NowMs();
 }
 
 TCursesScreen::~TCursesScreen() {
+    StopFlusher();
     if (!suspended_ && !hungUp_) {
         WriteOut(kMouseOff);
         curs_set(1);
@@ -200,12 +238,6 @@ void TCursesScreen::SetUpColours() {
     if (has_colors() && start_color() != ERR) {
         plan_ = PlanColours(true, COLORS, COLOR_PAIRS);
         if (plan_.pairZeroIsWhiteOnBlack) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        int n = plan_.Colours();
-        for (short fg = 0; fg < n; ++fg)
-            for (short bg = 0; bg < n; ++bg) {
-                short pair = PairOf(fg, bg, plan_);
-                if (pair != 0) init_pair(pair, fg, bg);
-            }
     } else {
         plan_ = PlanColours(false, 0, 0);
     }
@@ -216,11 +248,20 @@ void TCursesScreen::SetUpColours() {
         if (look.reverse) attrs |= A_REVERSE;
         looks_[a] = attrs;
         pairs_[a] = look.pair;
+        fgs_[a] = look.fg;
+        bgs_[a] = look.bg;
     }
+    pairsMade_.reset();
+    pairsMade_.set(0);
 }
 
-cchar_t TCursesScreen::CellOf(const TCell& cell) const {
+cchar_t TCursesScreen::CellOf(const TCell& cell) {
     const TGlyph& glyph = glyphs_[cell.ch];
+    short pair = pairs_[cell.attr];
+    if (!pairsMade_.test(static_cast<std::size_t>(pair))) {
+        init_pair(pair, fgs_[cell.attr], bgs_[cell.attr]);
+        pairsMade_.set(static_cast<std::size_t>(pair));
+    }
     cchar_t out;
     setcchar(&out, glyph.text, glyph.attrs | looks_[cell.attr], pairs_[cell.attr], nullptr);
     return out;
@@ -234,6 +275,7 @@ void TCursesScreen::Blank() {
 }
 
 void TCursesScreen::WriteRow(int x, int y, const TCell* cells, int count) {
+    std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_ || y < 0 || y >= height_ || cells == nullptr || count <= 0) return;
     // The part of [x, x + count) on the screen, as indexes into cells; wide arithmetic for any x.
     long long from = x < 0 ? -static_cast<long long>(x) : 0;
@@ -261,22 +303,96 @@ void TCursesScreen::WriteRow(int x, int y, const TCell* cells, int count) {
 }
 
 void TCursesScreen::SetCursor(int x, int y) {
+    std::lock_guard<std::mutex> hold(lock_);
     cursorX_ = x;
     cursorY_ = y;
 }
 
 void TCursesScreen::Flush() {
+    std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_) return;
     bool onScreen = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
     int shape = (shape_ == TCursorShape::Hidden || !onScreen) ? 0 : shape_ == TCursorShape::Block ? 2 : 1;
-    if (shape != shownShape_) {
-        if (curs_set(shape) == ERR && shape == 2) curs_set(1);
-        shownShape_ = shape;
-    }
+    wantShape_ = shape;
     leaveok(stdscr, shape == 0 ? TRUE : FALSE);
     if (onScreen) wmove(stdscr, cursorY_, cursorX_);
     wnoutrefresh(stdscr);
+    bool starting = !held_;
+    held_ = true;
+    if (!mayHold_) {
+        Update();
+        return;
+    }
+    UpdateIfDue(NowMs());
+    if (held_ && starting) WakeFlusher();
+}
+
+// Sends what curses holds. With the lock held.
+void TCursesScreen::Update() {
+    held_ = false;
+    if (suspended_ || hungUp_) return;
+    if (wantShape_ != shownShape_) {
+        if (!shapes_[wantShape_].empty()) WriteOut(shapes_[wantShape_].c_str());
+        shownShape_ = wantShape_;
+    }
     doupdate();
+    busySince_ = NowMs();
+}
+
+void TCursesScreen::UpdateIfDue(std::int64_t now) {
+    if (held_ && now - busySince_ >= kHoldMs) Update();
+}
+
+void TCursesScreen::WakeFlusher() {
+    if (flusher_.joinable()) {
+        if (flusherIdle_) flusherWake_.notify_one();
+        return;
+    }
+    // Signals are the program's: the flusher takes none of them.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    try {
+        flusher_ = std::thread([this] { RunFlusher(); });
+    } catch (...) {
+        mayHold_ = false;
+        Update();
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+}
+
+void TCursesScreen::RunFlusher() {
+    std::unique_lock<std::mutex> hold(lock_);
+    while (!flusherStop_) {
+        if (!held_) {
+            flusherIdle_ = true;
+            flusherWake_.wait(hold);
+            flusherIdle_ = false;
+            continue;
+        }
+        std::int64_t now = NowMs();
+        if (now - busySince_ >= kHoldMs) {
+            // Not while a signal handler gives the terminal back: nothing may follow its reset bytes.
+            if (BeginOtherThreadOutput()) {
+                Update();
+                EndOtherThreadOutput();
+                continue;
+            }
+            flusherWake_.wait_for(hold, std::chrono::milliseconds(kHoldMs));
+            continue;
+        }
+        flusherWake_.wait_for(hold, std::chrono::milliseconds(busySince_ + kHoldMs - now));
+    }
+}
+
+void TCursesScreen::StopFlusher() {
+    if (!flusher_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        flusherStop_ = true;
+    }
+    flusherWake_.notify_one();
+    flusher_.join();
 }
 
 void TCursesScreen::TakeNewSize() {
@@ -325,11 +441,12 @@ bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
     }
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
-    doupdate();
+    Update();
     return false;
 }
 
 bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
+    std::unique_lock<std::mutex> hold(lock_);
     std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     bool waited = false;
     for (;;) {
@@ -339,24 +456,36 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
             return true;
         }
         std::int64_t now = NowMs();
-        if (decoder_.Next(event, now)) return true;
+        if (decoder_.Next(event, now)) {
+            busySince_ = now;
+            return true;
+        }
         if (hungUp_ || suspended_) return false;
-        if (deadline >= 0 && now >= deadline && waited) return false;
+        if (deadline >= 0 && now >= deadline && waited) {
+            UpdateIfDue(now);
+            return false;
+        }
         int wait = deadline < 0 ? -1 : static_cast<int>(deadline > now ? deadline - now : 0);
         int held = decoder_.TimeoutMs(now);
         if (held >= 0 && (wait < 0 || held < wait)) wait = held;
+        // Whoever waits for input has finished drawing: the terminal gets it now.
+        if (wait != 0 && held_) Update();
         bool hungUp = false;
+        hold.unlock();
         int r = WaitForInput(gInFd, wait, hungUp);
+        hold.lock();
         waited = true;
         if ((r < 0 && errno != EINTR) || (r > 0 && (hungUp || !ReadInput()))) LoseTerminal();
     }
 }
 
 void TCursesScreen::Suspend() {
+    std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_) return;
     WriteOut(kMouseOff);
     curs_set(1);
     shownShape_ = -1;
+    held_ = false;  // all of it is sent again on Resume
     endwin();
     SetTerminalGuardActive(false);
     ReleaseResizeSignal();
@@ -364,6 +493,7 @@ void TCursesScreen::Suspend() {
 }
 
 void TCursesScreen::Resume() {
+    std::lock_guard<std::mutex> hold(lock_);
     if (!suspended_) return;
     suspended_ = false;
     HoldResizeSignal();
@@ -380,7 +510,7 @@ void TCursesScreen::Resume() {
     }
     clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
-    doupdate();
+    Update();
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,6 +49,25 @@ sigset_t gMaskBefore;
 bool gHeld = false;
 std::atomic<bool> gResized{false};
 std::atomic<bool> gContinued{false};
+std::atomic<bool> gOtherWriting{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+std::int64_t MonotonicMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Lets output of another thread that is under way finish, for at most 100 ms (a terminal that reads
+// nothing must not hold up the way out).
+void AwaitOtherThreadOutput() {
+    if (!gOtherWriting.load()) return;
+    std::int64_t until = MonotonicMs() + 100;
+    while (gOtherWriting.load() && MonotonicMs() < until) {
+        timespec pause{0, 200000};
+        nanosleep(&pause, nullptr);
+    }
+}
 
 void WriteAll(const char* data, int length) {
     while (length > 0) {
@@ -173,9 +194,20 @@ void SetTerminalGuardActive(bool active) { gActive = active ? 1 : 0; }
 void RestoreTerminalNow() {
     if (!gActive || gFd < 0) return;
     gActive = 0;
+    std::atomic_thread_fence(std::memory_order_seq_cst);  // seen by BeginOtherThreadOutput from here on
+    AwaitOtherThreadOutput();
     WriteAll(gReset, gResetLength);
     tcsetattr(gFd, TCSANOW, &gSaved);
 }
+
+bool BeginOtherThreadOutput() {
+    gOtherWriting.store(true);
+    if (gActive) return true;
+    gOtherWriting.store(false);
+    return false;
+}
+
+void EndOtherThreadOutput() { gOtherWriting.store(false); }
 
 void DisarmTerminalGuard() {
     if (!gArmed) return;

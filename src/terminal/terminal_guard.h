@@ -28,6 +28,11 @@ void SaveProgramModes();
 void SetTerminalGuardActive(bool active);
 // What a signal does, for the normal way out: reset bytes and saved modes, once per activation.
 void RestoreTerminalNow();
+// Output written by another thread than the one taking the signals: true when it may go out now, and
+// then until EndOtherThreadOutput a handler giving the terminal back waits for it (up to a moment), so
+// that none of it lands after the reset bytes.
+bool BeginOtherThreadOutput();
+void EndOtherThreadOutput();
 // Puts the old dispositions back.
 void DisarmTerminalGuard();
 

@@ -2,7 +2,10 @@
 // decoded event as a line of text ("KEY 3D00", "MOUSE DOWN 10 5 B1"), newest at the bottom. The key q
 // quits with exit code 0 (2 when the terminal went away, 1 when it cannot be opened). The key s lends
 // the terminal out: Suspend, run the shell command in $DRIVER_PROBE_SHELL, Resume, and log "RESUMED".
+// The key w stands for long work: it logs "WORKING", draws, then works for 1.5 s without a look at the
+// driver, and logs "WORKED".
 // With --pid-file PATH it writes its process id there first, so a test can signal it.
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
             }
             screen->Resume();
             log.push_back("RESUMED");
+        } else if (key && event.keyCode == 'w') {
+            log.push_back("WORKING");
+            Draw(*screen, log);
+            timespec work{1, 500000000};
+            while (nanosleep(&work, &work) != 0) {
+            }
+            log.push_back("WORKED");
         } else {
             log.push_back(lecterna::EventText(event));
         }

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The ncurses driver in a real terminal: driver_probe under tmux draws code page 437 glyphs, decodes
 # keys and a mouse click, follows a resize, lends the terminal to a shell command and takes it back, and
-# gives the terminal back after q and after SIGTERM, SIGINT, SIGHUP, SIGSEGV and SIGABRT.
+# shows what was drawn before long work while the work goes on, and gives the terminal back after q and
+# after SIGTERM, SIGINT, SIGHUP, SIGSEGV and SIGABRT, also during that work.
 # Usage: driver_probe_test.sh PATH-TO-driver_probe
 probe=$1
 . "$(dirname "$0")/tmux_lib.sh"
@@ -72,6 +73,11 @@ tmux_wait_format '#{alternate_on}#{mouse_button_flag}#{mouse_sgr_flag}' 111
 tmux_capture | grep -F -q '☺ ════════ ░░░░░░░░ ╔' || tmux_fail "not redrawn after Resume"
 tmux_send F5
 tmux_wait_for 'KEY 3F00'
+# What is drawn at the start of long work reaches the terminal while the work goes on.
+tmux_send w
+tmux_wait_for WORKING 1
+tmux_capture | grep -F -q WORKED && tmux_fail "the screen drawn before the work came only after it"
+tmux_wait_for WORKED
 
 tmux_send q
 check_restored 1 "q"
@@ -83,6 +89,15 @@ for signal in TERM INT HUP SEGV ABRT; do
     start_probe
     kill -"$signal" "$(cat "$TMUX_LIB_DIR/pid")"
     check_restored "$n" "SIG$signal"
+    n=$((n + 1))
+done
+# A signal while the screen is held back or being sent during long work.
+for pause in 0 0.05 0.1; do
+    start_probe
+    tmux_send w
+    sleep "$pause"
+    kill -TERM "$(cat "$TMUX_LIB_DIR/pid")"
+    check_restored "$n" "SIGTERM $pause s into work"
     n=$((n + 1))
 done
 
