@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "objects/pstring.h"
 #include "terminal/memory_driver.h"
 #include "tui/application.h"
 #include "tui/desktop.h"
@@ -20,14 +20,21 @@
 namespace lecterna {
 namespace {
 
-// One chapter of lines like those of a manual, made once per size and kept for the program's run.
+// One chapter of lines like those of a manual, made once per size and kept for the program's run. The lines
+// go into the store as the loader puts them there, so the viewer reads them as it reads a loaded book.
 TChapter& ChapterOf(std::int64_t lines) {
     static std::map<std::int64_t, std::unique_ptr<TChapter>> made;
     auto& c = made[lines];
     if (!c) {
         c = TChapter::Init("Bench");
         std::string text = "The quick brown fox jumps over the lazy dog, line ";
-        for (std::int64_t i = 0; i < lines; ++i) c->Lines->Insert(NewStr(text + std::to_string(i)));
+        for (std::int64_t i = 0; i < lines; ++i) {
+            const std::string line = text + std::to_string(i);
+            char* room = c->Lines->LineRoom();
+            if (!room) break;
+            std::memcpy(room, line.data(), line.size());
+            if (!c->Lines->AppendLine(line.size())) break;
+        }
     }
     return *c;
 }

@@ -1,6 +1,7 @@
 #include "collections/line_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,31 @@ constexpr std::size_t kLineRoom = kMaxStringLength + 1;
 
 }  // namespace
 
+template <class Visit>
+void TLineStore::VisitGroup(std::int32_t g, Visit visit) const {
+    const TGroup& e = groups_[static_cast<std::size_t>(g)];
+    auto s = splits_.end();
+    if (e.Split)
+        s = std::lower_bound(splits_.begin(), splits_.end(), g,
+                             [](const TSplit& split, std::int32_t gr) { return split.Group < gr; });
+    const char* p = e.Start;
+    const std::int32_t first = g << kGroupShift, end = std::min(first + kGroupLines, Count);
+    std::int32_t rank = 0;
+    for (std::int32_t offset = first; offset < end; ++offset) {
+        if ((e.Empty >> (offset - first)) & 1) {
+            if (visit(offset, static_cast<const char*>(nullptr))) return;
+            continue;
+        }
+        if (s != splits_.end() && s->Group == g && s->Rank == rank) {
+            p = s->At;
+            ++s;
+        }
+        if (visit(offset, p)) return;
+        p += static_cast<unsigned char>(*p) + 1;
+        ++rank;
+    }
+}
+
 std::unique_ptr<TLineStore> TLineStore::Init(std::int32_t aLimit, std::uint16_t aDelta, std::int16_t* failStatus) {
     return InitWithBlockSlots(aLimit, aDelta, kPagedBlockSlots, failStatus);
 }
@@ -30,6 +56,10 @@ std::unique_ptr<TLineStore> TLineStore::InitWithBlockSlots(std::int32_t aLimit, 
     }
     return FinishInit(new (std::nothrow) TLineStore(aDelta, blockSlots), failStatus,
                       [aLimit](TLineStore& c) { return c.Construct(aLimit); });
+}
+
+TLineStore::TLineStore(std::uint16_t aDelta, std::int32_t blockSlots) : TPagedCollection(aDelta, blockSlots) {
+    DeferSlots();
 }
 
 TLineStore::~TLineStore() {
@@ -47,6 +77,7 @@ bool TLineStore::NewChunk() {
     try {
         chunks_.reserve(chunks_.size() + 1);
         runs_.reserve(runs_.size() + 1);
+        splits_.reserve(chunks_.size() + 1);  // a group is split at most once per chunk
     } catch (const std::bad_alloc&) {
         UnmapPages(base, size);
         return false;
@@ -65,6 +96,7 @@ char* TLineStore::LineRoom() {
 
 bool TLineStore::AppendLine(std::size_t length) {
     if (length > kMaxStringLength) length = kMaxStringLength;
+    if (packed_ && !IndexRoom()) return false;
     void* item = nullptr;
     if (length > 0) {
         if (!cursor_ || !MemCharge(length + 1)) return false;
@@ -78,13 +110,14 @@ bool TLineStore::AppendLine(std::size_t length) {
             return false;
         }
     }
+    if (packed_) IndexLine(item, length);
     if (item) {
         cursor_[0] = static_cast<char>(static_cast<unsigned char>(length));
         cursor_ += length + 1;
         charged_ += length + 1;
         runs_.back().End = cursor_;
     }
-    *span_++ = item;
+    if (span_) *span_++ = item;  // no slots to write while they are deferred
     --room_;
     spanCount_ = ++Count;
     if (length > longest_) longest_ = length;
@@ -129,6 +162,9 @@ void TLineStore::ReleaseText() {
     for (const TChunk& c : chunks_) UnmapPages(c.Base, c.Size);
     chunks_.clear();
     runs_.clear();
+    std::vector<TGroup>().swap(groups_);
+    std::vector<TSplit>().swap(splits_);
+    atOffset_ = -1;
     cursor_ = chunkEnd_ = nullptr;
     lastChunk_ = 0;
 }
@@ -146,9 +182,129 @@ bool TLineStore::FreeAll() {
     spanCount_ = -1;
     if (charged_ == 0) {
         ReleaseText();
+        if (!packed_) DeferSlots();
         packed_ = true;
     }
     return true;
+}
+
+// The real slots are filled from the index, which is not needed after that.
+bool TLineStore::Unpack() {
+    if (packed_) {
+        if (!Undefer()) return false;
+        std::vector<TGroup>().swap(groups_);
+        std::vector<TSplit>().swap(splits_);
+        atOffset_ = -1;
+    }
+    packed_ = false;
+    spanCount_ = -1;
+    return true;
+}
+
+void TLineStore::FillDeferred() {
+    for (std::int32_t g = 0; g < static_cast<std::int32_t>(groups_.size()); ++g)
+        VisitGroup(g, [this](std::int32_t offset, const char* item) {
+            PutSlot(offset, const_cast<char*>(item));
+            return false;
+        });
+}
+
+// The entry of a new group is the only index memory a line can need; it is asked for before anything else.
+bool TLineStore::IndexRoom() {
+    if ((Count & (kGroupLines - 1)) != 0 || groups_.size() < groups_.capacity()) return true;
+    try {
+        groups_.reserve(std::max<std::size_t>(64, 2 * groups_.capacity()));
+    } catch (const std::bad_alloc&) {
+        Error(hcNoMemory, static_cast<std::int32_t>(sizeof(TGroup)));
+        return false;
+    }
+    return true;
+}
+
+// Called for the line about to become offset Count, before the cursor moves past its text.
+void TLineStore::IndexLine(const void* item, std::size_t length) {
+    const std::int32_t k = Count & (kGroupLines - 1);
+    if (k == 0) {
+        groups_.push_back({cursor_, 0, {0, 0, 0}, 0});
+        groupChunks_ = chunks_.size();
+        groupBytes_ = 0;
+        groupRank_ = 0;
+    }
+    TGroup& g = groups_.back();
+    if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
+    if (!item) {
+        g.Empty |= std::uint64_t{1} << k;
+        return;
+    }
+    if (chunks_.size() != groupChunks_) {  // the group's text goes on in a fresh chunk
+        splits_.push_back({Count >> kGroupShift, groupRank_, cursor_});
+        g.Split = 1;
+        groupChunks_ = chunks_.size();
+    }
+    groupBytes_ += static_cast<std::uint32_t>(length + 1);
+    ++groupRank_;
+}
+
+void* TLineStore::DeferredItem(std::int32_t offset) const {
+    const TGroup& g = groups_[static_cast<std::size_t>(offset >> kGroupShift)];
+    const std::int32_t k = offset & (kGroupLines - 1);
+    if ((g.Empty >> k) & 1) return nullptr;
+    if (g.Split) return const_cast<char*>(SplitLine(offset));
+    // From the last sixteenth line at or before this one, over the non-empty lines between.
+    const std::int32_t q = k >> 4;
+    const char* p = g.Start + (q > 0 ? g.Quarter[q - 1] : 0);
+    const std::uint64_t below = (std::uint64_t{1} << k) - 1, skipped = (std::uint64_t{1} << (16 * q)) - 1;
+    for (std::uint64_t m = ~g.Empty & below & ~skipped; m != 0; m &= m - 1) p += static_cast<unsigned char>(*p) + 1;
+    return const_cast<char*>(p);
+}
+
+void* TLineStore::At(std::int32_t index) {
+    if (!packed_) return TPagedCollection::At(index);
+    if (Status < 0 || OutOfRange(index)) return nullptr;
+    const std::int32_t offset = index - Low, k = offset & (kGroupLines - 1);
+    const TGroup& g = groups_[static_cast<std::size_t>(offset >> kGroupShift)];
+    if ((g.Empty >> k) & 1) return nullptr;
+    const std::int32_t from = atOffset_ - (offset - k);  // the last line found, within this group
+    const char* p;
+    if (g.Split || from < 16 * (k >> 4) || from >= k) {
+        p = static_cast<const char*>(DeferredItem(offset));
+    } else {
+        const std::uint64_t between = ((std::uint64_t{1} << k) - 1) & ~((std::uint64_t{1} << from) - 1);
+        p = atLine_;
+        for (std::uint64_t m = ~g.Empty & between; m != 0; m &= m - 1) p += static_cast<unsigned char>(*p) + 1;
+    }
+    atOffset_ = offset;
+    atLine_ = p;
+    return const_cast<char*>(p);
+}
+
+const char* TLineStore::SplitLine(std::int32_t offset) const {
+    const std::int32_t group = offset >> kGroupShift, k = offset & (kGroupLines - 1);
+    const TGroup& g = groups_[static_cast<std::size_t>(group)];
+    const std::int32_t rank = std::popcount(~g.Empty & ((std::uint64_t{1} << k) - 1));
+    const char* p = g.Start;
+    std::int32_t from = 0;
+    auto s = std::lower_bound(splits_.begin(), splits_.end(), group,
+                              [](const TSplit& split, std::int32_t gr) { return split.Group < gr; });
+    for (; s != splits_.end() && s->Group == group && s->Rank <= rank; ++s) {
+        p = s->At;
+        from = s->Rank;
+    }
+    for (std::int32_t n = rank - from; n > 0; --n) p += static_cast<unsigned char>(*p) + 1;
+    return p;
+}
+
+std::int32_t TLineStore::IndexOf(void* item) {
+    if (!packed_) return TPagedCollection::IndexOf(item);
+    // The outcomes of the plain scan, Status included: 0 when found, 2 (ran off the end) when not.
+    if (!item || Count == 0 || Status < 0) return Low - 1;
+    Status = 0;
+    if (InText(item)) {
+        const std::int32_t line = PackedLineOf(lastChunk_, static_cast<const char*>(item));
+        if (line >= 0 && DeferredItem(line) == item) return line + Low;
+    }
+    Status = hcNextAtLast;
+    return Low - 1;
 }
 
 void TLineStore::Measure(const void* item) {
@@ -157,38 +313,58 @@ void TLineStore::Measure(const void* item) {
 
 bool TLineStore::DeleteAll() {
     longest_ = 0;
-    packed_ = false;
-    spanCount_ = -1;
-    return TPagedCollection::DeleteAll();
+    return Unpack() && TPagedCollection::DeleteAll();
 }
 
-bool TLineStore::Pack() {
-    packed_ = false;
-    spanCount_ = -1;
-    return TPagedCollection::Pack();
-}
+bool TLineStore::Pack() { return Unpack() && TPagedCollection::Pack(); }
 
-bool TLineStore::AtDelete(std::int32_t index) {
-    packed_ = false;
-    spanCount_ = -1;
-    return TPagedCollection::AtDelete(index);
-}
+bool TLineStore::AtDelete(std::int32_t index) { return Unpack() && TPagedCollection::AtDelete(index); }
 
 bool TLineStore::AtInsert(std::int32_t index, void* item) {
     Measure(item);
-    packed_ = false;
-    spanCount_ = -1;
-    return TPagedCollection::AtInsert(index, item);
+    return Unpack() && TPagedCollection::AtInsert(index, item);
 }
 
 bool TLineStore::AtPut(std::int32_t index, void* item) {
     Measure(item);
-    packed_ = false;
-    spanCount_ = -1;
-    return TPagedCollection::AtPut(index, item);
+    return Unpack() && TPagedCollection::AtPut(index, item);
+}
+
+// The last group of the run whose text starts at or before p, then its lines: at most 64 steps.
+std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p) const {
+    if (run >= runs_.size()) return -1;
+    const TRun& r = runs_[run];
+    if (p < r.Begin || p >= r.End) return -1;
+    const std::int32_t first = r.FirstLine, end = r.EndLine;
+    // The groups that begin in this run start in its chunk, in order; a run that begins inside a group
+    // starts with the rest of that group.
+    std::int32_t lo = (first + kGroupLines - 1) >> kGroupShift, hi = (end - 1) >> kGroupShift;
+    std::int32_t g = first >> kGroupShift;
+    while (lo <= hi) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (groups_[static_cast<std::size_t>(mid)].Start <= p) {
+            g = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    std::int32_t found = -1;
+    VisitGroup(g, [&](std::int32_t offset, const char* line) {
+        if (offset >= end) return true;
+        if (offset < first || !line) return false;  // not in this run, or empty
+        if (p < line) return true;
+        if (p < line + 1 + static_cast<unsigned char>(line[0])) {
+            found = offset;
+            return true;
+        }
+        return false;
+    });
+    return found;
 }
 
 std::int32_t TLineStore::LineOf(std::size_t run, const char* p) const {
+    if (packed_) return PackedLineOf(run, p);
     if (run >= runs_.size()) return -1;
     const TRun& r = runs_[run];
     if (p < r.Begin || p >= r.End) return -1;

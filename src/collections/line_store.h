@@ -9,6 +9,12 @@
 // Everything else of the paged collection works as before: items inserted otherwise are PStrings of NewStr
 // and are disposed of with DisposeStr; packed lines are given back with the store's text.
 //
+// While Packed() is true the slots are deferred (charged, never written): the lines are found through an
+// index of one entry per group of 64 lines, which holds where the group's text starts, which of its lines
+// are empty and where the text of every sixteenth line starts, so a line is at most 15 length bytes from a
+// known place. A group whose text goes on in a fresh chunk records where. Any change that leaves packed mode
+// first fills the real slots from the index.
+//
 // The runs: while Packed() is true, Runs() lists the contiguous byte ranges the lines are stored in, in line
 // order. In run r the non-empty lines FirstLine .. EndLine - 1 lie back to back from Begin to End, each as
 // its length byte followed by its bytes; empty lines (nullptr items) take no bytes. Scans over the whole
@@ -65,6 +71,10 @@ public:
 
     bool DeleteAll() override;
     bool FreeAll() override;
+    std::int32_t IndexOf(void* item) override;
+    // Keeps its place while packed, so reading the lines in order walks each length byte once; scans from
+    // several threads read with UncheckedAt instead.
+    void* At(std::int32_t index) override;
     void FreeItem(void* item) override;  // packed lines give back their charge; others DisposeStr
     bool Pack() override;
     bool AtDelete(std::int32_t index) override;
@@ -72,18 +82,53 @@ public:
     bool AtPut(std::int32_t index, void* item) override;
 
 protected:
-    TLineStore(std::uint16_t aDelta, std::int32_t blockSlots) : TPagedCollection(aDelta, blockSlots) {}
+    TLineStore(std::uint16_t aDelta, std::int32_t blockSlots);
+    void* DeferredItem(std::int32_t offset) const override;
+    void FillDeferred() override;
 
 private:
     struct TChunk {
         char* Base;
         std::size_t Size;
     };
+    static constexpr std::int32_t kGroupShift = 6;
+    static constexpr std::int32_t kGroupLines = 1 << kGroupShift;
+    // Lines 64 g .. 64 g + 63. Start is where line 64 g's text is or would be; Quarter[q] is the offset from
+    // Start of line 16 (q + 1)'s. Split says the text goes on in another chunk (see TSplit): then Quarter
+    // is not used.
+    struct TGroup {
+        const char* Start;
+        std::uint64_t Empty;  // bit k: line 64 g + k is empty
+        std::uint16_t Quarter[3];
+        std::uint16_t Split;
+    };
+    // From the Rank-th non-empty line of Group on, the text goes on at At.
+    struct TSplit {
+        std::int32_t Group;
+        std::int32_t Rank;
+        const char* At;
+    };
     bool NewChunk();
     bool InText(const void* item) const;
     void Measure(const void* item);
-    std::size_t longest_ = 0;
     void ReleaseText();
+    bool Unpack();
+    bool IndexRoom();
+    void IndexLine(const void* item, std::size_t length);
+    const char* SplitLine(std::int32_t offset) const;
+    // Calls visit(offset, item) for each line of group g in order, until it returns true.
+    template <class Visit>
+    void VisitGroup(std::int32_t g, Visit visit) const;
+    std::int32_t PackedLineOf(std::size_t run, const char* p) const;
+
+    std::size_t longest_ = 0;
+    std::vector<TGroup> groups_;
+    std::vector<TSplit> splits_;
+    std::size_t groupChunks_ = 0;  // chunks when the current group's text was last placed
+    std::uint32_t groupBytes_ = 0;  // text bytes of the current group so far
+    std::int32_t groupRank_ = 0;  // non-empty lines of the current group so far
+    std::int32_t atOffset_ = -1;  // the last non-empty line At found while packed, and where
+    const char* atLine_ = nullptr;
 
     std::vector<TRun> runs_;
     std::vector<TChunk> chunks_;

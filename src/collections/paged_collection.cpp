@@ -46,7 +46,7 @@ bool TPagedCollection::DeleteAll() {
 bool TPagedCollection::FreeAll() {
     if (Status < 0) return false;
     while (Count > 0) {
-        void* item = Slot(Count - 1);
+        void* item = Item(Count - 1);
         --Count;
         FreeItem(item);
     }
@@ -59,7 +59,7 @@ void* TPagedCollection::GetItem(TStream& s) { return NewStr(s.ReadStr()); }
 
 // One compacting pass; the order of the kept items is unchanged.
 bool TPagedCollection::Pack() {
-    if (Status < 0) return false;
+    if (Status < 0 || !Undefer()) return false;
     std::int32_t kept = 0;
     for (std::int32_t j = 0; j < Count; ++j) {
         void* item = Slot(j);
@@ -75,11 +75,11 @@ void TPagedCollection::PutItem(TStream& s, void* item) { s.WriteStr(StrView(stat
 
 void* TPagedCollection::At(std::int32_t index) {
     if (Status < 0 || OutOfRange(index)) return nullptr;
-    return Slot(index - Low);
+    return Item(index - Low);
 }
 
 bool TPagedCollection::AtDelete(std::int32_t index) {
-    if (Status < 0 || OutOfRange(index)) return false;
+    if (Status < 0 || OutOfRange(index) || !Undefer()) return false;
     const std::int32_t j = index - Low;
     if (j < Count - 1) ShiftDown(j);
     --Count;
@@ -92,7 +92,7 @@ bool TPagedCollection::AtInsert(std::int32_t index, void* item) {
         Error(hcIndexError, index);
         return false;
     }
-    if (Count == limit_ && !GrowForInsert()) return false;
+    if (!Undefer() || (Count == limit_ && !GrowForInsert())) return false;
     const std::int32_t j = index - Low;
     if (j < Count) ShiftUp(j);
     Slot(j) = item;
@@ -118,11 +118,11 @@ void** TPagedCollection::AppendRoom(std::int32_t& room) const {
     if (Status < 0 || Count >= limit_) return nullptr;
     const std::int32_t inBlock = blockSlots_ - Count % blockSlots_;
     room = std::min(inBlock, limit_ - Count);
-    return &Slot(Count);
+    return deferred_ ? nullptr : &Slot(Count);
 }
 
 bool TPagedCollection::AtPut(std::int32_t index, void* item) {
-    if (Status < 0 || OutOfRange(index)) return false;
+    if (Status < 0 || OutOfRange(index) || !Undefer()) return false;
     Slot(index - Low) = item;
     return true;
 }
@@ -144,7 +144,13 @@ void TPagedCollection::Store(TStream& s) {
     put(static_cast<std::uint32_t>(Low), 4);
     put(static_cast<std::uint32_t>(limit_), 4);
     put(Delta, 2);
-    for (std::int32_t j = 0; j < Count; ++j) PutItem(s, Slot(j));
+    for (std::int32_t j = 0; j < Count; ++j) PutItem(s, Item(j));
+}
+
+void* TPagedCollection::DeferredItem(std::int32_t) const { return nullptr; }
+
+void TPagedCollection::FillDeferred() {
+    for (std::int32_t j = 0; j < Count; ++j) Slot(j) = nullptr;
 }
 
 // Moves the items at offsets from .. Count - 1 up by one, top block first: in each block one overlapping

@@ -17,6 +17,10 @@
 // and every item stay as they were. Growing within the last block resizes it in place where the allocator
 // can, so appending costs no copy of the block.
 //
+// A descendant may defer the slots: the budget is charged for them all the same, at the same moments, but no
+// memory is taken for the blocks and the items come from DeferredItem. The first change that writes a slot
+// gives the blocks their memory (not charged again) and fills them with FillDeferred.
+//
 // Usage of a chapter: Init(10, 10), Insert each line, read with At(i) for 0 <= i < Count.
 // A descendant that overrides FreeItem calls FreeAll in its own destructor: this destructor reaches only
 // this kind's FreeItem.
@@ -60,7 +64,7 @@ public:
     void* At(std::int32_t index) override;
     // The item at index without the checks of At, for scans that bound index to Low .. High themselves
     // and stop on a negative Status first (the chapter search): no virtual call per item.
-    void* UncheckedAt(std::int32_t index) const { return Slot(index - Low); }
+    void* UncheckedAt(std::int32_t index) const { return Item(index - Low); }
     bool AtDelete(std::int32_t index) override;
     bool AtInsert(std::int32_t index, void* item) override;
     bool AtPut(std::int32_t index, void* item) override;
@@ -69,7 +73,8 @@ public:
     // Bulk appending, for a loader that fills slots itself: the free slots from Count on, up to the end of
     // the block that holds slot Count or to Limit, whichever comes first; room receives their count (0 when
     // the collection is full). Items written there join the collection by raising Count. The span is valid
-    // until the next change of capacity.
+    // until the next change of capacity. While the slots are deferred, room is counted the same way but the
+    // span is nullptr: the descendant keeps the items itself.
     void** AppendRoom(std::int32_t& room) const;
     // What an insertion does when the collection is full: grows by Delta, or records -2 (Delta 0, or full
     // at the largest capacity) or -5 and returns false.
@@ -86,6 +91,17 @@ protected:
     // The fallible step of construction, for descendants' factories.
     bool Construct(std::int32_t aLimit);
 
+    // Deferred slots (see the header comment). DeferSlots gives back the memory behind the blocks, keeping
+    // their charge; only with Count 0. Undefer gives them memory and calls FillDeferred; false with Status -5,
+    // and the slots still deferred, when the system refuses.
+    bool SlotsDeferred() const { return deferred_; }
+    void DeferSlots();
+    bool Undefer();
+    virtual void* DeferredItem(std::int32_t offset) const;
+    // Writes the items of offsets 0 .. Count - 1 with PutSlot.
+    virtual void FillDeferred();
+    void PutSlot(std::int32_t offset, void* item) { Slot(offset) = item; }
+
 private:
     std::int32_t BlocksFor(std::int32_t limit) const { return limit == 0 ? 0 : (limit - 1) / blockSlots_ + 1; }
     std::int32_t LastBlockSlots(std::int32_t limit) const { return limit - (BlocksFor(limit) - 1) * blockSlots_; }
@@ -94,6 +110,7 @@ private:
         if (blockSlots_ == kPagedBlockSlots) return blocks_[offset / kPagedBlockSlots][offset % kPagedBlockSlots];
         return blocks_[offset / blockSlots_][offset % blockSlots_];
     }
+    void* Item(std::int32_t offset) const { return deferred_ ? DeferredItem(offset) : Slot(offset); }
     void ShiftUp(std::int32_t from);
     void ShiftDown(std::int32_t to);
     bool Grow(std::int32_t newLimit);
@@ -107,7 +124,11 @@ private:
     std::int32_t limit_ = 0;
     std::int32_t lastCapacity_ = 0;  // slots the memory behind the last block can hold
     std::int32_t dirCapacity_ = 0;  // block pointers the memory behind the directory can hold
+    bool deferred_ = false;  // the blocks are charged but have no memory (their pointers are nullptr)
 };
+
+// Test hook: makes Undefer find the system out of memory, as if it refused the blocks.
+void SetUndeferFault(bool fail);
 using PPagedCollection = TPagedCollection*;
 
 }  // namespace lecterna

@@ -26,6 +26,8 @@ constexpr std::int32_t kMaxUndoRecords = kMaxRecordBlock / static_cast<std::int3
 
 std::size_t SlotBytes(std::int32_t slots) { return static_cast<std::size_t>(slots) * kSlotBytes; }
 
+bool gUndeferFault = false;
+
 // Storage charged at bytes; nullptr when the budget or the system refuses.
 void* TakeStorage(std::size_t bytes) {
     if (!MemCharge(bytes)) return nullptr;
@@ -34,23 +36,29 @@ void* TakeStorage(std::size_t bytes) {
     return block;
 }
 
+// A block is nullptr when it is deferred: charged, with no memory behind it.
 void DropStorage(void* block, std::size_t bytes) {
-    if (!block) return;
     std::free(block);
     MemUncharge(bytes);
 }
 
-// Allocates bytes and records it in the undo list; nullptr when the heap budget refuses.
-void* TakeRecorded(TRecordCollection& undo, std::size_t bytes) {
-    if (MaxAvail() < bytes) return nullptr;
-    void* block = TakeStorage(bytes);
-    if (!block) return nullptr;
+// Allocates bytes (only charges them when deferred) and records it in the undo list; false when the heap
+// budget refuses.
+bool TakeRecorded(TRecordCollection& undo, std::size_t bytes, bool deferred, void*& block) {
+    block = nullptr;
+    if (MaxAvail() < bytes) return false;
+    if (deferred) {
+        if (!MemCharge(bytes)) return false;
+    } else if (!(block = TakeStorage(bytes))) {
+        return false;
+    }
     TUndoRecord record{block, bytes};
     if (!undo.Insert(&record)) {
         DropStorage(block, bytes);
-        return nullptr;
+        block = nullptr;
+        return false;
     }
-    return block;
+    return true;
 }
 
 // Gives back every recorded allocation, the last one first.
@@ -64,6 +72,41 @@ void GiveBack(TRecordCollection& undo) {
 }
 
 }  // namespace
+
+void SetUndeferFault(bool fail) { gUndeferFault = fail; }
+
+void TPagedCollection::DeferSlots() {
+    if (deferred_ || Count > 0) return;
+    const std::int32_t blocks = BlocksFor(limit_);
+    for (std::int32_t b = 0; b < blocks; ++b) {
+        std::free(blocks_[b]);
+        blocks_[b] = nullptr;
+    }
+    lastCapacity_ = 0;
+    deferred_ = true;
+}
+
+// The blocks were charged when they were made; here they only get their memory, each of its exact size.
+bool TPagedCollection::Undefer() {
+    if (!deferred_) return true;
+    const std::int32_t blocks = BlocksFor(limit_);
+    for (std::int32_t b = 0; b < blocks; ++b) {
+        const std::size_t bytes = SlotBytes(b == blocks - 1 ? LastBlockSlots(limit_) : blockSlots_);
+        blocks_[b] = gUndeferFault ? nullptr : static_cast<void**>(std::malloc(bytes));
+        if (!blocks_[b]) {
+            while (b > 0) {
+                --b;
+                std::free(blocks_[b]);
+                blocks_[b] = nullptr;
+            }
+            return NoMemory(bytes);
+        }
+    }
+    lastCapacity_ = blocks > 0 ? LastBlockSlots(limit_) : 0;
+    deferred_ = false;
+    FillDeferred();
+    return true;
+}
 
 bool TPagedCollection::SetLimit(std::int32_t aLimit) {
     if (Status < 0) return false;
@@ -85,7 +128,7 @@ bool TPagedCollection::GrowLastBlock(std::int32_t newLimit) {
     const std::size_t newBytes = SlotBytes(LastBlockSlots(newLimit));
     if (MaxAvail() < newBytes - oldBytes) return NoMemory(newBytes);
     const std::int32_t slots = LastBlockSlots(newLimit);
-    if (slots > lastCapacity_) {
+    if (!deferred_ && slots > lastCapacity_) {
         const std::int32_t capacity = std::min(blockSlots_, std::max(slots, 2 * lastCapacity_));
         void* grown = std::realloc(blocks_[last], SlotBytes(capacity));
         if (!grown) return NoMemory(newBytes);
@@ -131,13 +174,14 @@ bool TPagedCollection::Grow(std::int32_t newLimit) {
     };
     for (std::int32_t b = oldBlocks; b < newBlocks; ++b) {
         const std::size_t bytes = b == newBlocks - 1 ? SlotBytes(LastBlockSlots(newLimit)) : fullBytes;
-        dir[b] = static_cast<void**>(TakeRecorded(*undo, bytes));
-        if (!dir[b]) return refuse(bytes);
+        void* block = nullptr;
+        if (!TakeRecorded(*undo, bytes, deferred_, block)) return refuse(bytes);
+        dir[b] = static_cast<void**>(block);
     }
     if (oldBlocks > 0 && LastBlockSlots(limit_) < blockSlots_) {
         const std::size_t oldBytes = SlotBytes(LastBlockSlots(limit_));
         if (MaxAvail() < fullBytes - oldBytes) return refuse(fullBytes);
-        if (lastCapacity_ < blockSlots_) {
+        if (!deferred_ && lastCapacity_ < blockSlots_) {
             void* grown = std::realloc(dir[oldBlocks - 1], fullBytes);
             if (!grown) return refuse(fullBytes);
             dir[oldBlocks - 1] = static_cast<void**>(grown);
@@ -150,7 +194,7 @@ bool TPagedCollection::Grow(std::int32_t newLimit) {
     blocks_ = dir;
     dirCapacity_ = dirCapacity;
     limit_ = newLimit;
-    lastCapacity_ = LastBlockSlots(newLimit);
+    lastCapacity_ = deferred_ ? 0 : LastBlockSlots(newLimit);
     return true;  // the undo list goes; the blocks it recorded stay in use
 }
 
@@ -171,7 +215,7 @@ bool TPagedCollection::Shrink(std::int32_t newLimit) {
         for (std::int32_t b = newBlocks; b < oldBlocks; ++b)
             DropStorage(blocks_[b], SlotBytes(b == oldBlocks - 1 ? LastBlockSlots(limit_) : blockSlots_));
         MemUncharge(SlotBytes(oldBlocks));
-        lastCapacity_ = blockSlots_;
+        lastCapacity_ = deferred_ ? 0 : blockSlots_;
     }
     MemUncharge(oldBytes - newBytes);
     limit_ = newLimit;
