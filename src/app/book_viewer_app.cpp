@@ -57,17 +57,19 @@ void TBookViewerApp::InitMenuBar() {
         "~F~ile", hcFileMenu,
         NewMenu(NewItem(
             "~O~pen", "F3", kbF3, cmOpen, hcNoContext,
-            NewItem(
-                "~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
-                NewLine(NewItem(
-                    "~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
-                    NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
-                            NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
-                                    NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
-                                            NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
-                                                    NewLine(NewItem("~D~OS shell", "", kbNoKey, cmDosShell, hcNoContext,
+            NewItem("~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
+                    NewLine(NewItem(
+                        "~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
+                        NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
+                                NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
+                                        NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
+                                                NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
+                                                        NewLine(NewItem(
+                                                            "~D~OS shell", "", kbNoKey, cmDosShell, hcNoContext,
+                                                            NewItem("~S~uspend", "Ctrl+Z", CtrlKey('z'), cmSuspend,
+                                                                    hcNoContext,
                                                                     NewLine(NewItem("E~x~it", "Alt+X", kbAltX, cmQuit,
-                                                                                    hcNoContext))))))))))))),
+                                                                                    hcNoContext)))))))))))))),
         NewSubMenu("~E~dit", hcNoContext,
                    NewMenu(NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
                                    NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,

@@ -32,6 +32,7 @@ constexpr THelpKey kHelpKeys[] = {
     {Commands, "Alt+F3", "Closes the window in front."},
     {Commands, "F10", "Opens the menus."},
     {Commands, "Alt+letter", "Opens the menu of that letter."},
+    {Commands, "Ctrl+Z", "Suspends the program to the shell; fg brings it back."},
     {Commands, "Alt+X", "Leaves the program."},
 
     {Menus, "Left, Right", "Goes to the next menu."},

@@ -14,4 +14,10 @@ std::string UserShell();
 // be started, and -1 when no child could be made.
 int RunShell();
 
+// Whether the shell that started the program can stop it as a job and continue it (fg): false where the
+// stop signal is ignored, as under a shell without job control.
+bool CanStopAsJob();
+// Stops the program as Ctrl+Z stops a job of the shell, and returns once the shell continues it.
+void StopAsJob();
+
 }  // namespace lecterna

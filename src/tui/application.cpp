@@ -3,6 +3,7 @@
 #include "system/console.h"
 #include "system/shell.h"
 #include "tui/desktop.h"
+#include "tui/message_box.h"
 
 namespace lecterna {
 
@@ -19,6 +20,7 @@ void TApplication::HandleEvent(TEvent& event) {
     if (event.What != evCommand) return;
     switch (event.Command) {
         case cmDosShell: DosShell(); break;
+        case cmSuspend: SuspendToShell(); break;
         case cmTile: Tile(); break;
         case cmCascade: Cascade(); break;
         default: return;
@@ -37,6 +39,22 @@ void TApplication::DosShell() {
         RunShell();
     Driver().Resume();
     RedrawScreen();
+}
+
+void TApplication::SuspendToShell() {
+    if (!StopHook && !CanStopAsJob()) {
+        MessageBox(kCannotSuspend, mfInformation | mfOKButton);
+        return;
+    }
+    Driver().Suspend();
+    bool stopped = true;
+    if (StopHook)
+        stopped = StopHook();
+    else
+        StopAsJob();
+    Driver().Resume();
+    RedrawScreen();
+    if (!stopped) MessageBox(kCannotSuspend, mfInformation | mfOKButton);
 }
 
 TRect TApplication::GetTileRect() { return Desktop ? Desktop->GetExtent() : TRect(); }

@@ -46,6 +46,7 @@ inline constexpr TCommand cmSaveAll = 34;
 inline constexpr TCommand cmChangeDir = 35;
 inline constexpr TCommand cmDosShell = 36;
 inline constexpr TCommand cmCloseAll = 37;
+inline constexpr TCommand cmSuspend = 38;  // stop as a job of the shell until fg
 
 // File dialog results and controls.
 inline constexpr TCommand cmFileOpen = 800;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The real program in tmux, stopped and continued, and with its terminal gone. Stopped by SIGTSTP it gives
+# The real program in tmux, stopped and continued, and with its terminal gone. Stopped by SIGTSTP or Ctrl+Z it gives
 # the terminal back (main screen, mouse reports off, cursor shown, echo and line editing on) and the shell
 # takes over; on fg it takes the terminal again (alternate screen, mouse reports, no echo) and draws the
 # whole screen afresh. After a SIGSTOP, which it cannot see, fg brings it back the same way. With SIGHUP
@@ -32,8 +32,9 @@ idle_bar=$(bar_row)
 bar_is_idle() { [ "$(bar_row)" = "$idle_bar" ]; }
 
 n=1
-for signal in TSTP STOP; do
-    kill -"$signal" "$(cat "$pidfile")"
+# Stopped by kill -TSTP, by kill -STOP (which it cannot see), and by its own Ctrl+Z (File > Suspend).
+for signal in TSTP STOP Ctrl+Z; do
+    if [ "$signal" = Ctrl+Z ]; then tmux_send C-z; else kill -"$signal" "$(cat "$pidfile")"; fi
     tmux_wait_for 'Stopped'
     [ "$signal" = STOP ] || tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}#{cursor_flag}' 00001
     tmux_send_line "clear; echo MODES$n \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"

@@ -230,6 +230,36 @@ TEST(Program, TheShellGivesTheTerminalAwayAndRedraws) {
     EXPECT_EQ(ui.Char(0, 1), 0xB0);
 }
 
+// Suspend lends the terminal out while the program is stopped and redraws all of it on fg; where the
+// shell cannot stop it, a box says so and the program goes on.
+TEST(Program, SuspendGivesTheTerminalAwayWhileStopped) {
+    static TMemoryDriver* driver = nullptr;
+    static bool suspendedWhileStopped = false;
+    static bool canStop = true;
+    TUiHarness ui(70, 10);
+    driver = &ui.Driver();
+    auto* app = ui.As<TApplication>();
+    ASSERT_NE(app, nullptr);
+    app->StopHook = [] {
+        suspendedWhileStopped = driver->Suspended();
+        return canStop;
+    };
+    int flushes = ui.Driver().Flushes();
+    ui.Command(cmSuspend);
+    ui.Run();
+    EXPECT_TRUE(suspendedWhileStopped);
+    EXPECT_FALSE(ui.Driver().Suspended());
+    EXPECT_GT(ui.Driver().Flushes(), flushes);
+    EXPECT_EQ(ui.Char(0, 1), 0xB0);
+
+    canStop = false;
+    std::string box;
+    ui.Command(cmSuspend);
+    ui.Then([&] { box = ui.Screen(); });
+    ui.Run();
+    EXPECT_NE(box.find("cannot suspend it."), std::string::npos) << box;
+}
+
 TEST(Program, ScreenResizeReLaysTheDesktopAndKeepsWindowsOnScreen) {
     TUiHarness ui(80, 25);
     auto* w = new TWindow(TRect(50, 10, 78, 22), "Far", 1);
