@@ -67,10 +67,15 @@ void TLoadingNotice::Grow() {
     dialog_->Insert(bar_);
 }
 
-bool TLoadingNotice::CancelAsked() { return ShowsProgress() && program_.CancelKeyWaiting(); }
+bool TLoadingNotice::CancelAsked() {
+    if (ShowsProgress()) return program_.CancelKeyWaiting();
+    program_.Driver().KeepCurrent();  // the notice shows on the terminal while the load goes on
+    return false;
+}
 
 void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
     if (!ShowsProgress()) {
+        program_.Driver().KeepCurrent();
         if (program_.Now() - start_ < kMomentMs) return;
         Grow();
     }

@@ -60,6 +60,8 @@ public:
     // screen replaced before anyone could see it is not sent.
     virtual void Flush() = 0;
     static constexpr int kHoldMs = 60;
+    // For long work that cannot wait for that: sends output held back for kHoldMs or more now.
+    virtual void KeepCurrent() {}
 
     // The next input event, waiting at most timeoutMs (0: do not wait, negative: wait for ever).
     // False when none came in that time, and at once while the terminal is lent out or gone.

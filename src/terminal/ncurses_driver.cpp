@@ -120,6 +120,7 @@ public:
         shape_ = shape;
     }
     void Flush() override;
+    void KeepCurrent() override;
     bool GetEvent(TInputEvent& event, int timeoutMs) override;
     void Suspend() override;
     void Resume() override;
@@ -164,6 +165,7 @@ private:
     std::condition_variable flusherWake_;
     bool flusherIdle_ = false;  // waiting for output to be held
     bool flusherStop_ = false;
+    bool waited_ = false;  // the flusher is started only once the first screen is out
     bool mayHold_ = true;  // false when the flusher cannot run: then every flush is sent at once
     int width_ = 0;
     int height_ = 0;
@@ -343,11 +345,19 @@ void TCursesScreen::UpdateIfDue(std::int64_t now) {
     if (held_ && now - busySince_ >= kHoldMs) Update();
 }
 
+void TCursesScreen::KeepCurrent() {
+    std::lock_guard<std::mutex> hold(lock_);
+    UpdateIfDue(NowMs());
+}
+
 void TCursesScreen::WakeFlusher() {
     if (flusher_.joinable()) {
         if (flusherIdle_) flusherWake_.notify_one();
         return;
     }
+    // Before the first wait the load behind the loading notice calls KeepCurrent: a thread started then
+    // would cost the first screen more than it could save.
+    if (!waited_) return;
     // Signals are the program's: the flusher takes none of them.
     sigset_t all, before;
     sigfillset(&all);
@@ -469,7 +479,10 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
         int held = decoder_.TimeoutMs(now);
         if (held >= 0 && (wait < 0 || held < wait)) wait = held;
         // Whoever waits for input has finished drawing: the terminal gets it now.
-        if (wait != 0 && held_) Update();
+        if (wait != 0) {
+            if (held_) Update();
+            waited_ = true;
+        }
         bool hungUp = false;
         hold.unlock();
         int r = WaitForInput(gInFd, wait, hungUp);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <vector>
 
 namespace lecterna {
 
 namespace {
 
-std::array<std::deque<std::string>, 256>& Lists() {
-    static std::array<std::deque<std::string>, 256> lists;
+// Vectors, since an empty one takes no memory: 256 empty deques were 150 KB at every start.
+std::array<std::vector<std::string>, 256>& Lists() {
+    static std::array<std::vector<std::string>, 256> lists;
     return lists;
 }
 
@@ -20,7 +21,7 @@ void HistoryAdd(std::uint8_t id, std::string_view text) {
     auto& list = Lists()[id];
     auto it = std::find(list.begin(), list.end(), text);
     if (it != list.end()) list.erase(it);
-    list.emplace_front(text);
+    list.emplace(list.begin(), text);
     while (static_cast<int>(list.size()) > kHistoryMax) list.pop_back();
 }
 
