@@ -1,6 +1,6 @@
-// The only file that includes curses.
+// The only file that includes curses: of it only the terminal database is used (setupterm, the
+// capabilities and tiparm). The screen is drawn by this driver itself, one write an update.
 #define NCURSES_NOMACROS 1
-#define NCURSES_WIDECHAR 1
 #include "terminal/ncurses_driver.h"
 
 #include <curses.h>
@@ -8,11 +8,12 @@
 #include <langinfo.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <term.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -37,14 +38,15 @@ namespace {
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr TCell kBlank{' ', 0x07};
+constexpr TCell kUnknown{0, 0xFF};  // a cell no view writes: what the terminal shows is not known
 constexpr const char* kShapeCaps[3] = {"civis", "cnorm", "cvvis"};
 
-bool gOpen = false;  // curses drives one terminal per process
+bool gOpen = false;  // one terminal per process
 // The terminal's two ends: standard input and output, or the controlling terminal when either is
 // redirected (gTty then holds it open).
 int gInFd = STDIN_FILENO;
 int gOutFd = STDOUT_FILENO;
-FILE* gTty = nullptr;
+int gTty = -1;
 
 std::int64_t NowMs() {
     timespec ts;
@@ -52,8 +54,7 @@ std::int64_t NowMs() {
     return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-void WriteOut(const char* bytes) {
-    std::size_t left = std::strlen(bytes);
+void WriteOut(const char* bytes, std::size_t left) {
     while (left > 0) {
         ssize_t n = write(gOutFd, bytes, left);
         if (n < 0 && errno == EINTR) continue;
@@ -63,53 +64,122 @@ void WriteOut(const char* bytes) {
     }
 }
 
+void WriteOut(const std::string& bytes) { WriteOut(bytes.data(), bytes.size()); }
+
 void CloseTty() {
-    if (gTty) std::fclose(gTty);
-    gTty = nullptr;
+    if (gTty >= 0) close(gTty);
+    gTty = -1;
     gInFd = STDIN_FILENO;
     gOutFd = STDOUT_FILENO;
+}
+
+// Without the padding marks ($<5>, $<2*/>): delays are for real serial lines and are not sent.
+std::string WithoutPadding(const char* text) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
 }
 
 // A terminfo string capability, empty when the terminal has none.
 std::string Capability(const char* name) {
     char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
-    return value;
+    return WithoutPadding(value);
 }
 
-// How one byte is drawn: its character and the attributes that go with it (the line-drawing set).
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+// A parameterised capability with its numbers put in.
+std::string WithParams(const std::string& cap, int a, int b = 0) {
+    if (cap.empty()) return {};
+    char* text = tiparm(cap.c_str(), a, b);
+    return text ? WithoutPadding(text) : std::string();
+}
+
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// How one byte is drawn: its bytes on the terminal, and whether in the line-drawing set.
 struct TGlyph {
-    wchar_t text[2] = {L' ', L'\0'};
-    attr_t attrs = A_NORMAL;
+    char bytes[5] = {' ', 0, 0, 0, 0};
+    bool lineDrawing = false;
 };
 
-TGlyph GlyphOf(std::uint8_t byte, bool utf8) {
+// The terminal's line-drawing characters for the VT100 letters (acsc: pairs of letter and character).
+struct TLineSet {
+    char of[128] = {};
+    explicit TLineSet(const std::string& acsc) {
+        for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
+            auto letter = static_cast<unsigned char>(acsc[i]);
+            if (letter < 128) of[letter] = acsc[i + 1];
+        }
+    }
+};
+
+TGlyph GlyphOf(std::uint8_t byte, bool utf8, const TLineSet& lineSet, bool haveLineSet) {
     TGlyph glyph;
     if (utf8) {
-        auto wc = static_cast<wchar_t>(Cp437ToUnicode(byte));
-        if (wcwidth(wc) == 1) {
-            glyph.text[0] = wc;
+        std::uint32_t code = Cp437ToUnicode(byte);
+        if (wcwidth(static_cast<wchar_t>(code)) == 1) {
+            std::string text;
+            AppendUtf8(text, code);
+            std::memcpy(glyph.bytes, text.data(), text.size());
             return glyph;
         }
     }
-    if (char letter = Cp437LineDrawing(byte)) {
-        wchar_t text[CCHARW_MAX + 1] = {};
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        if (getcchar(NCURSES_WACS(letter), text, &attrs, &pair, nullptr) != ERR && text[0] != L'\0') {
-            glyph.text[0] = text[0];
-            glyph.attrs = attrs & A_ALTCHARSET;
+    if (char letter = Cp437LineDrawing(byte); letter && haveLineSet) {
+        auto index = static_cast<unsigned char>(letter);
+        if (index < 128 && lineSet.of[index]) {
+            glyph.bytes[0] = lineSet.of[index];
+            glyph.lineDrawing = true;
             return glyph;
         }
     }
-    glyph.text[0] = static_cast<wchar_t>(static_cast<unsigned char>(Cp437ToAscii(byte)));
+    glyph.bytes[0] = Cp437ToAscii(byte);
+    if (glyph.bytes[0] == '\0') glyph.bytes[0] = ' ';
     return glyph;
 }
 
-class TCursesScreen final : public TScreenDriver {
+// The terminal modes the program runs in: bytes as typed, nothing echoed, output as written.
+termios ProgramModes(termios modes) {
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | ISTRIP);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    modes.c_lflag |= NOFLSH;
+    modes.c_cflag = (modes.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS8;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+class TTermScreen final : public TScreenDriver {
 public:
-    TCursesScreen(SCREEN* screen, bool utf8);
-    ~TCursesScreen() override;
+    TTermScreen(const termios& shellModes, bool utf8);
+    ~TTermScreen() override;
 
     int Width() const override { return width_; }
     int Height() const override { return height_; }
@@ -126,40 +196,44 @@ public:
     void Resume() override;
     void Beep() override {
         std::lock_guard<std::mutex> hold(lock_);
-        if (!hungUp_) beep();
+        if (!hungUp_ && !suspended_) WriteOut(bell_);
     }
     bool Lost() const override { return hungUp_; }
     bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
 
 private:
     void SetUpColours();
-    cchar_t CellOf(const TCell& cell);
+    const std::string& LookOf(std::uint8_t attr);
+    void Render(std::string& out);
     void Update();
     void UpdateIfDue(std::int64_t now);
     void WakeFlusher();
     void RunFlusher();
     void StopFlusher();
     void Blank();
+    void Forget();
     void TakeNewSize();
     void ResizeEvent(TInputEvent& event);
     bool ReadInput();
     void LoseTerminal();
     bool TakeBackAfterStop(TInputEvent& event);
 
-    SCREEN* screen_;
+    termios shellModes_;
+    termios programModes_;
     bool utf8_;
     TColourPlan plan_;
     TGlyph glyphs_[256];
-    attr_t looks_[256] = {};
-    short pairs_[256] = {};
-    short fgs_[256] = {};
-    short bgs_[256] = {};
-    std::bitset<257> pairsMade_;  // pairs are made when first drawn with: a screen uses a handful
+    std::string looks_[256];  // the attribute sequences, made when first drawn with
+    bool lookMade_[256] = {};
+    std::string cup_, sgr0_, op_, bold_, rev_, setaf_, setab_, smacs_, rmacs_, clear_, bell_;
+    bool sgr0EndsLines_ = true;  // the attribute sequences leave the line-drawing set
+    std::string enter_, leave_;  // taking the terminal and giving it back
+    bool lastCellWraps_ = false;  // writing the bottom right cell would scroll the screen
     // Output held back is sent by the program before it waits for input, or by the flusher thread once
     // the work since the last input has gone on for kHoldMs (a long load still shows its notice). The
-    // lock keeps curses and what follows to one thread at a time.
+    // lock keeps the screen to one thread at a time.
     std::mutex lock_;
-    bool held_ = false;  // wnoutrefresh'd, not yet sent
+    bool held_ = false;  // flushed, not yet sent
     std::int64_t busySince_ = 0;  // the last time output was sent or input came
     std::thread flusher_;
     std::condition_variable flusherWake_;
@@ -169,12 +243,15 @@ private:
     bool mayHold_ = true;  // false when the flusher cannot run: then every flush is sent at once
     int width_ = 0;
     int height_ = 0;
-    std::vector<TCell> shadow_;
+    std::vector<TCell> shadow_;  // what the program drew
+    std::vector<TCell> shown_;  // what the terminal shows
+    std::vector<bool> rowDirty_;
+    bool clearFirst_ = true;  // the terminal's screen is to be cleared before the next update
+    std::string out_;
     int cursorX_ = 0;
     int cursorY_ = 0;
     TCursorShape shape_ = TCursorShape::Hidden;
     int shownShape_ = -1;
-    int wantShape_ = 0;
     std::string shapes_[3];  // hidden, underline, block
     bool suspended_ = false;
     bool hungUp_ = false;
@@ -190,135 +267,122 @@ TDecoderOptions DecoderOptions(bool utf8) {
     return options;
 }
 
-TCursesScreen::TCursesScreen(SCREEN* screen, bool utf8) : screen_(screen), utf8_(utf8), decoder_(DecoderOptions(utf8)) {
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);  // the decoder reads the bytes
-    meta(stdscr, TRUE);
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    typeahead(-1);  // curses must not look at input: that is ours
+TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
+    : shellModes_(shellModes), programModes_(ProgramModes(shellModes)), utf8_(utf8), decoder_(DecoderOptions(utf8)) {
     SetUpColours();
-    for (int b = 0; b < 256; ++b) glyphs_[b] = GlyphOf(static_cast<std::uint8_t>(b), utf8_);
-    width_ = COLS;
-    height_ = LINES;
-    Blank();
+    std::string acsc = Capability("acsc");
+    smacs_ = Capability("smacs");
+    rmacs_ = Capability("rmacs");
+    TLineSet lineSet(acsc);
+    bool haveLineSet = !acsc.empty() && !smacs_.empty();
+    for (int b = 0; b < 256; ++b) glyphs_[b] = GlyphOf(static_cast<std::uint8_t>(b), utf8_, lineSet, haveLineSet);
+    cup_ = Capability("cup");
+    sgr0_ = Capability("sgr0");
+    op_ = Capability("op");
+    sgr0EndsLines_ = rmacs_.empty() || sgr0_.find(rmacs_) != std::string::npos;
+    bold_ = Capability("bold");
+    rev_ = Capability("rev");
+    clear_ = Capability("clear");
+    bell_ = Capability("bel");
+    if (bell_.empty()) bell_ = "\a";
+    lastCellWraps_ = Flag("am") && !Flag("xenl");
     for (int shape = 0; shape < 3; ++shape) shapes_[shape] = Capability(kShapeCaps[shape]);
     if (shapes_[2].empty()) shapes_[2] = shapes_[1];
-    // Until the screen has been lent out once, curses writes at every cursor move: twenty writes and more
-    // a page. Lending it out before the first draw makes every update one write.
-    endwin();
-    refresh();
-    std::string reset = kMouseOff + Capability("rmcup") + Capability("cnorm") + Capability("sgr0") + Capability("op");
-    SetTerminalResetBytes(reset);
+    winsize ws{};
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        width_ = ws.ws_col;
+        height_ = ws.ws_row;
+    } else {
+        width_ = std::max(tigetnum("cols"), 1);
+        height_ = std::max(tigetnum("lines"), 1);
+    }
+    Blank();
+    // In: the alternate screen, keys as plain bytes (as the decoder reads them), eight-bit input, mouse
+    // reports, the cursor hidden. Out: all of that undone, as the shell had it.
+    enter_ = Capability("smcup") + Capability("enacs") + Capability("rmkx") + Capability("smm") + kMouseOn;
+    leave_ = kMouseOff + sgr0_ + op_ + shapes_[1] + Capability("rmcup") + Capability("rmkx");
+    SetTerminalResetBytes(kMouseOff + Capability("rmcup") + shapes_[1] + sgr0_ + op_);
     SetTerminalTakeBackBytes(Capability("smcup") + kMouseOn);
+    tcsetattr(gInFd, TCSADRAIN, &programModes_);
     SaveProgramModes();
-    // Mouse reports on and the cursor hidden in one write; the screen follows with the first update.
-    WriteOut((kMouseOn + shapes_[0]).c_str());
+    // One write: the screen itself follows with the first update.
+    WriteOut(enter_ + shapes_[0]);
     shownShape_ = 0;
     HoldResizeSignal();
     busySince_ = NowMs();
 }
 
-TCursesScreen::~TCursesScreen() {
+TTermScreen::~TTermScreen() {
     StopFlusher();
     if (!suspended_ && !hungUp_) {
-        WriteOut(kMouseOff);
-        curs_set(1);
-        endwin();
+        WriteOut(leave_);
+        tcsetattr(gInFd, TCSADRAIN, &shellModes_);
     }
-    delscreen(screen_);
     SetTerminalGuardActive(false);
     DisarmTerminalGuard();
+    del_curterm(cur_term);
     CloseTty();
     gOpen = false;
 }
 
-void TCursesScreen::SetUpColours() {
-    plan_ = PlanColours(has_colors(), 0, 0);
-    if (has_colors() && start_color() != ERR) {
-        plan_ = PlanColours(true, COLORS, COLOR_PAIRS);
-        if (plan_.pairZeroIsWhiteOnBlack) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    } else {
-        plan_ = PlanColours(false, 0, 0);
-    }
-    for (int a = 0; a < 256; ++a) {
-        TAttrLook look = LookOfAttr(static_cast<std::uint8_t>(a), plan_);
-        attr_t attrs = A_NORMAL;
-        if (look.bold) attrs |= A_BOLD;
-        if (look.reverse) attrs |= A_REVERSE;
-        looks_[a] = attrs;
-        pairs_[a] = look.pair;
-        fgs_[a] = look.fg;
-        bgs_[a] = look.bg;
-    }
-    pairsMade_.reset();
-    pairsMade_.set(0);
+void TTermScreen::SetUpColours() {
+    setaf_ = Capability("setaf");
+    setab_ = Capability("setab");
+    int colours = tigetnum("colors");
+    int pairs = tigetnum("pairs");
+    bool has = !setaf_.empty() && !setab_.empty() && colours >= 8 && pairs > 0;
+    plan_ = PlanColours(has, has ? colours : 0, has ? pairs : 0);
 }
 
-cchar_t TCursesScreen::CellOf(const TCell& cell) {
-    const TGlyph& glyph = glyphs_[cell.ch];
-    short pair = pairs_[cell.attr];
-    if (!pairsMade_.test(static_cast<std::size_t>(pair))) {
-        init_pair(pair, fgs_[cell.attr], bgs_[cell.attr]);
-        pairsMade_.set(static_cast<std::size_t>(pair));
+const std::string& TTermScreen::LookOf(std::uint8_t attr) {
+    if (!lookMade_[attr]) {
+        TAttrLook look = LookOfAttr(attr, plan_);
+        std::string& s = looks_[attr];
+        s = sgr0_;
+        if (look.bold) s += bold_;
+        if (look.reverse) s += rev_;
+        if (plan_.mode != TColourMode::Mono) s += WithParams(setaf_, look.fg) + WithParams(setab_, look.bg);
+        lookMade_[attr] = true;
     }
-    cchar_t out;
-    setcchar(&out, glyph.text, glyph.attrs | looks_[cell.attr], pairs_[cell.attr], nullptr);
-    return out;
+    return looks_[attr];
 }
 
-// Fills the screen with blanks of the plain attribute, so that the shadow and curses agree.
-void TCursesScreen::Blank() {
-    shadow_.assign(static_cast<std::size_t>(width_) * height_, kBlank);
-    std::vector<cchar_t> row(static_cast<std::size_t>(width_), CellOf(kBlank));
-    for (int y = 0; y < height_; ++y) mvwadd_wchnstr(stdscr, y, 0, row.data(), width_);
+// Fills the screen with blanks of the plain attribute and forgets what the terminal shows.
+void TTermScreen::Blank() {
+    std::size_t n = static_cast<std::size_t>(width_) * height_;
+    shadow_.assign(n, kBlank);
+    Forget();
 }
 
-void TCursesScreen::WriteRow(int x, int y, const TCell* cells, int count) {
+// The terminal is cleared and drawn in full at the next update.
+void TTermScreen::Forget() {
+    shown_.assign(shadow_.size(), kUnknown);
+    rowDirty_.assign(static_cast<std::size_t>(height_), true);
+    clearFirst_ = true;
+    shownShape_ = -1;
+}
+
+void TTermScreen::WriteRow(int x, int y, const TCell* cells, int count) {
     std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_ || y < 0 || y >= height_ || cells == nullptr || count <= 0) return;
     // The part of [x, x + count) on the screen, as indexes into cells; wide arithmetic for any x.
     long long from = x < 0 ? -static_cast<long long>(x) : 0;
     long long to = std::min<long long>(count, static_cast<long long>(width_) - x);
     if (from >= to) return;
-    int first = static_cast<int>(from);
-    int last = static_cast<int>(to);
-    TCell* shadow = shadow_.data() + static_cast<std::size_t>(y) * width_;
-    cchar_t run[512];
-    int i = first;
-    while (i < last) {
-        if (shadow[x + i] == cells[i]) {
-            ++i;
-            continue;
-        }
-        int start = i;
-        int n = 0;
-        while (i < last && n < 512 && !(shadow[x + i] == cells[i])) {
-            shadow[x + i] = cells[i];
-            run[n++] = CellOf(cells[i]);
-            ++i;
-        }
-        mvwadd_wchnstr(stdscr, y, x + start, run, n);
-    }
+    TCell* shadow = shadow_.data() + static_cast<std::size_t>(y) * width_ + x;
+    for (long long i = from; i < to; ++i) shadow[i] = cells[i];
+    rowDirty_[static_cast<std::size_t>(y)] = true;
 }
 
-void TCursesScreen::SetCursor(int x, int y) {
+void TTermScreen::SetCursor(int x, int y) {
     std::lock_guard<std::mutex> hold(lock_);
     cursorX_ = x;
     cursorY_ = y;
 }
 
-void TCursesScreen::Flush() {
+void TTermScreen::Flush() {
     std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_) return;
-    bool onScreen = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
-    int shape = (shape_ == TCursorShape::Hidden || !onScreen) ? 0 : shape_ == TCursorShape::Block ? 2 : 1;
-    wantShape_ = shape;
-    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
-    if (onScreen) wmove(stdscr, cursorY_, cursorX_);
-    wnoutrefresh(stdscr);
     bool starting = !held_;
     held_ = true;
     if (!mayHold_) {
@@ -329,28 +393,76 @@ void TCursesScreen::Flush() {
     if (held_ && starting) WakeFlusher();
 }
 
-// Sends what curses holds. With the lock held.
-void TCursesScreen::Update() {
+// The bytes that bring the terminal from what it shows to what was drawn, and the cursor.
+void TTermScreen::Render(std::string& out) {
+    if (clearFirst_) {
+        out += sgr0_;
+        out += op_;
+        out += clear_;
+        clearFirst_ = false;
+    }
+    int look = -1;  // the attribute the terminal draws with, when known
+    int inLines = -1;  // whether in the line-drawing set: -1 not known
+    int atX = -1, atY = -1;  // where the terminal's cursor is, when known
+    for (int y = 0; y < height_; ++y) {
+        if (!rowDirty_[static_cast<std::size_t>(y)]) continue;
+        rowDirty_[static_cast<std::size_t>(y)] = false;
+        const TCell* want = shadow_.data() + static_cast<std::size_t>(y) * width_;
+        TCell* shown = shown_.data() + static_cast<std::size_t>(y) * width_;
+        int last = (lastCellWraps_ && y == height_ - 1) ? width_ - 1 : width_;
+        for (int x = 0; x < last; ++x) {
+            if (want[x] == shown[x]) continue;
+            if (atX != x || atY != y) {
+                out += WithParams(cup_, y, x);
+                atX = x;
+                atY = y;
+            }
+            const TGlyph& glyph = glyphs_[want[x].ch];
+            if (look != want[x].attr) {
+                out += LookOf(want[x].attr);
+                look = want[x].attr;
+                if (sgr0EndsLines_) inLines = 0;
+            }
+            if (inLines != (glyph.lineDrawing ? 1 : 0)) {
+                out += glyph.lineDrawing ? smacs_ : rmacs_;
+                inLines = glyph.lineDrawing ? 1 : 0;
+            }
+            out += glyph.bytes;
+            shown[x] = want[x];
+            ++atX;
+            if (atX >= width_) atX = -1;  // at the margin the terminal may or may not have wrapped
+        }
+    }
+    if (inLines == 1) out += rmacs_;
+    bool onScreen = cursorX_ >= 0 && cursorX_ < width_ && cursorY_ >= 0 && cursorY_ < height_;
+    int shape = (shape_ == TCursorShape::Hidden || !onScreen) ? 0 : shape_ == TCursorShape::Block ? 2 : 1;
+    if (shape != 0) out += WithParams(cup_, cursorY_, cursorX_);
+    if (shape != shownShape_) {
+        out += shapes_[shape];
+        shownShape_ = shape;
+    }
+}
+
+// Sends what was drawn. With the lock held.
+void TTermScreen::Update() {
     held_ = false;
     if (suspended_ || hungUp_) return;
-    if (wantShape_ != shownShape_) {
-        if (!shapes_[wantShape_].empty()) WriteOut(shapes_[wantShape_].c_str());
-        shownShape_ = wantShape_;
-    }
-    doupdate();
+    out_.clear();
+    Render(out_);
+    WriteOut(out_);
     busySince_ = NowMs();
 }
 
-void TCursesScreen::UpdateIfDue(std::int64_t now) {
+void TTermScreen::UpdateIfDue(std::int64_t now) {
     if (held_ && now - busySince_ >= kHoldMs) Update();
 }
 
-void TCursesScreen::KeepCurrent() {
+void TTermScreen::KeepCurrent() {
     std::lock_guard<std::mutex> hold(lock_);
     UpdateIfDue(NowMs());
 }
 
-void TCursesScreen::WakeFlusher() {
+void TTermScreen::WakeFlusher() {
     if (flusher_.joinable()) {
         if (flusherIdle_) flusherWake_.notify_one();
         return;
@@ -371,7 +483,7 @@ void TCursesScreen::WakeFlusher() {
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
-void TCursesScreen::RunFlusher() {
+void TTermScreen::RunFlusher() {
     std::unique_lock<std::mutex> hold(lock_);
     while (!flusherStop_) {
         if (!held_) {
@@ -395,7 +507,7 @@ void TCursesScreen::RunFlusher() {
     }
 }
 
-void TCursesScreen::StopFlusher() {
+void TTermScreen::StopFlusher() {
     if (!flusher_.joinable()) return;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -405,17 +517,17 @@ void TCursesScreen::StopFlusher() {
     flusher_.join();
 }
 
-void TCursesScreen::TakeNewSize() {
+void TTermScreen::TakeNewSize() {
     winsize ws{};
-    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
-    width_ = COLS;
-    height_ = LINES;
-    Blank();
-    clearok(curscr, TRUE);  // the terminal may have moved what it showed
+    if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        width_ = ws.ws_col;
+        height_ = ws.ws_row;
+    }
+    Blank();  // the terminal may have moved what it showed
 }
 
 // Reads what the terminal has sent; false when it is gone.
-bool TCursesScreen::ReadInput() {
+bool TTermScreen::ReadInput() {
     char buf[512];
     ssize_t n = read(gInFd, buf, sizeof buf);
     if (n < 0) return errno == EINTR || errno == EAGAIN;
@@ -425,16 +537,13 @@ bool TCursesScreen::ReadInput() {
 }
 
 // The terminal is gone: nothing more is read from it or written to it, not even at the end.
-void TCursesScreen::LoseTerminal() {
+void TTermScreen::LoseTerminal() {
     hungUp_ = true;
     SetTerminalGuardActive(false);
 }
 
-// After a stop the guard has put the program's modes back; the screen is drawn again in full, at the
-// size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event) when that size
-// is new.
 // Takes the terminal's new size and tells it as a resize event.
-void TCursesScreen::ResizeEvent(TInputEvent& event) {
+void TTermScreen::ResizeEvent(TInputEvent& event) {
     TakeNewSize();
     event = TInputEvent{};
     event.kind = TInputKind::Resize;
@@ -442,20 +551,21 @@ void TCursesScreen::ResizeEvent(TInputEvent& event) {
     event.y = height_;
 }
 
-bool TCursesScreen::TakeBackAfterStop(TInputEvent& event) {
-    shownShape_ = -1;
+// After a stop the guard has put the program's modes back; the screen is drawn again in full, at the
+// size the terminal has now. Keys typed before the stop are still the user's. True (and a Resize event)
+// when that size is new.
+bool TTermScreen::TakeBackAfterStop(TInputEvent& event) {
     winsize ws{};
     if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
         ResizeEvent(event);
         return true;
     }
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
+    Forget();
     Update();
     return false;
 }
 
-bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
+bool TTermScreen::GetEvent(TInputEvent& event, int timeoutMs) {
     std::unique_lock<std::mutex> hold(lock_);
     std::int64_t deadline = timeoutMs < 0 ? -1 : NowMs() + timeoutMs;
     bool waited = false;
@@ -492,37 +602,35 @@ bool TCursesScreen::GetEvent(TInputEvent& event, int timeoutMs) {
     }
 }
 
-void TCursesScreen::Suspend() {
+void TTermScreen::Suspend() {
     std::lock_guard<std::mutex> hold(lock_);
     if (suspended_ || hungUp_) return;
-    WriteOut(kMouseOff);
-    curs_set(1);
-    shownShape_ = -1;
     held_ = false;  // all of it is sent again on Resume
-    endwin();
+    WriteOut(leave_);
+    tcsetattr(gInFd, TCSADRAIN, &shellModes_);
     SetTerminalGuardActive(false);
     ReleaseResizeSignal();
     suspended_ = true;
 }
 
-void TCursesScreen::Resume() {
+void TTermScreen::Resume() {
     std::lock_guard<std::mutex> hold(lock_);
     if (!suspended_) return;
     suspended_ = false;
     HoldResizeSignal();
     SetTerminalGuardActive(true);
     decoder_.Reset();
-    refresh();  // back to the program's terminal modes
+    tcsetattr(gInFd, TCSADRAIN, &programModes_);
     SaveProgramModes();
-    WriteOut(kMouseOn);
+    WriteOut(enter_);
+    shownShape_ = -1;
     winsize ws{};
     if (ioctl(gOutFd, TIOCGWINSZ, &ws) == 0 && (ws.ws_row != height_ || ws.ws_col != width_)) {
         // Reported as a Resize event by the next GetEvent, which takes the new size.
         PostResizeSignal();
         return;
     }
-    clearok(curscr, TRUE);
-    wnoutrefresh(stdscr);
+    Forget();
     Update();
 }
 
@@ -539,8 +647,6 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
         why = "the terminal is in use";
         return nullptr;
     }
-    FILE* in = stdin;
-    FILE* out = stdout;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         // Output to a file or a pipe (or input from one): the screen and the keys use the controlling
         // terminal, and standard output keeps only what is written after the screen is given back.
@@ -549,14 +655,12 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
             close(fd);
             fd = -1;
         }
-        gTty = fd >= 0 ? fdopen(fd, "r+") : nullptr;
-        if (!gTty) {
-            if (fd >= 0) close(fd);
+        if (fd < 0) {
             why = "no terminal";
             return nullptr;
         }
+        gTty = fd;
         gInFd = gOutFd = fd;
-        in = out = gTty;
     }
     // Only the categories the program uses: the character set, and the language of system messages.
     // Loading every category cost dozens of file opens at each start where locales are not archived.
@@ -569,30 +673,30 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
         why = "no terminal type: TERM is not set";
         return nullptr;
     }
-    // Before curses starts, so that it keeps its hands off these signals and the modes saved are the
-    // shell's.
+    // Before the modes change, so that the modes saved are the shell's.
     if (!ArmTerminalGuard(gInFd)) {
         CloseTty();
         why = "the terminal's modes cannot be read";
         return nullptr;
     }
-    SCREEN* screen = newterm(nullptr, out, in);
-    if (screen == nullptr) {
+    termios shellModes{};
+    tcgetattr(gInFd, &shellModes);
+    int found = 0;
+    if (setupterm(term, gOutFd, &found) != OK || found != 1) {
         DisarmTerminalGuard();
         CloseTty();
         why = std::string("unknown terminal type '") + term + "'";
         return nullptr;
     }
     if (Capability("cup").empty()) {  // no cursor addressing: no full-screen program
-        endwin();
-        delscreen(screen);
+        del_curterm(cur_term);
         DisarmTerminalGuard();
         CloseTty();
         why = std::string("terminal type '") + term + "' cannot move the cursor";
         return nullptr;
     }
     gOpen = true;
-    return std::make_unique<TCursesScreen>(screen, utf8);
+    return std::make_unique<TTermScreen>(shellModes, utf8);
 }
 
 }  // namespace lecterna
