@@ -132,6 +132,7 @@ struct TGlyph {
 // The terminal's line-drawing characters for the VT100 letters (acsc: pairs of letter and character).
 struct TLineSet {
     char of[128] = {};
+    TLineSet() = default;
     explicit TLineSet(const std::string& acsc) {
         for (std::size_t i = 0; i + 1 < acsc.size(); i += 2) {
             auto letter = static_cast<unsigned char>(acsc[i]);
@@ -203,7 +204,16 @@ public:
 
 private:
     void SetUpColours();
-    const std::string& LookOf(std::uint8_t attr);
+    struct TLook {
+        std::string fg, bg;  // the colour sequences
+        short fgNumber = -1, bgNumber = -1;
+        bool bold = false, reverse = false;
+        bool made = false;
+    };
+    const TLook& LookOf(std::uint8_t attr);
+    // Appends what changes the terminal's attribute from attr from (-1: not known) to attr to; true
+    // when that began with sgr0.
+    bool ChangeLook(std::string& out, int from, std::uint8_t to);
     void Render(std::string& out);
     void Update();
     void UpdateIfDue(std::int64_t now);
@@ -222,9 +232,11 @@ private:
     termios programModes_;
     bool utf8_;
     TColourPlan plan_;
-    TGlyph glyphs_[256];
-    std::string looks_[256];  // the attribute sequences, made when first drawn with
-    bool lookMade_[256] = {};
+    TGlyph glyphs_[256];  // made when first drawn
+    bool glyphMade_[256] = {};
+    TLineSet lineSet_;
+    bool haveLineSet_ = false;
+    TLook looks_[256];  // made when first drawn with
     std::string cup_, sgr0_, op_, bold_, rev_, setaf_, setab_, smacs_, rmacs_, clear_, bell_;
     bool sgr0EndsLines_ = true;  // the attribute sequences leave the line-drawing set
     std::string enter_, leave_;  // taking the terminal and giving it back
@@ -273,9 +285,8 @@ TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
     std::string acsc = Capability("acsc");
     smacs_ = Capability("smacs");
     rmacs_ = Capability("rmacs");
-    TLineSet lineSet(acsc);
-    bool haveLineSet = !acsc.empty() && !smacs_.empty();
-    for (int b = 0; b < 256; ++b) glyphs_[b] = GlyphOf(static_cast<std::uint8_t>(b), utf8_, lineSet, haveLineSet);
+    lineSet_ = TLineSet(acsc);
+    haveLineSet_ = !acsc.empty() && !smacs_.empty();
     cup_ = Capability("cup");
     sgr0_ = Capability("sgr0");
     op_ = Capability("op");
@@ -334,17 +345,42 @@ void TTermScreen::SetUpColours() {
     plan_ = PlanColours(has, has ? colours : 0, has ? pairs : 0);
 }
 
-const std::string& TTermScreen::LookOf(std::uint8_t attr) {
-    if (!lookMade_[attr]) {
-        TAttrLook look = LookOfAttr(attr, plan_);
-        std::string& s = looks_[attr];
-        s = sgr0_;
-        if (look.bold) s += bold_;
-        if (look.reverse) s += rev_;
-        if (plan_.mode != TColourMode::Mono) s += WithParams(setaf_, look.fg) + WithParams(setab_, look.bg);
-        lookMade_[attr] = true;
+const TTermScreen::TLook& TTermScreen::LookOf(std::uint8_t attr) {
+    TLook& look = looks_[attr];
+    if (!look.made) {
+        TAttrLook of = LookOfAttr(attr, plan_);
+        look.bold = of.bold;
+        look.reverse = of.reverse;
+        if (plan_.mode != TColourMode::Mono) {
+            look.fg = WithParams(setaf_, of.fg);
+            look.bg = WithParams(setab_, of.bg);
+            look.fgNumber = of.fg;
+            look.bgNumber = of.bg;
+        }
+        look.made = true;
     }
-    return looks_[attr];
+    return look;
+}
+
+bool TTermScreen::ChangeLook(std::string& out, int from, std::uint8_t to) {
+    const TLook& next = LookOf(to);
+    if (from >= 0) {
+        const TLook& now = LookOf(static_cast<std::uint8_t>(from));
+        // Bold and reverse are only ever turned off by sgr0; colours and the turning on go alone.
+        if ((!now.bold || next.bold) && (!now.reverse || next.reverse)) {
+            if (next.bold && !now.bold) out += bold_;
+            if (next.reverse && !now.reverse) out += rev_;
+            if (next.fgNumber != now.fgNumber) out += next.fg;
+            if (next.bgNumber != now.bgNumber) out += next.bg;
+            return false;
+        }
+    }
+    out += sgr0_;
+    if (next.bold) out += bold_;
+    if (next.reverse) out += rev_;
+    out += next.fg;
+    out += next.bg;
+    return true;
 }
 
 // Fills the screen with blanks of the plain attribute and forgets what the terminal shows.
@@ -417,11 +453,16 @@ void TTermScreen::Render(std::string& out) {
                 atX = x;
                 atY = y;
             }
-            const TGlyph& glyph = glyphs_[want[x].ch];
+            std::uint8_t ch = want[x].ch;
+            if (!glyphMade_[ch]) {
+                glyphs_[ch] = GlyphOf(ch, utf8_, lineSet_, haveLineSet_);
+                glyphMade_[ch] = true;
+            }
+            const TGlyph& glyph = glyphs_[ch];
             if (look != want[x].attr) {
-                out += LookOf(want[x].attr);
+                bool reset = ChangeLook(out, look, want[x].attr);
                 look = want[x].attr;
-                if (sgr0EndsLines_) inLines = 0;
+                if (reset) inLines = sgr0EndsLines_ ? 0 : -1;
             }
             if (inLines != (glyph.lineDrawing ? 1 : 0)) {
                 out += glyph.lineDrawing ? smacs_ : rmacs_;

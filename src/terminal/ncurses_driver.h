@@ -1,9 +1,11 @@
 #pragma once
-// The driver of the real terminal, through ncurses (wide characters) on standard input and output.
+// The driver of the real terminal on standard input and output, with the terminal's capabilities from
+// the terminfo database (through ncurses' terminfo library).
 //
 // Output: each cell's code page 437 byte as its Unicode glyph on a UTF-8 locale, else as the terminal's
 // line-drawing characters or an ASCII stand-in; the attribute byte in 16 or 8 colours, or as reverse
-// video and bold on terminals without colour. Only cells that changed since the last write are passed on.
+// video and bold on terminals without colour. Only cells that changed since the last update are sent,
+// each update in one write.
 // Input: the raw bytes of the terminal (curses' own key translation is off) through TInputDecoder, with
 // the ESC delay of ESCDELAY when set; mouse reports are switched on while the driver owns the terminal.
 // A window-size change becomes a Resize event (the screen is blank afterwards, to be drawn again).
