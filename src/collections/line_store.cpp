@@ -84,6 +84,7 @@ bool TLineStore::NewChunk() {
     }
     chunks_.push_back({base, size});
     runs_.push_back({base, base, Count, Count});
+    newChunk_ = true;
     cursor_ = base;
     chunkEnd_ = base + size;
     return true;
@@ -96,7 +97,9 @@ char* TLineStore::LineRoom() {
 
 bool TLineStore::AppendLine(std::size_t length) {
     if (length > kMaxStringLength) length = kMaxStringLength;
-    if (packed_ && !IndexRoom()) return false;
+    // A new group's entry is the only index memory a line can need; it is asked for before anything else.
+    const std::int32_t k = Count & (kGroupLines - 1);
+    if (packed_ && k == 0 && groups_.size() == groups_.capacity() && !GrowIndex()) return false;
     void* item = nullptr;
     if (length > 0) {
         if (!cursor_ || !MemCharge(length + 1)) return false;
@@ -110,7 +113,17 @@ bool TLineStore::AppendLine(std::size_t length) {
             return false;
         }
     }
-    if (packed_) IndexLine(item, length);
+    if (packed_) {  // index the line before the cursor moves past its text
+        if (k == 0) StartGroup();
+        TGroup& g = groups_.back();
+        if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
+        if (!item) {
+            g.Empty |= std::uint64_t{1} << k;
+        } else {
+            if (newChunk_) Split();
+            groupBytes_ += static_cast<std::uint32_t>(length + 1);
+        }
+    }
     if (item) {
         cursor_[0] = static_cast<char>(static_cast<unsigned char>(length));
         cursor_ += length + 1;
@@ -209,9 +222,7 @@ void TLineStore::FillDeferred() {
         });
 }
 
-// The entry of a new group is the only index memory a line can need; it is asked for before anything else.
-bool TLineStore::IndexRoom() {
-    if ((Count & (kGroupLines - 1)) != 0 || groups_.size() < groups_.capacity()) return true;
+bool TLineStore::GrowIndex() {
     try {
         groups_.reserve(std::max<std::size_t>(64, 2 * groups_.capacity()));
     } catch (const std::bad_alloc&) {
@@ -221,28 +232,20 @@ bool TLineStore::IndexRoom() {
     return true;
 }
 
-// Called for the line about to become offset Count, before the cursor moves past its text.
-void TLineStore::IndexLine(const void* item, std::size_t length) {
-    const std::int32_t k = Count & (kGroupLines - 1);
-    if (k == 0) {
-        groups_.push_back({cursor_, 0, {0, 0, 0}, 0});
-        groupChunks_ = chunks_.size();
-        groupBytes_ = 0;
-        groupRank_ = 0;
-    }
+void TLineStore::StartGroup() {
+    groups_.push_back({cursor_, 0, {0, 0, 0}, 0});  // the room was made by GrowIndex
+    newChunk_ = false;
+    groupBytes_ = 0;
+}
+
+// The line about to become offset Count is the first of its group in a fresh chunk.
+void TLineStore::Split() {
     TGroup& g = groups_.back();
-    if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
-    if (!item) {
-        g.Empty |= std::uint64_t{1} << k;
-        return;
-    }
-    if (chunks_.size() != groupChunks_) {  // the group's text goes on in a fresh chunk
-        splits_.push_back({Count >> kGroupShift, groupRank_, cursor_});
-        g.Split = 1;
-        groupChunks_ = chunks_.size();
-    }
-    groupBytes_ += static_cast<std::uint32_t>(length + 1);
-    ++groupRank_;
+    const std::int32_t k = Count & (kGroupLines - 1);
+    const auto rank = static_cast<std::int32_t>(std::popcount(~g.Empty & ((std::uint64_t{1} << k) - 1)));
+    splits_.push_back({Count >> kGroupShift, rank, cursor_});  // NewChunk made the room
+    g.Split = 1;
+    newChunk_ = false;
 }
 
 void* TLineStore::DeferredItem(std::int32_t offset) const {

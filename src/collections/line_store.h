@@ -113,8 +113,9 @@ private:
     void Measure(const void* item);
     void ReleaseText();
     bool Unpack();
-    bool IndexRoom();
-    void IndexLine(const void* item, std::size_t length);
+    bool GrowIndex();
+    void StartGroup();
+    void Split();
     const char* SplitLine(std::int32_t offset) const;
     // Calls visit(offset, item) for each line of group g in order, until it returns true.
     template <class Visit>
@@ -124,9 +125,8 @@ private:
     std::size_t longest_ = 0;
     std::vector<TGroup> groups_;
     std::vector<TSplit> splits_;
-    std::size_t groupChunks_ = 0;  // chunks when the current group's text was last placed
+    bool newChunk_ = false;  // a chunk was begun since the current group's text was last placed
     std::uint32_t groupBytes_ = 0;  // text bytes of the current group so far
-    std::int32_t groupRank_ = 0;  // non-empty lines of the current group so far
     std::int32_t atOffset_ = -1;  // the last non-empty line At found while packed, and where
     const char* atLine_ = nullptr;
 
