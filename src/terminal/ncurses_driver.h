@@ -6,7 +6,7 @@
 // line-drawing characters or an ASCII stand-in; the attribute byte in 16 or 8 colours, or as reverse
 // video and bold on terminals without colour. Only cells that changed since the last update are sent,
 // each update in one write.
-// Input: the raw bytes of the terminal (curses' own key translation is off) through TInputDecoder, with
+// Input: the raw bytes of the terminal (the keypad in its normal mode) through TInputDecoder, with
 // the ESC delay of ESCDELAY when set; mouse reports are switched on while the driver owns the terminal.
 // A window-size change becomes a Resize event (the screen is blank afterwards, to be drawn again).
 // The terminal is given back as it was on destruction, on Suspend, at exit and on a fatal signal.
