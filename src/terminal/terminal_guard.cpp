@@ -141,17 +141,20 @@ bool ArmTerminalGuard(int fd) {
     if (gArmed || tcgetattr(fd, &gSaved) != 0) return false;
     gFd = fd;
     gResetLength = 0;
-    gActive = 1;
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     sigemptyset(&action.sa_mask);
     action.sa_handler = OnEndingSignal;
     std::memset(gGuarded, 0, sizeof gGuarded);
+    // One call a signal, which gives the old disposition too; an ignored one is put back at once. A
+    // signal meanwhile finds the guard not yet active and goes on to its old disposition.
     for (int sig : kEnding) {
-        sigaction(sig, nullptr, &gOld[sig]);
-        if (gOld[sig].sa_handler == SIG_IGN && !(gOld[sig].sa_flags & SA_SIGINFO)) continue;
         gGuarded[sig] = true;
-        sigaction(sig, &action, nullptr);
+        sigaction(sig, &action, &gOld[sig]);
+        if (gOld[sig].sa_handler == SIG_IGN && !(gOld[sig].sa_flags & SA_SIGINFO)) {
+            sigaction(sig, &gOld[sig], nullptr);
+            gGuarded[sig] = false;
+        }
     }
     action.sa_handler = OnStop;
     sigaction(SIGTSTP, nullptr, &gOldTstp);
@@ -167,6 +170,7 @@ bool ArmTerminalGuard(int fd) {
     gTakeBackLength = 0;
     if (!gAtExitSet) gAtExitSet = std::atexit(RestoreAtExit) == 0;
     gArmed = true;
+    gActive = 1;
     return true;
 }
 
