@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -58,6 +59,12 @@ void WriteOut(const char* bytes, std::size_t left) {
     while (left > 0) {
         ssize_t n = write(gOutFd, bytes, left);
         if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A terminal left non-blocking by another program: wait until it takes more (a second at most).
+            pollfd ready{gOutFd, POLLOUT, 0};
+            if (poll(&ready, 1, 1000) > 0 && !(ready.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+            return;
+        }
         if (n <= 0) return;
         bytes += n;
         left -= static_cast<std::size_t>(n);

@@ -33,6 +33,23 @@ run_redirected ">'$out'"
 run_redirected "| cat >'$out'"
 run_redirected "</dev/null >'$out'"
 
+# A terminal another program left non-blocking: a screen larger than the terminal takes at once still
+# comes out whole (the status line at the bottom of 250 by 70 cells).
+if command -v python3 >/dev/null 2>&1; then
+    cat >"$TMUX_LIB_DIR/nonblocking.py" <<'PY'
+import fcntl, os, sys
+fcntl.fcntl(1, fcntl.F_SETFL, fcntl.fcntl(1, fcntl.F_GETFL) | os.O_NONBLOCK)
+os.execv(sys.argv[1], sys.argv[1:])
+PY
+    tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 250 -y 70
+    n=$((n + 1))
+    tmux_send_line "clear; ASAN_OPTIONS=detect_leaks=0 python3 '$TMUX_LIB_DIR/nonblocking.py' '$app' /b='$guide'; echo DONE$n=\$?"
+    tmux_wait_for 'F10 Menu'
+    tmux_send M-x
+    tmux_wait_for "DONE$n=0"
+    tmux_lib resize-window -t "$TMUX_LIB_TARGET" -x 80 -y 25
+fi
+
 # The message and its cause, for a terminal type given as $1 (empty: unset).
 expect_cause() {
     rm -f "$out"
