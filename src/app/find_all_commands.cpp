@@ -5,13 +5,25 @@
 #include "book/book.h"
 #include "book/find_all.h"
 #include "tui/desktop.h"
+#include "tui/message_box.h"
 #include "viewer/match_list_window.h"
 #include "viewer/search_marks.h"
 
 namespace lecterna {
 
+namespace {
+
+constexpr std::string_view kNoSearchText = "Search for a text first (Alt+S).";
+
+}  // namespace
+
 void TBookViewerApp::FindAll() {
     if (!CurrentBook || !Desktop) return;
+    // Before any search there is nothing to list: say how to give the text.
+    if (SearchText.empty()) {
+        MessageBox(kNoSearchText, mfInformation | mfOKButton);
+        return;
+    }
     TMatchList list = FindAllMatches(*CurrentBook, SearchText);
     if (list.Hits.empty()) {
         SearchNotFound();

@@ -341,6 +341,9 @@ TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
 }
 
 TEST_F(FindAllTest, NothingFoundIsTheSearchBoxAndCloseAllTakesTheList) {
+    Press(kbAltF7);  // before any search
+    EXPECT_NE(box.find("Search for a text first (Alt+S)."), std::string::npos) << box;
+    EXPECT_EQ(List(), nullptr);
     App().SearchText = "absent";
     Press(kbAltF7);
     EXPECT_NE(box.find("\"absent\" not found."), std::string::npos) << box;
