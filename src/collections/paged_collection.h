@@ -126,9 +126,9 @@ private:
     std::int32_t dirCapacity_ = 0;  // block pointers the memory behind the directory can hold
     bool deferred_ = false;  // the blocks are charged but have no memory (their pointers are nullptr)
 };
+using PPagedCollection = TPagedCollection*;
 
 // Test hook: makes Undefer find the system out of memory, as if it refused the blocks.
 void SetUndeferFault(bool fail);
-using PPagedCollection = TPagedCollection*;
 
 }  // namespace lecterna
