@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "objects/cp437_text.h"
 #include "terminal/colour_map.h"
 #include "terminal/cp437.h"
 #include "terminal/input_decoder.h"
@@ -112,24 +113,6 @@ std::string WithParams(const std::string& cap, int a, int b = 0) {
     return text ? WithoutPadding(text) : std::string();
 }
 
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // How one byte is drawn: its bytes on the terminal, and whether in the line-drawing set.
 struct TGlyph {
     char bytes[5] = {' ', 0, 0, 0, 0};
@@ -154,7 +137,7 @@ TGlyph GlyphOf(std::uint8_t byte, bool utf8, const TLineSet& lineSet, bool haveL
         std::uint32_t code = Cp437ToUnicode(byte);
         if (wcwidth(static_cast<wchar_t>(code)) == 1) {
             std::string text;
-            AppendUtf8(text, code);
+            AppendUtf8(text, static_cast<char32_t>(code));
             std::memcpy(glyph.bytes, text.data(), text.size());
             return glyph;
         }
