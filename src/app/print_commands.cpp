@@ -79,11 +79,8 @@ bool TBookViewerApp::AskPrintDestination(std::string_view port) {
     OfferQueues(queues);
     TDestinationData data;
     data.Port = queues.Names.empty() ? kFileChoice : kSpoolerChoice;
-    // A print file beside the book, named after it, is offered for a machine without a spooler.
-    if (CurrentBook && !CurrentBook->FileName.empty()) {
-        const TPathParts book = FSplit(CurrentBook->FileName);
-        data.Path.Set(FExpand(book.Dir + book.Name + ".prn"));
-    }
+    // A print file named after the book is offered for a machine without a spooler.
+    if (CurrentBook) data.Path.Set(OfferedPrintFile(*CurrentBook));
     const std::string why = "No printer at " + std::string(port) + " (" + PortDevicePath(PrinterPortNumber(port)) +
                             "). Where should pages go?";
     for (;;) {

@@ -4,8 +4,10 @@
 #include "book/text_utils.h"
 #include "print/print_destination.h"
 #include "print/spooler_request.h"
+#include "system/file_write.h"
 #include "system/files.h"
 #include "system/path.h"
+#include "system/program_files.h"
 
 namespace lecterna {
 
@@ -77,6 +79,19 @@ std::string RunPrintDestination(std::string_view destination) {
     if (destination.empty() || PrinterPortNumber(destination) != 0 || IsSpoolerDestination(destination))
         return std::string(destination);
     return FExpand(destination);
+}
+
+std::string OfferedPrintFile(const TBook& book) {
+    if (book.FileName.empty()) return {};
+    const TPathParts parts = FSplit(book.FileName);
+    const std::string beside = FExpand(parts.Dir + parts.Name + ".prn");
+    // Loose texts are often the system's own documentation: their print file goes to the user's home,
+    // as it does where the book's folder cannot be written.
+    const TFileFacts folder = FileFactsOf(FolderPart(beside));
+    if (!book.Loose && folder.Writable) return beside;
+    const std::string home = EnvironmentValue("HOME");
+    if (home.empty() || home[0] != '/' || !FileFactsOf(home).Folder || !FileFactsOf(home).Writable) return beside;
+    return NormalizePath(home + "/" + parts.Name + ".prn");
 }
 
 }  // namespace lecterna

@@ -36,6 +36,10 @@ TDestinationFields DestinationFields(std::string_view destination);
 // "" with why set when they choose none: a queue name that is not valid, an empty path.
 std::string ChosenDestination(const TDestinationFields& fields, std::string& why);
 
+// The print file offered when the first print finds no printer: NAME.prn beside the book; in the user's home
+// ($HOME) for loose texts, or where the book's folder cannot be written. "" for a book without a file name.
+std::string OfferedPrintFile(const TBook& book);
+
 // The text the queue list shows for the default queue: "office (default)".
 std::string DefaultQueueEntry(std::string_view name);
 

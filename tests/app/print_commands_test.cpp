@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/page_span.h"
+#include "app/print_port.h"
 #include "print_fixture.h"
 #include "system/files.h"
 
@@ -324,6 +326,27 @@ TEST_F(PrintTest, PrintOptionWithABookThatDoesNotOpenPrintsNothing) {
     EXPECT_EQ(StartScreens[0].find("print file"), std::string::npos);
     EXPECT_FALSE(PathExists(out));
     EXPECT_FALSE(Enabled(cmPrintAll));
+}
+
+// The print file offered: beside a book in a folder that can be written; in the home folder for loose
+// texts (often the system's own documentation), unless there is no usable home.
+TEST_F(PrintTest, OfferedPrintFileIsBesideTheBookOrAtHome) {
+    const std::string bookFile = WriteBook("", {{"One", Lines("a", 3)}});
+    std::unique_ptr<TBook> book = TBook::Init(bookFile);
+    ASSERT_NE(book, nullptr);
+    const std::string home = folder / "home";
+    std::filesystem::create_directories(home);
+    const char* saved = std::getenv("HOME");
+    const std::string before = saved ? saved : "";
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(OfferedPrintFile(*book), folder / "book.prn");
+    book->Loose = true;
+    EXPECT_EQ(OfferedPrintFile(*book), home + "/book.prn");
+    setenv("HOME", "relative/home", 1);
+    EXPECT_EQ(OfferedPrintFile(*book), folder / "book.prn");
+    unsetenv("HOME");
+    EXPECT_EQ(OfferedPrintFile(*book), folder / "book.prn");
+    if (saved) setenv("HOME", before.c_str(), 1);
 }
 
 TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
