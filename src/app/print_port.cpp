@@ -90,7 +90,9 @@ std::string OfferedPrintFile(const TBook& book) {
     const TFileFacts folder = FileFactsOf(FolderPart(beside));
     if (!book.Loose && folder.Writable) return beside;
     const std::string home = EnvironmentValue("HOME");
-    if (home.empty() || home[0] != '/' || !FileFactsOf(home).Folder || !FileFactsOf(home).Writable) return beside;
+    if (home.empty() || home[0] != '/') return beside;
+    const TFileFacts homeFolder = FileFactsOf(home);
+    if (!homeFolder.Folder || !homeFolder.Writable) return beside;
     return NormalizePath(home + "/" + parts.Name + ".prn");
 }
 

@@ -34,6 +34,12 @@ std::unique_ptr<TBufStream> OpenChapterFile(const std::string& path) {
     return stream;
 }
 
+// A text read to its end, or to where its source failed: why it was cut short is told once.
+void TellEnd(const TChapterSource& source, const TChapter& chapter, bool& whole) {
+    if (std::string why = source.Reason(); !why.empty()) gReporter(why, chapter);
+    whole = source.Complete();
+}
+
 // Lines go straight into the store's packed text.
 class TStoreTarget final : public TLineWrapper::TTarget {
 public:
@@ -118,8 +124,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
                 case TParallelOutcome::Cancelled: return true;
                 case TParallelOutcome::Read:
                     UnshownChars = unshown;
-                    if (std::string why = source->Reason(); !why.empty()) gReporter(why, *this);
-                    whole = source->Complete();
+                    TellEnd(*source, *this, whole);
                     return true;
                 case TParallelOutcome::OneCore: break;
             }
@@ -156,8 +161,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         Lines->Reset();
         return true;
     }
-    if (std::string why = source->Reason(); !why.empty()) gReporter(why, *this);
-    whole = source->Complete();
+    TellEnd(*source, *this, whole);
     return true;
 }
 

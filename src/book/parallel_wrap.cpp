@@ -35,27 +35,23 @@ constexpr std::size_t kBudgetMargin = std::size_t{1} << 20;
 class TPackedLines final : public TLineWrapper::TTarget {
 public:
     char* Room() override {
-        if (used_ == segments_.size() || kSegmentBytes - fill_ < kLineRoom) {
-            if (used_ < segments_.size()) ++used_;  // the current one is full
-            if (used_ == segments_.size()) {
-                std::unique_ptr<char[]> segment(new (std::nothrow) char[kSegmentBytes]);
-                if (!segment) return nullptr;
-                try {
-                    segments_.push_back({std::move(segment), 0});
-                } catch (const std::bad_alloc&) {
-                    return nullptr;
-                }
+        if (used_ < segments_.size() && kSegmentBytes - segments_[used_].Used < kLineRoom) ++used_;  // full
+        if (used_ == segments_.size()) {
+            std::unique_ptr<char[]> segment(new (std::nothrow) char[kSegmentBytes]);
+            if (!segment) return nullptr;
+            try {
+                segments_.push_back({std::move(segment), 0});
+            } catch (const std::bad_alloc&) {
+                return nullptr;
             }
-            segments_[used_].Used = 0;
-            fill_ = 0;
         }
-        return segments_[used_].Data.get() + fill_ + 1;
+        TSegment& s = segments_[used_];
+        return s.Data.get() + s.Used + 1;
     }
     bool End(std::size_t length) override {
         TSegment& s = segments_[used_];
-        s.Data[fill_] = static_cast<char>(static_cast<unsigned char>(length));
-        fill_ += length + 1;
-        s.Used = fill_;
+        s.Data[s.Used] = static_cast<char>(static_cast<unsigned char>(length));
+        s.Used += length + 1;
         bytes_ += length + (length > 0 ? 1 : 0);
         ++lines_;
         return true;
@@ -63,9 +59,7 @@ public:
     // Empties the lines, keeping the segments for the next block.
     void Clear() {
         for (TSegment& s : segments_) s.Used = 0;
-        used_ = segments_.size();
-        if (!segments_.empty()) used_ = 0;
-        fill_ = 0;
+        used_ = 0;
         bytes_ = 0;
         lines_ = 0;
     }
@@ -86,8 +80,7 @@ private:
         std::size_t Used;
     };
     std::vector<TSegment> segments_;
-    std::size_t used_ = 0;  // the segment being filled; segments_.size() before the first
-    std::size_t fill_ = 0;
+    std::size_t used_ = 0;  // the segment being filled; segments_.size() while there is none
     std::size_t bytes_ = 0;
     std::size_t lines_ = 0;
 };

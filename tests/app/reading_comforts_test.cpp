@@ -19,17 +19,6 @@ constexpr std::uint8_t kText = 0x1E;  // a blue window's text
 constexpr std::uint8_t kHit = 0x2F;
 constexpr std::uint8_t kMark = 0x30;
 
-std::string Lines(int count, const std::vector<std::pair<int, std::string>>& marked = {}) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        std::string line = "filler " + std::to_string(i);
-        for (const auto& [at, s] : marked)
-            if (at == i) line = s;
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 class ComfortsTest : public ReadingTest {
 protected:
     void Open(const std::vector<TChapterSpec>& chapters, const std::string& keys = "Title=Test book\r\n") {
@@ -131,9 +120,9 @@ TEST_F(ComfortsTest, ASearchThatFindsNothingTakesTheMarksAway) {
 }
 
 TEST_F(ComfortsTest, SearchPreviousGoesBackInBookOrderAndWraps) {
-    Open({{"One", Lines(60, {{0, "error first"}, {10, "An Error here"}, {30, "ERROR twice error"}})},
-          {"Two", Lines(60, {{5, "hidden error"}}), false},
-          {"Three", Lines(60, {{58, "final error"}})}});
+    Open({{"One", FillerLines(60, {{0, "error first"}, {10, "An Error here"}, {30, "ERROR twice error"}})},
+          {"Two", FillerLines(60, {{5, "hidden error"}}), false},
+          {"Three", FillerLines(60, {{58, "final error"}})}});
     Search("twice");
     ASSERT_EQ(App().SearchLine, 30);
     Search("error");
@@ -163,7 +152,7 @@ TEST_F(ComfortsTest, SearchPreviousGoesBackInBookOrderAndWraps) {
 }
 
 TEST_F(ComfortsTest, HomeEndAndSpaceMoveThroughTheChapter) {
-    Open({{"One", Lines(100)}});
+    Open({{"One", FillerLines(100)}});
     Command(1101);
     const int rows = Front()->Viewer->Size.Y;
     const int last = 100 - rows;
@@ -188,7 +177,7 @@ class GoToTest : public ComfortsTest {
 protected:
     void SetUp() override {
         ComfortsTest::SetUp();
-        Open({{"One", Lines(200)}}, "Title=Test book\r\nLinesPerPage=60\r\n");
+        Open({{"One", FillerLines(200)}}, "Title=Test book\r\nLinesPerPage=60\r\n");
         Command(1101);
     }
 };
@@ -241,7 +230,7 @@ TEST_F(GoToTest, EveryFormAndEveryBadInput) {
 }
 
 TEST_F(ComfortsTest, GoToTakesRomanPagesByTheirPrintedNumbers) {
-    folder.Write("ch1.txt", Lines(200));
+    folder.Write("ch1.txt", FillerLines(200));
     Start({"/b=" + folder.Write("roman.bk",
                                 "[BOOK]\r\nLinesPerPage=60\r\n[One]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n"
                                 "PageNumbers=TRUE\r\nStartPage=4\r\nPageNumberStyle=ROMAN\r\n")});
@@ -291,9 +280,9 @@ class FindAllTest : public ComfortsTest {
 protected:
     void SetUp() override {
         ComfortsTest::SetUp();
-        Open({{"~O~ne", Lines(60, {{10, "An Error here"}, {30, "error and ERROR"}})},
-              {"Two", Lines(60, {{5, "hidden error"}}), false},
-              {"Three", Lines(60, {{58, "the final error"}})}});
+        Open({{"~O~ne", FillerLines(60, {{10, "An Error here"}, {30, "error and ERROR"}})},
+              {"Two", FillerLines(60, {{5, "hidden error"}}), false},
+              {"Three", FillerLines(60, {{58, "the final error"}})}});
     }
     TMatchListWindow* List() { return dynamic_cast<TMatchListWindow*>(Desktop->First()); }
 };
@@ -361,10 +350,10 @@ class NavigateTest : public ComfortsTest {
 protected:
     void SetUp() override {
         ComfortsTest::SetUp();
-        Open({{"One", Lines(100, {{40, "target one"}})},
-              {"Two", Lines(100), false},
-              {"Three", Lines(100, {{70, "target three"}})},
-              {"Four", Lines(100)}});
+        Open({{"One", FillerLines(100, {{40, "target one"}})},
+              {"Two", FillerLines(100), false},
+              {"Three", FillerLines(100, {{70, "target three"}})},
+              {"Four", FillerLines(100)}});
     }
 };
 

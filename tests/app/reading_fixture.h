@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_test_harness.h"
@@ -25,6 +26,19 @@ struct TChapterSpec {
 };
 
 using TReadingHarness = TStartScreensHarness;
+
+// A chapter file's text of count lines "filler 0", "filler 1", ..., CR LF each, with the given lines
+// (counted from 0) replaced by their text.
+inline std::string FillerLines(int count, const std::vector<std::pair<int, std::string>>& marked = {}) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string line = "filler " + std::to_string(i);
+        for (const auto& [at, s] : marked)
+            if (at == i) line = s;
+        text += line + "\r\n";
+    }
+    return text;
+}
 
 class ReadingTest : public ::testing::Test {
 protected:

@@ -14,18 +14,6 @@
 namespace lecterna {
 namespace {
 
-// A chapter of count filler lines with text on the given lines.
-std::string ChapterText(int count, const std::vector<std::pair<int, std::string>>& marked) {
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        std::string line = "filler " + std::to_string(i);
-        for (const auto& [at, s] : marked)
-            if (at == i) line = s;
-        text += line + "\r\n";
-    }
-    return text;
-}
-
 // Three chapters of 60 lines; the viewer of a window over the whole desktop has 21 rows, so its top
 // line goes from 0 to 39 (each later window is a row smaller). The second chapter is not listed in the
 // index.
@@ -35,9 +23,9 @@ protected:
         ReadingTest::SetUp();
         path = WriteBook("book.bk",
                          {
-                             {"One", ChapterText(60, {{10, "An Error here"}, {30, "ERROR again and error twice"}})},
-                             {"Two", ChapterText(60, {{5, "error in a hidden chapter"}}), false},
-                             {"Three", ChapterText(60, {{58, "the final error"}})},
+                             {"One", FillerLines(60, {{10, "An Error here"}, {30, "ERROR again and error twice"}})},
+                             {"Two", FillerLines(60, {{5, "error in a hidden chapter"}}), false},
+                             {"Three", FillerLines(60, {{58, "the final error"}})},
                          });
         Start({"/b=" + path});
     }

@@ -12,6 +12,7 @@
 #include "book/line_wrapper.h"
 #include "book/text_decoder.h"
 #include "support/temp_dir.h"
+#include "support/text_pieces.h"
 
 namespace lecterna {
 namespace {
@@ -207,26 +208,13 @@ TEST_F(ChapterReading, DamagedGzipIsReportedWithTheReason) {
 // tabs and UTF-8 sequences on the stream buffer's and the store's boundaries.
 TEST_F(ChapterReading, InPlaceLoadingMatchesThePlainWrapper) {
     std::mt19937 rng(21);
-    const std::string pieces[] = {"a",
-                                  "word ",
-                                  "longerword",
-                                  ", ",
-                                  " ",
-                                  "\t",
-                                  "\r\n",
-                                  "\n",
-                                  "\r",
-                                  "\r\r\n",
-                                  "\xC3\xA9",
-                                  "\xE2\x80\x94",
-                                  std::string(255, 'w'),
-                                  std::string(300, 'z')};
+    const std::vector<std::string> pieces = testing::TextPieces();
     for (int round = 0; round < 24; ++round) {
         const int width = round % 4 == 0 ? 255 : round % 4 == 1 ? 1 : 1 + static_cast<int>(rng() % 80);
         const int tab = 1 + static_cast<int>(rng() % 16);
         std::string text;
         const std::size_t size = round < 4 ? 32768 * 3 + round : 5000 + rng() % 90000;
-        while (text.size() < size) text += pieces[rng() % std::size(pieces)];
+        while (text.size() < size) text += pieces[rng() % pieces.size()];
         text.resize(size);
         SCOPED_TRACE("round " + std::to_string(round) + " width " + std::to_string(width));
         auto book = Open(text, "TabSize=" + std::to_string(tab) + "\r\n", "", "c.txt", width);

@@ -16,6 +16,7 @@
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "support/temp_dir.h"
+#include "support/text_pieces.h"
 #include "system/cores.h"
 
 namespace lecterna {
@@ -49,24 +50,10 @@ std::vector<std::string> LinesOf(TLineStore& store) {
 }
 
 std::string RandomText(std::mt19937& rng, std::size_t size, bool withBadBytes) {
-    const std::string pieces[] = {"a",
-                                  "word ",
-                                  "longerword",
-                                  ", ",
-                                  " ",
-                                  "\t",
-                                  "\r\n",
-                                  "\n",
-                                  "\r",
-                                  "\r\r\n",
-                                  "\n\n\n",
-                                  "\xC3\xA9",
-                                  "\xE2\x80\x94",
-                                  "\xE4\xB8\xAD",
-                                  std::string(255, 'w'),
-                                  std::string(300, 'z'),
-                                  "\xFF"};
-    const std::size_t kinds = std::size(pieces) - (withBadBytes ? 0 : 1);
+    // Besides the common pieces: runs of empty lines, a character with no glyph, and a byte that is no UTF-8.
+    std::vector<std::string> pieces = testing::TextPieces();
+    pieces.insert(pieces.end(), {"\n\n\n", "\xE4\xB8\xAD", "\xFF"});
+    const std::size_t kinds = pieces.size() - (withBadBytes ? 0 : 1);
     std::string text;
     while (text.size() < size) text += pieces[rng() % kinds];
     return text;
