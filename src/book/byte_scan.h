@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lecterna {
 
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
@@ -23,6 +27,17 @@ inline std::uint64_t AnyZeroByte(std::uint64_t w) { return (w - kEveryByte) & ~w
 
 // The first CR, LF or tab in [p, end), or end.
 inline const char* FindLineControl(const char* p, const char* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes a step: most lines end within two or three.
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, tab));
+        if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
     while (end - p >= 8) {
         if (AnyByteBelow(LoadWord(p), 14)) {
             for (int i = 0; i < 8; ++i)

@@ -30,8 +30,9 @@ constexpr std::size_t kLongestBlock = std::size_t{4} << 20;
 // block could be refused where one core would refuse it elsewhere.
 constexpr std::size_t kBudgetMargin = std::size_t{1} << 20;
 
-// A block's lines as the wrapper makes them: a length byte and the bytes, back to back in segments that
-// never move, so a wrapped line's tail stays readable while the next line is begun.
+// A block's lines as the wrapper makes them, already in the layout of the store's text: each non-empty line a
+// length byte and its bytes, back to back in segments that never move (so a wrapped line's tail stays
+// readable while the next line is begun), and a bit for each empty line, which takes no bytes.
 class TPackedLines final : public TLineWrapper::TTarget {
 public:
     char* Room() override {
@@ -49,10 +50,22 @@ public:
         return s.Data.get() + s.Used + 1;
     }
     bool End(std::size_t length) override {
-        TSegment& s = segments_[used_];
-        s.Data[s.Used] = static_cast<char>(static_cast<unsigned char>(length));
-        s.Used += length + 1;
-        bytes_ += length + (length > 0 ? 1 : 0);
+        if ((lines_ & 63) == 0) {
+            try {
+                empty_.push_back(0);
+            } catch (const std::bad_alloc&) {
+                return false;
+            }
+        }
+        if (length == 0) {
+            empty_.back() |= std::uint64_t{1} << (lines_ & 63);
+        } else {
+            TSegment& s = segments_[used_];
+            s.Data[s.Used] = static_cast<char>(static_cast<unsigned char>(length));
+            s.Used += length + 1;
+            bytes_ += length + 1;
+            longest_ = std::max(longest_, length);
+        }
         ++lines_;
         return true;
     }
@@ -60,18 +73,25 @@ public:
     void Clear() {
         for (TSegment& s : segments_) s.Used = 0;
         used_ = 0;
-        bytes_ = 0;
-        lines_ = 0;
+        bytes_ = longest_ = lines_ = 0;
+        empty_.clear();
     }
     // The budget bytes of the lines (length + 1 for each that is not empty) and their number.
     std::size_t Bytes() const { return bytes_; }
     std::size_t Lines() const { return lines_; }
 
-    // Appends every line to store as reading on one core would. False when the store refuses one.
-    bool AppendTo(TLineStore& store) const {
+    // Appends every line to store as reading on one core would. False when the store refuses them.
+    bool AppendTo(TLineStore& store) {
+        texts_.clear();
         for (const TSegment& s : segments_)
-            if (!store.AppendPacked(s.Data.get(), s.Data.get() + s.Used)) return false;
-        return true;
+            if (s.Used > 0) texts_.emplace_back(s.Data.get(), s.Used);
+        TLineStore::TPackedBlock block;
+        block.Texts = texts_;
+        block.Empty = empty_.data();
+        block.Lines = static_cast<std::int32_t>(lines_);
+        block.Bytes = bytes_;
+        block.Longest = longest_;
+        return store.AppendBlock(block);
     }
 
 private:
@@ -80,8 +100,11 @@ private:
         std::size_t Used;
     };
     std::vector<TSegment> segments_;
+    std::vector<std::uint64_t> empty_;  // bit k of word w: line 64 w + k is empty
+    std::vector<std::string_view> texts_;
     std::size_t used_ = 0;  // the segment being filled; segments_.size() while there is none
     std::size_t bytes_ = 0;
+    std::size_t longest_ = 0;
     std::size_t lines_ = 0;
 };
 

@@ -138,15 +138,95 @@ bool TLineStore::AppendLine(std::size_t length) {
     return true;
 }
 
-bool TLineStore::AppendPacked(const char* p, const char* end) {
-    while (p < end) {
-        const std::size_t length = static_cast<unsigned char>(*p);
-        char* room = LineRoom();
-        if (!room) return false;
-        std::memcpy(room, p + 1, length);
-        if (!AppendLine(length)) return false;
-        p += length + 1;
+bool TLineStore::AppendBlock(const TPackedBlock& block) {
+    if (!packed_ || Status < 0 || block.Lines < 0) return false;
+    if (block.Lines == 0) return true;
+    const std::int64_t count = std::int64_t{Count} + block.Lines;
+    if (count > MaxItems()) return false;
+    // The index entries of the groups the block begins: the only index memory its lines can need.
+    const auto groups = static_cast<std::size_t>((count + kGroupLines - 1) >> kGroupShift);
+    if (groups > groups_.capacity()) {
+        try {
+            groups_.reserve(std::max(groups, 2 * groups_.capacity()));
+        } catch (const std::bad_alloc&) {
+            Error(hcNoMemory, static_cast<std::int32_t>(sizeof(TGroup)));
+            return false;
+        }
     }
+    // The capacity the Delta steps of one insertion after another reach, in one change.
+    const std::int32_t limit = Limit();
+    if (count > limit) {
+        if (Delta == 0) return false;
+        const std::int64_t steps = (count - limit + Delta - 1) / Delta;
+        if (!SetLimit(static_cast<std::int32_t>(std::min<std::int64_t>(limit + steps * Delta, MaxItems()))))
+            return false;
+    }
+    if (block.Bytes > 0 && !MemCharge(block.Bytes)) {
+        SetLimit(limit);
+        return false;
+    }
+    spanCount_ = -1;  // the slots AppendLine counts on moved
+    // Walk the lines as AppendLine takes them, copying the text ahead in runs of whole lines. A new chunk is
+    // begun where AppendLine's LineRoom would begin it: before a line, when less than a line's room is left.
+    auto text = block.Texts.begin();
+    const char* from = text != block.Texts.end() ? text->data() : nullptr;
+    const char* copied = cursor_;  // the text is in place up to here
+    std::size_t charged = 0;
+    auto stop = [&] {
+        MemUncharge(block.Bytes - std::min(charged, block.Bytes));
+        charged_ += charged;
+        if (!runs_.empty()) {
+            runs_.back().End = cursor_;
+            runs_.back().EndLine = Count;
+        }
+        return false;
+    };
+    for (std::int32_t i = 0; i < block.Lines; ++i) {
+        const bool empty = (block.Empty[i >> kGroupShift] >> (i & (kGroupLines - 1))) & 1;
+        if (cursor_ == copied) {
+            if (static_cast<std::size_t>(chunkEnd_ - cursor_) < kLineRoom) {
+                if (!runs_.empty()) {
+                    runs_.back().End = cursor_;
+                    runs_.back().EndLine = Count;
+                }
+                if (!NewChunk()) return stop();
+                copied = cursor_;
+            }
+            if (!empty) {
+                while (text != block.Texts.end() && from == text->data() + text->size())
+                    if (++text != block.Texts.end()) from = text->data();
+                if (text == block.Texts.end()) return stop();  // fewer lines than the block says
+                const char* textEnd = text->data() + text->size();
+                const auto room = static_cast<std::size_t>(chunkEnd_ - cursor_);
+                auto n = static_cast<std::size_t>(textEnd - from);
+                if (n + kLineRoom > room) {
+                    n = 0;
+                    while (from + n < textEnd && room - n >= kLineRoom) n += static_cast<unsigned char>(from[n]) + 1u;
+                }
+                std::memcpy(cursor_, from, n);
+                from += n;
+                copied = cursor_ + n;
+            }
+        }
+        const std::int32_t k = Count & (kGroupLines - 1);
+        if (k == 0) StartGroup();
+        TGroup& g = groups_.back();
+        if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
+        if (empty) {
+            g.Empty |= std::uint64_t{1} << k;
+        } else {
+            if (newChunk_) Split();
+            const std::size_t bytes = static_cast<unsigned char>(*cursor_) + 1u;
+            groupBytes_ += static_cast<std::uint32_t>(bytes);
+            cursor_ += bytes;
+            charged += bytes;
+        }
+        ++Count;
+    }
+    charged_ += charged;
+    runs_.back().End = cursor_;
+    runs_.back().EndLine = Count;
+    longest_ = std::max(longest_, block.Longest);
     return true;
 }
 

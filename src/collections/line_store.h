@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "collections/paged_collection.h"
@@ -53,9 +54,23 @@ public:
     // line for 0. False, with nothing kept and nothing charged, when the budget refuses its bytes or the
     // collection cannot grow (Status then tells which, as after Insert).
     bool AppendLine(std::size_t length);
-    // Appends the lines packed from p to end, each a length byte (0 for an empty line) and its bytes, as
-    // LineRoom and AppendLine append them one by one. False when one is refused; the lines before it stay.
-    bool AppendPacked(const char* p, const char* end);
+    // Lines packed elsewhere, in the layout of the store's text: Texts hold the non-empty lines in order, each
+    // a length byte and its bytes, no line crossing from one text into the next; bit i of Empty says that
+    // line i is empty (it takes no bytes). Bytes is what they are charged (length + 1 for each non-empty
+    // line), Longest the longest length.
+    struct TPackedBlock {
+        std::span<const std::string_view> Texts;
+        const std::uint64_t* Empty = nullptr;
+        std::int32_t Lines = 0;
+        std::size_t Bytes = 0;
+        std::size_t Longest = 0;
+    };
+    // Appends a block's lines as LineRoom and AppendLine would one by one (the same text layout, index, capacity
+    // and charges once every line is in), growing and charging once for the whole block. Only while Packed().
+    // It is meant for a budget known to have room: false when any part is refused (memory, the budget, a
+    // collection that cannot grow by Delta to hold them) and then nothing of the block is kept or charged,
+    // unless the system refused a chunk of text midway: then the lines before it stay.
+    bool AppendBlock(const TPackedBlock& block);
 
     // True when every item is a line of AppendLine, in the order appended: nothing was inserted, put,
     // deleted or packed otherwise since the store was last emptied by FreeAll. Only then do the runs cover

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.h"
@@ -157,6 +159,105 @@ TEST_F(LineStore, APackedLineDeletedAndKeptIsGivenBackWithTheStore) {
     ASSERT_TRUE(s->AtDelete(0));
     ASSERT_TRUE(s->FreeAll());
     // The test fixture checks the budget is back where it was once the store is gone.
+}
+
+// Lines packed as a block of the bulk form: the texts cut between lines at random places.
+struct TBlockOf {
+    std::vector<std::string> texts;
+    std::vector<std::string_view> views;
+    std::vector<std::uint64_t> empty;
+    TLineStore::TPackedBlock block;
+
+    TBlockOf(const std::vector<std::string>& lines, std::size_t from, std::size_t to, std::mt19937& rng) {
+        empty.assign((to - from + 63) / 64 + 1, 0);
+        texts.emplace_back();
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string& line = lines[i];
+            block.Longest = std::max(block.Longest, line.size());
+            if (line.empty()) {
+                empty[(i - from) / 64] |= std::uint64_t{1} << ((i - from) % 64);
+                continue;
+            }
+            if (rng() % 5 == 0) texts.emplace_back();
+            texts.back() += static_cast<char>(line.size());
+            texts.back() += line;
+            block.Bytes += line.size() + 1;
+        }
+        for (const std::string& t : texts) views.emplace_back(t);
+        block.Texts = views;
+        block.Empty = empty.data();
+        block.Lines = static_cast<std::int32_t>(to - from);
+    }
+};
+
+// Everything a reader of the store can see: the lines, the capacity, the charges, the runs and their bytes.
+void ExpectSameStores(TLineStore& a, TLineStore& b) {
+    ASSERT_EQ(a.Count, b.Count);
+    EXPECT_EQ(a.Limit(), b.Limit());
+    EXPECT_EQ(a.Longest(), b.Longest());
+    EXPECT_EQ(a.Packed(), b.Packed());
+    ASSERT_EQ(a.Runs().size(), b.Runs().size());
+    for (std::size_t r = 0; r < a.Runs().size(); ++r) {
+        const TLineStore::TRun &x = a.Runs()[r], &y = b.Runs()[r];
+        ASSERT_EQ(x.FirstLine, y.FirstLine);
+        ASSERT_EQ(x.EndLine, y.EndLine);
+        ASSERT_EQ(std::string_view(x.Begin, x.End - x.Begin), std::string_view(y.Begin, y.End - y.Begin)) << r;
+        for (const char* p = x.Begin; p < x.End; p += 1 + static_cast<unsigned char>(*p))
+            ASSERT_EQ(a.LineOf(r, p), b.LineOf(r, y.Begin + (p - x.Begin)));
+    }
+    for (std::int32_t i = 0; i < a.Count; ++i) ASSERT_EQ(Text(a.At(i)), Text(b.At(i))) << i;
+}
+
+TEST_F(LineStore, BlocksAppendAsLineByLine) {
+    std::vector<std::string> lines = SampleLines(60000, 3);  // several chunks
+    lines.insert(lines.begin(), 3, std::string());  // the first block: empty lines only, no bytes to charge
+    for (std::int32_t blockSlots : {kPagedBlockSlots, 1000, 7}) {
+        SCOPED_TRACE(blockSlots);
+        std::mt19937 rng(blockSlots);
+        auto byLine = TLineStore::InitWithBlockSlots(10, 10, blockSlots);
+        auto byBlock = TLineStore::InitWithBlockSlots(10, 10, blockSlots);
+        const std::size_t base = HeapUsed();
+        for (const std::string& line : lines) ASSERT_TRUE(Append(*byLine, line));
+        const std::size_t lineUsed = HeapUsed() - base;
+        // Blocks of 1 to 5,000 lines, now and then a line appended alone between them.
+        for (std::size_t from = 0; from < lines.size();) {
+            if (from > 0 && rng() % 4 == 0) {
+                ASSERT_TRUE(Append(*byBlock, lines[from++]));
+                continue;
+            }
+            const std::size_t to = from == 0 ? 3 : std::min(lines.size(), from + 1 + rng() % 5000);
+            TBlockOf packed(lines, from, to, rng);
+            ASSERT_TRUE(byBlock->AppendBlock(packed.block));
+            from = to;
+        }
+        EXPECT_EQ(HeapUsed() - base - lineUsed, lineUsed);
+        ExpectSameStores(*byBlock, *byLine);
+    }
+}
+
+TEST_F(LineStore, ARefusedBlockLeavesNothing) {
+    const std::vector<std::string> lines = SampleLines(3000, 5);
+    std::mt19937 rng(1);
+    for (std::uint16_t delta : {std::uint16_t{10}, std::uint16_t{0}}) {
+        SCOPED_TRACE(delta);
+        auto s = TLineStore::Init(10, delta);
+        ASSERT_TRUE(Append(*s, lines[0]));
+        const std::int32_t limit = s->Limit();
+        const std::size_t used = HeapUsed();
+        TBlockOf packed(lines, 1, lines.size(), rng);
+        {
+            // No room for the block's bytes, or (Delta 0) no growth beyond the capacity.
+            THeapLimitScope cap(delta == 0 ? SIZE_MAX : used + packed.block.Bytes / 2);
+            EXPECT_FALSE(s->AppendBlock(packed.block));
+        }
+        EXPECT_EQ(s->Count, 1);
+        EXPECT_EQ(s->Limit(), limit);
+        EXPECT_EQ(HeapUsed(), used);
+        EXPECT_EQ(Text(s->At(0)), lines[0]);
+        s->Reset();
+        ASSERT_TRUE(Append(*s, lines[1]));  // still usable line by line
+        EXPECT_EQ(Text(s->At(1)), lines[1]);
+    }
 }
 
 }  // namespace
