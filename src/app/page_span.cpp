@@ -10,12 +10,6 @@ namespace lecterna {
 
 namespace {
 
-// Takes every byte and keeps none: the device only counts pages.
-class TNullPrintStream : public TPrintStream {
-protected:
-    int Put(const char*, std::size_t) override { return 0; }
-};
-
 bool ParseDecimal(std::string_view text, std::int64_t& page) {
     if (text.empty() || text.size() > 18) return false;
     std::int64_t n = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
 
 #include "book/text_utils.h"
 #include "print/page_number.h"
@@ -19,12 +20,6 @@ int ChapterIndex(PBook book, PChapter chapter) {
         if (book->Chapter(i) == chapter) return i;
     return 0;
 }
-
-// Takes every byte and keeps none: laying out only to count pages.
-class TNullPrintStream : public TPrintStream {
-protected:
-    int Put(const char*, std::size_t) override { return 0; }
-};
 
 }  // namespace
 
@@ -75,6 +70,12 @@ bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t ne
         else
             PageNo = nextPage >= 0 ? nextPage : NextStartPage(book, ChapterIndex(book, chapter));
     }
+    return true;
+}
+
+bool TChapterPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
+    if (typeid(*this) != typeid(TChapterPrintJob)) return false;
+    PrintPlainLines(count, margins, lines);
     return true;
 }
 

@@ -41,6 +41,7 @@ protected:
     // The fallible step of Init: false when chapter is nullptr or has no line store. nextPage is where a
     // NEXT start page starts; below 0, it is found by laying out the chapters before.
     bool InitChapter(PChapter chapter, PBook book, std::int64_t nextPage = -1);
+    bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
 
 private:
     void ReadSettings();

@@ -1,5 +1,8 @@
 #include "print/collection_print_job.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include "objects/pstring.h"
 
 namespace lecterna {
@@ -24,6 +27,15 @@ void TCollectionPrintJob::PrintLine() {
     Device->GetStream()->WriteStr(StrView(static_cast<const char*>(List->At(TextLine))));
 }
 
+bool TCollectionPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
+    if (typeid(*this) != typeid(TCollectionPrintJob)) return false;
+    const std::int32_t textEnd = std::min<std::int32_t>(LastIndex + 1, List->Count());
+    WritePlainBody(
+        count, margins, lines, std::int32_t{LastIndex} + 1, textEnd, [this](std::int32_t i) { return List->At(i); },
+        [](void*) {});
+    return true;
+}
+
 std::unique_ptr<TLinesPrintJob> TLinesPrintJob::Init(PHugeCollection lines) {
     std::unique_ptr<TLinesPrintJob> job(new TLinesPrintJob);
     if (!job->InitLines(lines)) return nullptr;
@@ -44,6 +56,18 @@ void TLinesPrintJob::PrintLine() {
     void* line = List->At(TextLine);
     Device->GetStream()->WriteStr(StrView(static_cast<const char*>(line)));
     List->ReleaseItem(line);
+}
+
+bool TLinesPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
+    if (typeid(*this) != typeid(TLinesPrintJob)) return false;
+    PrintPlainLines(count, margins, lines);
+    return true;
+}
+
+void TLinesPrintJob::PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines) {
+    WritePlainBody(
+        count, margins, lines, LineCount, List->Count, [this](std::int32_t i) { return List->At(i); },
+        [this](void* item) { List->ReleaseItem(item); });
 }
 
 }  // namespace lecterna

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <typeinfo>
 #include <utility>
 
 #include "objects/format.h"
@@ -14,8 +15,6 @@
 
 namespace lecterna {
 namespace {
-
-constexpr std::size_t kSendBlock = 64 * 1024;
 
 // Blocks SIGPIPE while it lives, and swallows one raised meanwhile, so that a write to a pipe without a
 // reader fails with EPIPE instead of ending the program.
@@ -49,7 +48,8 @@ private:
 
 }  // namespace
 
-TFilePrintStream::TFilePrintStream(const std::string& path, int openFlags, int stallMs) : stallMs_(stallMs) {
+TFilePrintStream::TFilePrintStream(const std::string& path, int openFlags, int stallMs)
+    : TPrintStream(TMode::Buffered), stallMs_(stallMs) {
     do {
         fd_ = ::open(path.c_str(), openFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
@@ -61,18 +61,6 @@ TFilePrintStream::~TFilePrintStream() {
 }
 
 int TFilePrintStream::Put(const char* bytes, std::size_t count) {
-    buffer_.append(bytes, count);
-    return buffer_.size() >= kSendBlock ? Send() : 0;
-}
-
-int TFilePrintStream::Send() {
-    if (buffer_.empty()) return 0;
-    int err = WriteAll(buffer_.data(), buffer_.size());
-    buffer_.clear();  // after a failure nothing more is sent, so the rest is dropped too
-    return err;
-}
-
-int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
     TPipeSignalGuard guard;
     std::size_t done = 0;
     while (done < count) {
@@ -121,5 +109,13 @@ TPortPrintDevice::TPortPrintDevice(std::string name, const std::string& devicePa
     : TPrintDevice(std::make_unique<TFilePrintStream>(devicePath, O_WRONLY, stallMs)), name_(std::move(name)) {}
 
 std::string TPortPrintDevice::FailureMessage() const { return FormatStr("Printer not ready (%s).", {name_}); }
+
+TPlainLines TFilePrintDevice::PlainLines() {
+    return typeid(*this) == typeid(TFilePrintDevice) ? StreamLines() : TPlainLines{};
+}
+
+TPlainLines TPortPrintDevice::PlainLines() {
+    return typeid(*this) == typeid(TPortPrintDevice) ? StreamLines() : TPlainLines{};
+}
 
 }  // namespace lecterna

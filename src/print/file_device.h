@@ -21,23 +21,22 @@ public:
     ~TFilePrintStream() override;  // closes the descriptor if Close did not
 
 protected:
+    // Writes a block whole, waiting out a destination that is slow to take it.
     int Put(const char* bytes, std::size_t count) override;
-    int Send() override;
     int Release() override;
 
 private:
-    int WriteAll(const char* bytes, std::size_t count);
     bool WaitWritable();
 
     int fd_ = -1;
     int stallMs_;
-    std::string buffer_;
 };
 
 // A print file: created (emptied) by the first job of a run, appended to by later jobs.
 class TFilePrintDevice : public TPrintDevice {
 public:
     TFilePrintDevice(const std::string& path, bool append, int stallMs = kPrintStallMs);
+    TPlainLines PlainLines() override;
 };
 
 // A printer port, shown to the user by its name ("LPT1"), written through its device path.
@@ -47,6 +46,7 @@ public:
     const std::string& Name() const { return name_; }
     // "Printer not ready (LPT1)."
     std::string FailureMessage() const override;
+    TPlainLines PlainLines() override;
 
 private:
     std::string name_;

@@ -1,6 +1,7 @@
 #include "print/memory_device.h"
 
 #include <cerrno>
+#include <typeinfo>
 
 namespace lecterna {
 
@@ -14,11 +15,20 @@ int TMemoryPrintStream::Put(const char* bytes, std::size_t count) {
     return 0;
 }
 
+void TMemoryPrintStream::FailAfter(std::size_t n) {
+    SetMode(TMode::Direct);
+    Budget = n;
+}
+
 int TMemoryPrintStream::Release() {
     Released = true;
     return 0;
 }
 
-TMemoryPrintDevice::TMemoryPrintDevice() : TPrintDevice(std::make_unique<TMemoryPrintStream>()) {}
+TMemoryPrintDevice::TMemoryPrintDevice(std::size_t block) : TPrintDevice(std::make_unique<TMemoryPrintStream>(block)) {}
+
+TPlainLines TMemoryPrintDevice::PlainLines() {
+    return typeid(*this) == typeid(TMemoryPrintDevice) ? StreamLines() : TPlainLines{};
+}
 
 }  // namespace lecterna

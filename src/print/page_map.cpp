@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 
 #include "book/text_utils.h"
 #include "print/chapter_print_job.h"
 #include "print/page_number.h"
 
 namespace lecterna {
-
-namespace {
-
-// Takes every byte and keeps none: the map device only watches the pages go by.
-class TDiscardStream : public TPrintStream {
-protected:
-    int Put(const char*, std::size_t) override { return 0; }
-};
-
-}  // namespace
 
 std::ptrdiff_t TPageMap::PageOfLine(std::int32_t line) const {
     if (Pages.empty()) return -1;
@@ -39,11 +30,16 @@ std::ptrdiff_t TPageMap::FindNumber(std::int64_t number) const {
 }
 
 TPageMapDevice::TPageMapDevice(const TPrintJob& job, TPageMap& map)
-    : TPrintDevice(std::make_unique<TDiscardStream>()), job_(job), map_(map) {}
+    // The map device only watches the pages go by.
+    : TPrintDevice(std::make_unique<TNullPrintStream>()), job_(job), map_(map) {}
 
 void TPageMapDevice::BeginPage() {
     TPrintDevice::BeginPage();
     map_.Pages.push_back({job_.TextLine, job_.PageNo});
+}
+
+TPlainLines TPageMapDevice::PlainLines() {
+    return typeid(*this) == typeid(TPageMapDevice) ? StreamLines() : TPlainLines{};
 }
 
 TPageMap ChapterPageMap(PChapter chapter, PBook book) {

@@ -42,6 +42,7 @@ class TPageMapDevice : public TPrintDevice {
 public:
     TPageMapDevice(const TPrintJob& job, TPageMap& map);
     void BeginPage() override;
+    TPlainLines PlainLines() override;
 
 private:
     const TPrintJob& job_;

@@ -1,6 +1,7 @@
 #include "print/page_range_device.h"
 
 #include <cerrno>
+#include <typeinfo>
 
 namespace lecterna {
 namespace {
@@ -43,6 +44,11 @@ void TPageRangeDevice::EndPage() {
 
 void TPageRangeDevice::NextLine() {
     if (Active()) target_.NextLine();
+}
+
+TPlainLines TPageRangeDevice::PlainLines() {
+    if (typeid(*this) != typeid(TPageRangeDevice)) return {};
+    return Active() ? target_.PlainLines() : TPlainLines{nullptr, true};
 }
 
 }  // namespace lecterna

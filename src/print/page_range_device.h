@@ -25,6 +25,8 @@ public:
     void BeginPage() override;
     void EndPage() override;
     void NextLine() override;
+    // The target's, on a page in the range; dropped on any other.
+    TPlainLines PlainLines() override;
 
 private:
     bool Active() const;

@@ -1,6 +1,7 @@
 #include "print/preview_device.h"
 
 #include <memory>
+#include <typeinfo>
 
 namespace lecterna {
 
@@ -46,6 +47,11 @@ void TPreviewDevice::NextLine() {
     if (!keeping_) return;
     pages_.back().emplace_back();
     static_cast<TLineStream&>(*Stream).Target = &Line();
+}
+
+TPlainLines TPreviewDevice::PlainLines() {
+    if (typeid(*this) != typeid(TPreviewDevice) || keeping_) return {};
+    return {nullptr, true};
 }
 
 }  // namespace lecterna

@@ -18,6 +18,8 @@ public:
     void BeginPage() override;
     void EndPage() override;
     void NextLine() override;
+    // Dropped on a page past the kept ones; the kept ones go through the hooks.
+    TPlainLines PlainLines() override;
 
     // The kept pages, each its lines in order.
     const std::vector<std::vector<std::string>>& KeptPages() const { return pages_; }

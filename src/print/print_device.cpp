@@ -1,5 +1,6 @@
 #include "print/print_device.h"
 
+#include <typeinfo>
 #include <utility>
 
 namespace lecterna {
@@ -23,5 +24,16 @@ bool TPrintDevice::Finish() {
 }
 
 std::string TPrintDevice::FailureMessage() const { return "Error writing print file."; }
+
+TPlainLines TPrintDevice::PlainLines() { return typeid(*this) == typeid(TPrintDevice) ? StreamLines() : TPlainLines{}; }
+
+TPlainLines TPrintDevice::StreamLines() const {
+    switch (Stream->Mode()) {
+        case TPrintStream::TMode::Buffered: return {Stream.get(), false};
+        case TPrintStream::TMode::Discard: return {nullptr, true};
+        case TPrintStream::TMode::Direct: break;
+    }
+    return {};
+}
 
 }  // namespace lecterna

@@ -13,6 +13,13 @@
 
 namespace lecterna {
 
+// Where a page's body lines may go as plain bytes, past the per-line hooks of device and job.
+struct TPlainLines {
+    TPrintStream* Stream = nullptr;  // takes each body line's characters and its CR LF
+    bool Dropped = false;  // the lines go nowhere: only counting them matters
+    explicit operator bool() const { return Stream || Dropped; }
+};
+
 class TPrintDevice : public TObject {
 public:
     // stream must not be empty; the device owns it.
@@ -40,7 +47,15 @@ public:
     // The one message that tells the user this device failed.
     virtual std::string FailureMessage() const;
 
+    // Where the body lines of the page now being laid out may be written as plain bytes; empty when they
+    // must go through NextLine and the stream one write at a time. Each kind vouches only for itself (its
+    // exact type), so a kind derived from it that overrides a hook is never bypassed.
+    virtual TPlainLines PlainLines();
+
 protected:
+    // The answer for a device whose line ends are the plain ones: its stream, by how it takes writes.
+    TPlainLines StreamLines() const;
+
     std::unique_ptr<TPrintStream> Stream;
 
 private:

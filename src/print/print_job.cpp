@@ -23,7 +23,7 @@ int TPrintJob::RunPage(bool margins) {
         PrintHeader();
     }
     int bodyLines = 0;
-    for (; PageLine < MarginBottom - 1; ++bodyLines) PrintBodyLine(margins);
+    PrintBody(MarginBottom - 1, margins, bodyLines);
     if (Options & poFooter) {
         NextLine();
         if (margins) Indent();
@@ -32,10 +32,38 @@ int TPrintJob::RunPage(bool margins) {
         NextLine();
         PrintPageNumber();
     }
-    for (; PageLine <= MarginBottom; ++bodyLines) PrintBodyLine(margins);
+    PrintBody(MarginBottom + 1, margins, bodyLines);
     if (margins) FillPage();
     EndPage();
     return bodyLines;
+}
+
+void TPrintJob::PrintBody(std::int32_t below, bool margins, int& bodyLines) {
+    if (PageLine < below) {
+        const std::int32_t count = below - PageLine;
+        if (TPlainLines lines = Device->PlainLines(); lines && PrintPlainBody(count, margins, lines)) {
+            bodyLines += count;
+            return;
+        }
+    }
+    // A hook may end more or fewer lines than one, so the page line decides, not a count.
+    for (; PageLine < below; ++bodyLines) PrintBodyLine(margins);
+}
+
+bool TPrintJob::PrintPlainBody(std::int32_t, bool, TPlainLines) { return false; }
+
+std::size_t TPrintJob::FormatLineNumber(char* out, std::int64_t n) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && count < sizeof digits);
+    std::size_t length = 0;
+    for (std::size_t pad = count; pad < 5; ++pad) out[length++] = ' ';
+    while (count > 0) out[length++] = digits[--count];
+    out[length++] = ' ';
+    return length;
 }
 
 void TPrintJob::PrintBodyLine(bool margins) {
@@ -109,7 +137,7 @@ void TPrintJob::FillPage() {
 
 void TPrintJob::Indent() {
     if (Options & poLineNumbers) PrintLineNumber();
-    if (Column < MarginLeft) WriteChars(std::string(static_cast<std::size_t>(MarginLeft - Column), ' '));
+    if (Column < MarginLeft) WriteChars(kPrintBlanks.substr(0, static_cast<std::size_t>(MarginLeft - Column)));
 }
 
 void TPrintJob::PrintHeader() { NextLine(); }

@@ -10,7 +10,10 @@
 // Every setting is safe: counters are wide, so no page loops forever, and a page with room for no body
 // line ends the job after it.
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#include "objects/pstring.h"
 
 #include "objects/object.h"
 #include "print/print_device.h"
@@ -23,6 +26,30 @@ inline constexpr std::uint32_t poHeader = 0x02;
 inline constexpr std::uint32_t poFooter = 0x04;
 inline constexpr std::uint32_t poPageNumbers = 0x08;  // in the footer, or on a line of its own
 inline constexpr std::uint32_t poMargins = 0x20;  // MarginTop, MarginLeft and LinesPerPage apply
+
+// Enough spaces for any indent (MarginLeft is a byte).
+inline constexpr std::string_view kPrintBlanks =
+    "                                                                "
+    "                                                                "
+    "                                                                "
+    "                                                                ";
+
+// Copies a short run of bytes (a line's) with a few wide moves; a plain memcpy of a length the compiler
+// knows is small becomes a string move instruction, slow to start for every line.
+inline void CopyShort(char* to, const char* from, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
+        std::memcpy(to + n - 16, from + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+    }
+}
 
 // One page as the page loop lays it out with options, top and bottom: the body lines it holds (0: no room
 // for text) and its line ends before the fill up to the page length.
@@ -79,13 +106,78 @@ protected:
     // Writes the page-number field, MarginRight - Column + 1 wide, holding number.
     void WritePageNumberField(std::string_view number);
 
+    // Prints count body lines to lines, byte for byte as the hooks would, without running them; false when
+    // this kind cannot vouch that its body hooks (Indent, PrintLineNumber, PrintLine, NextLine, AtEnd) are
+    // the plain ones, and the hooks run instead. A kind answers for its exact type only.
+    virtual bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines);
+    // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line
+    // number, lines before textEnd have text, which at(line) gives and release(item) lets go.
+    template <class At, class Release>
+    void WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
+                        std::int32_t textEnd, At at, Release release);
+
 private:
     // Lays out one page; returns how many body lines it held.
     int RunPage(bool margins);
+    // Prints body lines while PageLine is below below, adding them to bodyLines.
+    void PrintBody(std::int32_t below, bool margins, int& bodyLines);
     void PrintBodyLine(bool margins);
+    // Writes the line-number field of n (at least 1) to out, which has room for 24; returns its length.
+    static std::size_t FormatLineNumber(char* out, std::int64_t n);
 
     bool bodyLine_ = false;  // Indent is preparing a body line
 };
 using PPrintJob = TPrintJob*;
+
+template <class At, class Release>
+void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
+                               std::int32_t textEnd, At at, Release release) {
+    if (lines.Dropped) {
+        TextLine += count;
+        LineNo += count;
+        PageLine += count;
+        Column = 0;
+        return;
+    }
+    TPrintStream& out = *lines.Stream;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t line = TextLine;
+        char number[24];
+        std::size_t numberLength = 0;
+        std::int32_t column = Column;
+        if ((Options & poLineNumbers) && line < numberedEnd) {
+            numberLength = FormatLineNumber(number, std::int64_t{line} + 1);
+            column += static_cast<std::int32_t>(numberLength);
+        }
+        const std::size_t spaces = margins && column < MarginLeft ? static_cast<std::size_t>(MarginLeft - column) : 0;
+        const bool fetched = line < textEnd;
+        void* item = fetched ? at(line) : nullptr;
+        std::string_view text = StrView(static_cast<const char*>(item));
+        if (text.size() > 255) text = text.substr(0, 255);
+        const std::size_t total = numberLength + spaces + text.size() + 2;
+        if (char* p = out.Reserve(total)) {
+            CopyShort(p, number, numberLength);
+            p += numberLength;
+            CopyShort(p, kPrintBlanks.data(), spaces);
+            p += spaces;
+            CopyShort(p, text.data(), text.size());
+            p += text.size();
+            p[0] = '\r';
+            p[1] = '\n';
+            out.Commit(p + 2);
+        } else {
+            // The block has no room for the line whole: the writes the hooks make, one by one.
+            out.Write(number, numberLength);
+            out.Write(kPrintBlanks.data(), spaces);
+            out.Write(text.data(), text.size());
+            out.Write("\r\n", 2);
+        }
+        if (fetched) release(item);
+        ++TextLine;
+        ++LineNo;
+        ++PageLine;
+        Column = 0;
+    }
+}
 
 }  // namespace lecterna
