@@ -2,7 +2,12 @@
 //   lecterna_bench_cli corpus FILE MB [docs]   writes the deterministic corpus (MB million bytes), the
 //                                              synthetic one or the one shaped like documentation
 //   lecterna_bench_cli load BOOK               opens the book; prints its lines and the peak resident size
-//   lecterna_bench_cli print BOOK OUT          opens the book and prints every chapter to the file OUT
+//   lecterna_bench_cli print BOOK OUT [numbers] opens the book and prints every chapter to the file OUT
+//                                              the way the program prints (through its print queue),
+//                                              with line numbers if asked; prints the pages and the load
+//                                              and print times apart
+//   lecterna_bench_cli pagemap BOOK RUNS       opens the book, then maps the printed pages of every
+//                                              chapter RUNS times; prints the pages and the median time
 //   lecterna_bench_cli search BOOK TEXT RUNS   opens the book, then searches every chapter RUNS times;
 //                                              prints the median search time in seconds
 // Exit code 0 on success, 1 on a failure (message on standard error), 2 on a usage error.
@@ -19,7 +24,8 @@
 #include "bench_corpus.h"
 #include "book/book.h"
 #include "print/book_print_job.h"
-#include "print/file_device.h"
+#include "print/page_map.h"
+#include "print/print_queue.h"
 
 namespace lecterna {
 namespace {
@@ -52,21 +58,38 @@ int Load(const char* path) {
     return 0;
 }
 
-int Print(const char* path, const char* out) {
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int Print(const char* path, const char* out, bool numbers) {
     const auto start = std::chrono::steady_clock::now();
     auto book = TBook::Init(path);
     if (!book) return Fail("the book did not open", path);
     const auto loaded = std::chrono::steady_clock::now();
     auto job = TBookPrintJob::Init(book.get());
     if (!job) return Fail("no print job", path);
-    TFilePrintDevice device(out, false);
-    job->Device = &device;
-    job->Run();
-    if (!device.Finish()) return Fail("the print file could not be written", out);
+    if (numbers) job->Options |= poLineNumbers;
+    TPrintQueue queue(out);
+    TPrintOutcome outcome = queue.Print(std::move(job));
+    if (!outcome.Printed) return Fail("the book was not printed", outcome.Message);
     const auto printed = std::chrono::steady_clock::now();
-    auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
-    std::printf("line_ends %lld load_s %.4f print_s %.4f\n", static_cast<long long>(job->LineNo),
-                seconds(loaded - start), seconds(printed - loaded));
+    std::printf("pages %lld load_s %.4f print_s %.4f\n", static_cast<long long>(outcome.Pages), Seconds(loaded - start),
+                Seconds(printed - loaded));
+    return 0;
+}
+
+int PageMap(const char* path, int runs) {
+    auto book = TBook::Init(path);
+    if (!book) return Fail("the book did not open", path);
+    std::vector<double> seconds;
+    std::size_t pages = 0;
+    for (int r = 0; r < std::max(runs, 1); ++r) {
+        pages = 0;
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 1; i < book->Count(); ++i) pages += ChapterPageMap(book->Chapter(i), book.get()).Pages.size();
+        seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("pages %zu pagemap_s %.6f\n", pages, seconds[seconds.size() / 2]);
     return 0;
 }
 
@@ -90,7 +113,8 @@ int Search(const char* path, std::string_view text, int runs) {
 int Usage() {
     std::fprintf(
         stderr,
-        "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT | search BOOK TEXT RUNS\n");
+        "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT [numbers] | pagemap BOOK RUNS | "
+        "search BOOK TEXT RUNS\n");
     return 2;
 }
 
@@ -107,7 +131,9 @@ int main(int argc, char** argv) {
         return bench::WriteCorpus(argv[2], mb * 1000 * 1000, argc == 5) ? 0 : Fail("cannot write", argv[2]);
     }
     if (command == "load" && argc == 3) return Load(argv[2]);
-    if (command == "print" && argc == 4) return Print(argv[2], argv[3]);
+    if (command == "print" && argc == 4) return Print(argv[2], argv[3], false);
+    if (command == "print" && argc == 5 && std::string_view(argv[4]) == "numbers") return Print(argv[2], argv[3], true);
+    if (command == "pagemap" && argc == 4) return PageMap(argv[2], std::atoi(argv[3]));
     if (command == "search" && argc == 5) return Search(argv[2], argv[3], std::atoi(argv[4]));
     return Usage();
 }

@@ -96,29 +96,52 @@ void TChapterPrintJob::ReadSettings() {
     if (Book->GetBoolean(kBookSection, "Footer")) Options |= poFooter;
 }
 
+TChapterPrintJob::TPageTexts TChapterPrintJob::ReadPageTexts() const {
+    TPageTexts texts;
+    texts.Header = StripTildes(Chapter->Name);
+    if (Book) texts.Footer = Book->GetString(kBookSection, "Title");
+    texts.Numbered = Chapter->GetBoolean("PageNumbers");
+    texts.Roman = UpperCase(Chapter->GetString("PageNumberStyle")) == "ROMAN";
+    return texts;
+}
+
+const TChapterPrintJob::TPageTexts& TChapterPrintJob::PageTexts(TPageTexts& fresh) const {
+    if (pageTexts_) return *pageTexts_;
+    fresh = ReadPageTexts();
+    return fresh;
+}
+
+void TChapterPrintJob::Run() {
+    pageTexts_ = std::make_unique<TPageTexts>(ReadPageTexts());
+    TLinesPrintJob::Run();
+    pageTexts_.reset();
+}
+
 void TChapterPrintJob::PrintHeader() {
-    std::string title = StripTildes(Chapter->Name);
+    TPageTexts fresh;
+    std::string_view title = PageTexts(fresh).Header;
     if (Options & poMargins) {
         std::int32_t room = std::max<std::int32_t>(0, std::int32_t{MarginRight} - Column);
-        if (static_cast<std::size_t>(room) < title.size()) title.resize(static_cast<std::size_t>(room));
+        if (static_cast<std::size_t>(room) < title.size()) title = title.substr(0, static_cast<std::size_t>(room));
     }
     WriteChars(title);
     TPrintJob::PrintHeader();
 }
 
 void TChapterPrintJob::PrintFooter() {
-    std::string title = Book ? Book->GetString(kBookSection, "Title") : std::string();
+    TPageTexts fresh;
+    std::string_view title = PageTexts(fresh).Footer;
     std::int32_t room = std::max<std::int32_t>(0, std::int32_t{MarginRight} - Column + 1 - 15);
-    if (static_cast<std::size_t>(room) < title.size()) title.resize(static_cast<std::size_t>(room));
+    if (static_cast<std::size_t>(room) < title.size()) title = title.substr(0, static_cast<std::size_t>(room));
     WriteChars(title);
     TPrintJob::PrintFooter();
 }
 
 void TChapterPrintJob::PrintPageNumber() {
-    if ((Options & poPageNumbers) && Chapter->GetBoolean("PageNumbers")) {
-        bool roman = UpperCase(Chapter->GetString("PageNumberStyle")) == "ROMAN";
-        WritePageNumberField(roman ? RomanPageNumber(PageNo) : std::to_string(PageNo));
-    }
+    TPageTexts fresh;
+    const TPageTexts& texts = PageTexts(fresh);
+    if ((Options & poPageNumbers) && texts.Numbered)
+        WritePageNumberField(texts.Roman ? RomanPageNumber(PageNo) : std::to_string(PageNo));
     NextLine();
 }
 

@@ -9,6 +9,7 @@
 // and "Header" and "Footer"; a missing key reads as 0 or False. The job borrows the chapter, its lines and
 // the book, which must outlive it.
 #include <memory>
+#include <string>
 
 #include "book/book.h"
 #include "print/collection_print_job.h"
@@ -35,6 +36,8 @@ public:
     void PrintHeader() override;
     // The page-number field when the job and the chapter both number pages, then the line end.
     void PrintPageNumber() override;
+    // Reads the titles and the chapter's numbering once for the run instead of on every page.
+    void Run() override;
 
 protected:
     TChapterPrintJob() = default;
@@ -45,6 +48,18 @@ protected:
 
 private:
     void ReadSettings();
+
+    // What the pages print, as read at the start of Run.
+    struct TPageTexts {
+        std::string Header;
+        std::string Footer;
+        bool Numbered = false;
+        bool Roman = false;
+    };
+    TPageTexts ReadPageTexts() const;
+    // The texts of the run, or outside a run fresh, read into fresh.
+    const TPageTexts& PageTexts(TPageTexts& fresh) const;
+    std::unique_ptr<TPageTexts> pageTexts_;  // set while Run runs
 };
 using PChapterPrintJob = TChapterPrintJob*;
 

@@ -1,5 +1,7 @@
 #include "print/print_job.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "print/page_number.h"
@@ -163,7 +165,18 @@ void TPrintJob::WriteChars(std::string_view chars) {
 }
 
 void TPrintJob::WritePageNumberField(std::string_view number) {
-    WriteChars(PageNumberField(number, std::int64_t{MarginRight} - Column + 1));
+    // As PageNumberField, built on the stack: the field is at most 256 + the number wide.
+    const std::size_t need = number.size() + 1;
+    const std::int64_t width = std::int64_t{MarginRight} - Column + 1;
+    if (width > 256 || number.size() > 64) {
+        WriteChars(PageNumberField(number, width));
+        return;
+    }
+    char field[256 + 64 + 1];
+    const std::size_t size = std::max(static_cast<std::size_t>(width < 0 ? 0 : width), need);
+    std::memset(field, ' ', size);
+    std::memcpy(field + size - need, number.data(), number.size());
+    WriteChars({field, size});
 }
 
 }  // namespace lecterna

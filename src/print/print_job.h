@@ -13,9 +13,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "objects/pstring.h"
-
 #include "objects/object.h"
+#include "objects/pstring.h"
 #include "print/print_device.h"
 
 namespace lecterna {

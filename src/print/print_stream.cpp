@@ -43,8 +43,7 @@ bool TPrintStream::Drain() {
 void TPrintStream::WriteSlow(const char* bytes, std::size_t count) {
     if (closed_ || Status != stOk || count == 0) return;
     switch (mode_) {
-        case TMode::Discard:
-            break;
+        case TMode::Discard: break;
         case TMode::Direct:
             if (int err = Put(bytes, count)) {
                 Error(stWriteError, err);
