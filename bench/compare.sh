@@ -58,6 +58,13 @@ row() {
         "${verdict#* }")")
 }
 
+# mem_row NAME KB: a table row of a peak resident size against the text and the goal MEM_GOAL.
+mem_row() {
+    ROWS+=("$(awk -v p="$(($2 * 1024))" -v t="$TEXT_BYTES" -v g="$MEM_GOAL" -v n="$1" 'BEGIN { r = p / t;
+        printf "| %-44s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", n, p / 1e6, t / 1e6, r, g,
+            (r <= g ? "met" : "MISSED") }')")
+}
+
 # pty_time LABEL ARGS...: the median seconds of LABEL from lecterna_pty ARGS.
 pty_time() {
     local label=$1
@@ -105,9 +112,7 @@ for KIND in $CORPORA; do
 
     PEAK_KB=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") print $(i + 1) }')
     MEM_GOAL=$( ((TEXT_BYTES >= 100000000)) && echo 1.25 || echo 1.4)
-    ROWS+=("$(awk -v p="$((PEAK_KB * 1024))" -v t="$TEXT_BYTES" -v g="$MEM_GOAL" -v k="$KIND" 'BEGIN { r = p / t;
-        printf "| %-44s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", k ": peak RSS, MB (vs text)", p / 1e6,
-            t / 1e6, r, g, (r <= g ? "met" : "MISSED") }')")
+    mem_row "$KIND: peak RSS, MB (vs text)" "$PEAK_KB"
 
     if [[ -x $PTY && -x $PROGRAM ]]; then
         # Through the real program: open the book, then Alt+S, the text, Enter, until the answer is shown.
@@ -115,8 +120,10 @@ for KIND in $CORPORA; do
         OPEN_QUIET=$((2000 + MB * 10))
         row "$KIND: search on the terminal (vs grep)" "$(pty_time search --start-quiet "$OPEN_QUIET" '-:\es' \
             "-:$ABSENT" 'search:\r:not found' '-:\r' '-:\ex' -- "$PROGRAM" "/b=$BOOK")" "$GREP" 0.5
-        row "$KIND: open on the terminal (vs fold)" "$(pty_time start --start-quiet "$OPEN_QUIET" '-:\ex' \
-            -- "$PROGRAM" "/b=$BOOK")" "$(median run_fold)" 0.35
+        OPEN=$("$PTY" --runs "$RUNS" --start-quiet "$OPEN_QUIET" '-:\ex' -- "$PROGRAM" "/b=$BOOK")
+        row "$KIND: open on the terminal (vs fold)" "$(awk '$1 == "start" { print $2 }' <<<"$OPEN")" \
+            "$(median run_fold)" 0.35
+        mem_row "$KIND: program's peak RSS, MB (vs text)" "$(awk '$1 == "peak_rss_kb" { print $2 }' <<<"$OPEN")"
         if [[ $KIND == docs ]] && command -v strace >/dev/null; then
             # The book open, its chapter shown from the Index menu, then 20 PgDn.
             PGDN=$(writes_per_key 20 '\e[6~' '\ex' '-:\ei -:\r' "$PROGRAM" "/b=$BOOK" 2>/dev/null)

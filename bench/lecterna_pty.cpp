@@ -11,11 +11,13 @@
 // BYTES and TEXT take the escapes \e \r \n \t \\ and \xHH (write \x3a for a colon). A LABEL of "-" is not
 // reported. After the last step the program must end within 5 seconds, or it is killed.
 // Prints one line per label: "LABEL SECONDS BYTES", the median over the runs of the time and of the bytes
-// the program wrote in answer; "start" is the time from the start of the program to its first screen.
+// the program wrote in answer; "start" is the time from the start of the program to its first screen. A last
+// line "peak_rss_kb KB" gives the median of the program's peak resident size.
 // Exit code 0 on success, 1 when a run fails (the program ended early, a TEXT never came), 2 on usage.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -151,8 +153,10 @@ public:
         const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(5);
         while (Clock::now() < giveUp) {
             int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) {
+            rusage usage{};
+            if (wait4(child_, &status, WNOHANG, &usage) == child_) {
                 child_ = -1;
+                peakKb_ = usage.ru_maxrss;
                 return true;
             }
             pollfd fd{master_, POLLIN, 0};
@@ -164,9 +168,12 @@ public:
         return false;
     }
 
+    long PeakKb() const { return peakKb_; }
+
 private:
     int master_;
     pid_t child_;
+    long peakKb_ = 0;
 };
 
 bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int startQuietMs, int quietMs,
@@ -194,7 +201,9 @@ bool Run(char** program, const std::vector<TStep>& steps, const std::string& fir
         }
         if (step.label != "-") answers[step.label].push_back(answer);
     }
-    return session.Finish();
+    if (!session.Finish()) return false;
+    answers["peak_rss_kb"].push_back({0, session.PeakKb()});
+    return true;
 }
 
 template <typename T>
@@ -253,5 +262,8 @@ int main(int argc, char** argv) {
         if (seconds.empty()) continue;
         std::printf("%s %.4f %ld\n", label.c_str(), Median(seconds), Median(bytes));
     }
+    std::vector<long> peaks;
+    for (const TAnswer& a : answers["peak_rss_kb"]) peaks.push_back(a.bytes);
+    if (!peaks.empty()) std::printf("peak_rss_kb %ld\n", Median(peaks));
     return 0;
 }

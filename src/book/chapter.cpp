@@ -112,13 +112,15 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     }
     const bool gzip = IsGzipName(path);
     // A long text is wrapped on several cores when that gives what one core gives; else it is read again.
-    if (const int workers = WrapWorkersFor(stream->GetSize()); workers > 0) {
+    const std::int64_t fileBytes = stream->GetSize();
+    if (const int workers = WrapWorkersFor(fileBytes); workers > 0) {
         if (std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip)) {
             TParallelWrap how;
             how.Width = width;
             how.TabSize = tabSize;
             how.Encoding = encoding;
             how.Workers = workers;
+            how.BlockBytes = WrapBlockBytesFor(fileBytes);
             std::int64_t unshown = 0;
             switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
                 case TParallelOutcome::Cancelled: return true;

@@ -21,8 +21,10 @@ namespace {
 
 constexpr std::size_t kSegmentBytes = std::size_t{64} << 10;
 constexpr std::size_t kLineRoom = kMaxStringLength + 1;
-// Below this a chapter is read on one core: starting threads would cost more than they save.
-constexpr std::int64_t kParallelFrom = std::int64_t{4} << 20;
+// Below this a chapter is read on one core: it takes a few milliseconds there, and the blocks on their way
+// between the threads would be a noticeable share of its memory.
+constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
+std::int64_t gParallelFrom = kParallelFrom;
 constexpr int kMostWorkers = 8;
 constexpr std::size_t kLongestBlock = std::size_t{4} << 20;
 // Besides its lines' bytes and slots, appending a block may charge the budget for a block of slots and the
@@ -333,8 +335,15 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
 
 }  // namespace
 
+void SetParallelWrapFrom(std::int64_t fileBytes) { gParallelFrom = fileBytes > 0 ? fileBytes : kParallelFrom; }
+
+std::size_t WrapBlockBytesFor(std::int64_t fileBytes) {
+    constexpr std::int64_t kSmallest = std::int64_t{16} << 10, kLargest = std::int64_t{128} << 10;
+    return static_cast<std::size_t>(std::clamp(fileBytes / 512, kSmallest, kLargest));
+}
+
 int WrapWorkersFor(std::int64_t fileBytes) {
-    if (fileBytes < kParallelFrom) return 0;
+    if (fileBytes < gParallelFrom) return 0;
     const int cores = UsableCores();
     return cores < 2 ? 0 : std::min(cores - 1, kMostWorkers);
 }

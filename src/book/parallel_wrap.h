@@ -40,5 +40,11 @@ TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TP
 // The workers WrapOnCores would use for a chapter file of fileBytes on this machine: 0 when a file of that
 // size is read faster on one core.
 int WrapWorkersFor(std::int64_t fileBytes);
+// The block size for a chapter file of fileBytes: smaller for shorter files, so that the blocks on their way
+// (the text and its lines, a few for each worker) stay a few hundredths of the text.
+std::size_t WrapBlockBytesFor(std::int64_t fileBytes);
+
+// Test hook: chapter files of fileBytes or more are read on several cores (0: the usual size again).
+void SetParallelWrapFrom(std::int64_t fileBytes);
 
 }  // namespace lecterna

@@ -203,6 +203,10 @@ TEST(ParallelChapter, ReadsAsOneCoreDoesUnderAnyBudget) {
     TTempDir dir;
     std::mt19937 rng(11);
     const std::string text = RandomText(rng, std::size_t{5} << 20, false);
+    struct TFrom {  // a shorter chapter than usual on several cores, to keep the test quick
+        TFrom() { SetParallelWrapFrom(std::int64_t{4} << 20); }
+        ~TFrom() { SetParallelWrapFrom(0); }
+    } from;
     ASSERT_GT(WrapWorkersFor(static_cast<std::int64_t>(text.size())), 0);
     const std::string file = dir.Write("c.txt", text);
     const std::string bookFile =
