@@ -153,7 +153,8 @@ void WrapBlock(TBlock& block, const TParallelWrap& how) {
 // Reads the next block's text: what was left after the last cut, then source's bytes up to the block size
 // and on to a line end. Last when the source ended.
 void ReadBlock(TChapterSource& source, TBlock& block, std::vector<char>& rest, std::size_t blockBytes) {
-    block.Text.swap(rest);
+    // Copied rather than swapped, so that each buffer keeps the room it grew to and is not allocated anew.
+    block.Text.assign(rest.begin(), rest.end());
     rest.clear();
     std::size_t want = blockBytes;
     for (;;) {
@@ -345,7 +346,9 @@ std::size_t WrapBlockBytesFor(std::int64_t fileBytes) {
 int WrapWorkersFor(std::int64_t fileBytes) {
     if (fileBytes < gParallelFrom) return 0;
     const int cores = UsableCores();
-    return cores < 2 ? 0 : std::min(cores - 1, kMostWorkers);
+    // A core for each worker but one, which the reading and appending threads share: they mostly wait. On two
+    // cores two workers, so that neither core idles while they wait.
+    return cores < 2 ? 0 : std::clamp(cores - 1, 2, kMostWorkers);
 }
 
 TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,

@@ -28,7 +28,7 @@ struct TParallelWrap {
     std::uint8_t Width = 60;  // 1 to 255
     std::uint8_t TabSize = 1;
     TEncoding Encoding = TEncoding::Auto;
-    int Workers = 2;  // threads that wrap, besides the caller's, which reads and appends
+    int Workers = 2;  // threads that wrap, besides one that reads and the caller's, which appends
     std::size_t BlockBytes = std::size_t{128} << 10;  // bytes of text a block holds before it is cut
 };
 
