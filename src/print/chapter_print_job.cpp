@@ -79,6 +79,8 @@ bool TChapterPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLi
     return true;
 }
 
+bool TChapterPrintJob::PlainPages() const { return typeid(*this) == typeid(TChapterPrintJob); }
+
 void TChapterPrintJob::ReadSettings() {
     if (!Book) {
         LinesPerPage = 0;  // as a book without the key

@@ -45,6 +45,8 @@ protected:
     // NEXT start page starts; below 0, it is found by laying out the chapters before.
     bool InitChapter(PChapter chapter, PBook book, std::int64_t nextPage = -1);
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
+    // Its header, footer and page-number line each end one line, as the plain ones do.
+    bool PlainPages() const override;
 
 private:
     void ReadSettings();

@@ -36,6 +36,8 @@ bool TCollectionPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlai
     return true;
 }
 
+bool TCollectionPrintJob::PlainPages() const { return typeid(*this) == typeid(TCollectionPrintJob); }
+
 std::unique_ptr<TLinesPrintJob> TLinesPrintJob::Init(PHugeCollection lines) {
     std::unique_ptr<TLinesPrintJob> job(new TLinesPrintJob);
     if (!job->InitLines(lines)) return nullptr;
@@ -63,6 +65,8 @@ bool TLinesPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLine
     PrintPlainLines(count, margins, lines);
     return true;
 }
+
+bool TLinesPrintJob::PlainPages() const { return typeid(*this) == typeid(TLinesPrintJob); }
 
 void TLinesPrintJob::PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines) {
     WritePlainBody(

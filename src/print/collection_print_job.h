@@ -25,6 +25,7 @@ public:
 protected:
     TCollectionPrintJob() = default;
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
+    bool PlainPages() const override;
     // The fallible step of Init: false when list is nullptr.
     bool InitCollection(PCollection list);
 };
@@ -46,6 +47,7 @@ public:
 protected:
     TLinesPrintJob() = default;
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
+    bool PlainPages() const override;
     // The plain body of this kind, for the kinds derived from it that keep its body hooks.
     void PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines);
     // The fallible step of Init: false when lines is nullptr.

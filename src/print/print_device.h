@@ -16,7 +16,7 @@ namespace lecterna {
 // Where a page's body lines may go as plain bytes, past the per-line hooks of device and job.
 struct TPlainLines {
     TPrintStream* Stream = nullptr;  // takes each body line's characters and its CR LF
-    bool Dropped = false;  // the lines go nowhere: only counting them matters
+    bool Dropped = false;  // the page's lines and bytes go nowhere, to its end: only counting them matters
     explicit operator bool() const { return Stream || Dropped; }
 };
 

@@ -19,6 +19,7 @@ void TPrintJob::Run() {
 
 int TPrintJob::RunPage(bool margins) {
     BeginPage();
+    if (PlainPages() && Device->PlainLines().Dropped) return CountPage(margins);
     if (margins) PrintTopMargin();
     if (Options & poHeader) {
         if (margins) Indent();
@@ -39,6 +40,20 @@ int TPrintJob::RunPage(bool margins) {
     EndPage();
     return bodyLines;
 }
+
+int TPrintJob::CountPage(bool margins) {
+    const TPageShape shape = PageShape(Options, MarginTop, MarginBottom);
+    std::int32_t lines = shape.Lines;
+    if (margins && lines < LinesPerPage) lines = LinesPerPage;  // FillPage
+    TextLine += shape.BodyLines;
+    LineNo += lines;
+    PageLine = lines;
+    Column = 0;
+    EndPage();
+    return shape.BodyLines;
+}
+
+bool TPrintJob::PlainPages() const { return false; }
 
 void TPrintJob::PrintBody(std::int32_t below, bool margins, int& bodyLines) {
     if (PageLine < below) {

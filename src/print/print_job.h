@@ -109,6 +109,10 @@ protected:
     // this kind cannot vouch that its body hooks (Indent, PrintLineNumber, PrintLine, NextLine, AtEnd) are
     // the plain ones, and the hooks run instead. A kind answers for its exact type only.
     virtual bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines);
+    // True when this kind vouches that its page hooks (margins, header, footer, page number, fill, page
+    // ends) end the lines the plain ones end, so that a page whose lines go nowhere is counted, not laid
+    // out. A kind answers for its exact type only.
+    virtual bool PlainPages() const;
     // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line
     // number, lines before textEnd have text, which at(line) gives and release(item) lets go.
     template <class At, class Release>
@@ -118,6 +122,8 @@ protected:
 private:
     // Lays out one page; returns how many body lines it held.
     int RunPage(bool margins);
+    // A page of PlainPages whose lines go nowhere: the counters moved as laying it out would move them.
+    int CountPage(bool margins);
     // Prints body lines while PageLine is below below, adding them to bodyLines.
     void PrintBody(std::int32_t below, bool margins, int& bodyLines);
     void PrintBodyLine(bool margins);

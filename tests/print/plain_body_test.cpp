@@ -184,7 +184,8 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
         std::vector<std::vector<std::string>> kept[2];
         std::int64_t pages[2];
         std::vector<std::int32_t> firstLines[2];
-        std::int64_t lineNo[2];
+        std::int64_t lineNo[2], pageNo[2];
+        std::int32_t textLine[2];
         for (int hooked = 0; hooked < 2; ++hooked) {
             TPreviewDevice preview(3);
             std::unique_ptr<TLinesPrintJob> job =
@@ -204,11 +205,15 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
             mapped->Run();
             for (const TPageStart& p : map.Pages) firstLines[hooked].push_back(p.FirstLine);
             lineNo[hooked] = mapped->LineNo;
+            pageNo[hooked] = mapped->PageNo;
+            textLine[hooked] = mapped->TextLine;
         }
         EXPECT_EQ(kept[0], kept[1]);
         EXPECT_EQ(pages[0], pages[1]);
         EXPECT_EQ(firstLines[0], firstLines[1]);
         EXPECT_EQ(lineNo[0], lineNo[1]);
+        EXPECT_EQ(pageNo[0], pageNo[1]);
+        EXPECT_EQ(textLine[0], textLine[1]);
         EXPECT_EQ(pages[0], static_cast<std::int64_t>(testing::SplitPages(expected).size()));
     }
 }
