@@ -96,6 +96,18 @@ void TPrintJob::PrintBodyLine(bool margins) {
     NextLine();
 }
 
+bool TPrintJob::StepLineNumber(char* field, std::size_t length) {
+    for (std::size_t i = length - 1; i-- > 0;) {  // from the last digit, before the trailing space
+        if (field[i] == '9') {
+            field[i] = '0';
+        } else {
+            field[i] = field[i] == ' ' ? '1' : static_cast<char>(field[i] + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t bottom) {
     // The page loop of RunPage, counted in line ends instead of run.
     TPageShape shape;

@@ -129,6 +129,9 @@ private:
     void PrintBodyLine(bool margins);
     // Writes the line-number field of n (at least 1) to out, which has room for 24; returns its length.
     static std::size_t FormatLineNumber(char* out, std::int64_t n);
+    // Turns the field of length bytes that FormatLineNumber wrote for n into that of n + 1; false when
+    // that takes one more digit than the field holds (the field is then spoilt).
+    static bool StepLineNumber(char* field, std::size_t length);
 
     bool bodyLine_ = false;  // Indent is preparing a body line
 };
@@ -145,13 +148,19 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         return;
     }
     TPrintStream& out = *lines.Stream;
+    char number[24];
+    std::size_t numberLength = 0;
+    std::int64_t numbered = -1;  // the number in number
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t line = TextLine;
-        char number[24];
-        std::size_t numberLength = 0;
         std::int32_t column = Column;
+        std::size_t shownLength = 0;
         if ((Options & poLineNumbers) && line < numberedEnd) {
-            numberLength = FormatLineNumber(number, std::int64_t{line} + 1);
+            const std::int64_t n = std::int64_t{line} + 1;
+            // Counting up in place, where no digit is added in front, saves a division per digit.
+            if (n != numbered + 1 || !StepLineNumber(number, numberLength)) numberLength = FormatLineNumber(number, n);
+            numbered = n;
+            shownLength = numberLength;
             column += static_cast<std::int32_t>(numberLength);
         }
         const std::size_t spaces = margins && column < MarginLeft ? static_cast<std::size_t>(MarginLeft - column) : 0;
@@ -159,10 +168,10 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         void* item = fetched ? at(line) : nullptr;
         std::string_view text = StrView(static_cast<const char*>(item));
         if (text.size() > 255) text = text.substr(0, 255);
-        const std::size_t total = numberLength + spaces + text.size() + 2;
+        const std::size_t total = shownLength + spaces + text.size() + 2;
         if (char* p = out.Reserve(total)) {
-            CopyShort(p, number, numberLength);
-            p += numberLength;
+            CopyShort(p, number, shownLength);
+            p += shownLength;
             CopyShort(p, kPrintBlanks.data(), spaces);
             p += spaces;
             CopyShort(p, text.data(), text.size());
@@ -172,7 +181,7 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
             out.Commit(p + 2);
         } else {
             // The block has no room for the line whole: the writes the hooks make, one by one.
-            out.Write(number, numberLength);
+            out.Write(number, shownLength);
             out.Write(kPrintBlanks.data(), spaces);
             out.Write(text.data(), text.size());
             out.Write("\r\n", 2);
