@@ -1,5 +1,7 @@
 // Printing speed: a large in-memory text laid out as pages and written to a print file, in lines per
-// second; and the layout alone on the memory device, to tell the file cost from the layout cost.
+// second; the layout alone, written to /dev/null, to tell the file cost from the layout cost, with and
+// without line numbers, and through the per-line hooks (a job kind that overrides one) for comparison;
+// the memory device, which keeps every byte in a string; and the page map, which only counts.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include "print/collection_print_job.h"
 #include "print/file_device.h"
 #include "print/memory_device.h"
+#include "print/page_map.h"
 
 namespace lecterna {
 namespace {
@@ -27,6 +30,17 @@ std::unique_ptr<TPagedCollection> MakeText() {
     }
     return lines;
 }
+
+// Lays out through the hooks: overriding one makes the job kind one the plain blocks do not stand in for.
+class THookedLinesJob : public TLinesPrintJob {
+public:
+    static std::unique_ptr<THookedLinesJob> Init(PHugeCollection lines) {
+        std::unique_ptr<THookedLinesJob> job(new THookedLinesJob);
+        job->InitLines(lines);
+        return job;
+    }
+    void Indent() override { TLinesPrintJob::Indent(); }
+};
 
 void Configure(TPrintJob& job) {
     job.Options = poMargins | poHeader | poFooter | poPageNumbers;
@@ -54,6 +68,29 @@ void BM_PrintToFile(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintToFile)->Unit(benchmark::kMillisecond);
 
+// Arguments: line numbers (0 or 1), through the hooks (0 or 1).
+void BM_Layout(benchmark::State& state) {
+    auto lines = MakeText();
+    for (auto _ : state) {
+        std::unique_ptr<TLinesPrintJob> job =
+            state.range(1) ? THookedLinesJob::Init(lines.get()) : TLinesPrintJob::Init(lines.get());
+        Configure(*job);
+        if (state.range(0)) job->Options |= poLineNumbers;
+        TFilePrintDevice device("/dev/null", false);
+        job->Device = &device;
+        job->Run();
+        if (!device.Finish()) state.SkipWithError("/dev/null could not be written");
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_Layout)
+    ->ArgNames({"numbers", "hooks"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LayoutToMemory(benchmark::State& state) {
     auto lines = MakeText();
     for (auto _ : state) {
@@ -67,6 +104,21 @@ void BM_LayoutToMemory(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 BENCHMARK(BM_LayoutToMemory)->Unit(benchmark::kMillisecond);
+
+void BM_PageMap(benchmark::State& state) {
+    auto lines = MakeText();
+    for (auto _ : state) {
+        auto job = TLinesPrintJob::Init(lines.get());
+        Configure(*job);
+        TPageMap map;
+        TPageMapDevice device(*job, map);
+        job->Device = &device;
+        job->Run();
+        benchmark::DoNotOptimize(map.Pages.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_PageMap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lecterna
