@@ -1,7 +1,9 @@
 // Fuzzes the page loop: the first bytes choose the options, margins, page length and first page number,
 // the rest is the text, one line per "\n". Every setting must end, print at most one page per text line,
 // keep every page within its bounds, and print each text line exactly once, in order, unless a page has
-// no room for text at all (then exactly one page is printed).
+// no room for text at all (then exactly one page is printed). The plain job kind, whose body lines go out
+// as blocks and whose pages without an audience are only counted, must print and map exactly what the same
+// kind prints through its hooks, on any block size.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +14,7 @@
 #include "objects/pstring.h"
 #include "print/collection_print_job.h"
 #include "print/memory_device.h"
+#include "print/page_map.h"
 #include "print/page_number.h"
 
 namespace lecterna {
@@ -40,6 +43,18 @@ public:
         WritePageNumberField(PageNo % 2 ? RomanPageNumber(PageNo) : std::to_string(PageNo));
         NextLine();
     }
+};
+
+// The plain kind with a body hook overridden by one that calls the original: it prints through the hooks.
+class THookedJob : public TCollectionPrintJob {
+public:
+    static std::unique_ptr<TCollectionPrintJob> Init(PCollection list, bool hooked) {
+        if (!hooked) return TCollectionPrintJob::Init(list);
+        std::unique_ptr<THookedJob> job(new THookedJob);
+        if (!job->InitCollection(list)) return nullptr;
+        return job;
+    }
+    void PrintLine() override { TCollectionPrintJob::PrintLine(); }
 };
 
 void Check(bool ok) {
@@ -91,5 +106,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(static_cast<std::size_t>(job->TextLine) >= lines.size());
     else
         Check(pages <= 1);
+
+    std::string printed[2];
+    std::vector<std::int32_t> mapped[2];
+    for (int hooked = 0; hooked < 2; ++hooked) {
+        auto plain = THookedJob::Init(&text, hooked != 0);
+        plain->Options = job->Options;
+        plain->MarginTop = data[1];
+        plain->MarginBottom = data[2];
+        plain->MarginLeft = data[3];
+        plain->MarginRight = data[4];
+        plain->LinesPerPage = data[5];
+        plain->PageNo = data[6];
+        TMemoryPrintDevice out(1 + size % 301);
+        plain->Device = &out;
+        plain->Run();
+        printed[hooked] = out.Bytes();
+
+        auto counted = THookedJob::Init(&text, hooked != 0);
+        counted->Options = plain->Options;
+        counted->MarginTop = data[1];
+        counted->MarginBottom = data[2];
+        counted->LinesPerPage = data[5];
+        TPageMap map;
+        TPageMapDevice device(*counted, map);
+        counted->Device = &device;
+        counted->Run();
+        for (const TPageStart& p : map.Pages) mapped[hooked].push_back(p.FirstLine);
+        mapped[hooked].push_back(static_cast<std::int32_t>(counted->LineNo));
+    }
+    Check(printed[0] == printed[1]);
+    Check(mapped[0] == mapped[1]);
     return 0;
 }
