@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "objects/ascii_fold.h"
@@ -24,6 +26,15 @@ public:
         return chunk;
     }
     bool Complete() const override { return file_->Status == stOk && read_ == size_; }
+    std::size_t ReadInto(char* out, std::size_t count) override {
+        file_->Consume(pending_);
+        pending_ = 0;
+        if (read_ >= size_) return 0;
+        const std::size_t n = file_->ReadSome(
+            out, static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size_ - read_)));
+        read_ += static_cast<std::int64_t>(n);
+        return n;
+    }
 
 private:
     std::unique_ptr<TBufStream> file_;
@@ -115,6 +126,14 @@ std::unique_ptr<TChapterSource> TChapterSource::Init(std::unique_ptr<TBufStream>
     std::unique_ptr<TGzipSource> source(new (std::nothrow) TGzipSource(std::move(file)));
     if (!source || !source->Start()) return {};
     return source;
+}
+
+std::size_t TChapterSource::ReadInto(char* out, std::size_t count) {
+    if (held_.empty()) held_ = Next();
+    const std::size_t n = std::min(count, held_.size());
+    if (n > 0) std::memcpy(out, held_.data(), n);
+    held_.remove_prefix(n);
+    return n;
 }
 
 bool IsGzipName(std::string_view path) { return path.size() >= 3 && EqualNoCase(path.substr(path.size() - 3), ".gz"); }

@@ -20,12 +20,18 @@ public:
 
     // The next bytes, valid until the next call; empty at the end or on a failure.
     virtual std::string_view Next() = 0;
+    // The next bytes copied to out, up to count of them: their number, 0 at the end or on a failure. A plain
+    // file is read straight into out. A reader uses this or Next, not both.
+    virtual std::size_t ReadInto(char* out, std::size_t count);
     // Once Next gave nothing: true when every byte was read.
     virtual bool Complete() const = 0;
     // Why the text could not be read whole, as the reason a message gives after the file's name ("the
     // compressed data is cut short"); empty when there is nothing to say (a complete text, or a read error
     // of the file itself).
     virtual std::string Reason() const { return {}; }
+
+private:
+    std::string_view held_;  // what ReadInto took from Next and has not given yet
 };
 
 // Whether a chapter file name names gzip data: it ends in ".gz", in any case.

@@ -52,12 +52,11 @@ public:
         return s.Data.get() + s.Used + 1;
     }
     bool End(std::size_t length) override {
-        if ((lines_ & 63) == 0) {
-            try {
-                empty_.push_back(0);
-            } catch (const std::bad_alloc&) {
-                return false;
-            }
+        try {
+            if ((lines_ & 63) == 0) empty_.push_back(0);
+            places_.push_back(static_cast<std::uint32_t>(bytes_));
+        } catch (const std::bad_alloc&) {
+            return false;
         }
         if (length == 0) {
             empty_.back() |= std::uint64_t{1} << (lines_ & 63);
@@ -77,6 +76,7 @@ public:
         used_ = 0;
         bytes_ = longest_ = lines_ = 0;
         empty_.clear();
+        places_.clear();
     }
     // The budget bytes of the lines (length + 1 for each that is not empty) and their number.
     std::size_t Bytes() const { return bytes_; }
@@ -87,9 +87,11 @@ public:
         texts_.clear();
         for (const TSegment& s : segments_)
             if (s.Used > 0) texts_.emplace_back(s.Data.get(), s.Used);
+        places_.push_back(static_cast<std::uint32_t>(bytes_));  // the end of the last line
         TLineStore::TPackedBlock block;
         block.Texts = texts_;
         block.Empty = empty_.data();
+        block.Places = places_.data();
         block.Lines = static_cast<std::int32_t>(lines_);
         block.Bytes = bytes_;
         block.Longest = longest_;
@@ -103,6 +105,7 @@ private:
     };
     std::vector<TSegment> segments_;
     std::vector<std::uint64_t> empty_;  // bit k of word w: line 64 w + k is empty
+    std::vector<std::uint32_t> places_;  // where each line is counted over the segments' texts
     std::vector<std::string_view> texts_;
     std::size_t used_ = 0;  // the segment being filled; segments_.size() while there is none
     std::size_t bytes_ = 0;
@@ -110,9 +113,47 @@ private:
     std::size_t lines_ = 0;
 };
 
+// A block's text, in room kept from block to block and filled straight from the file.
+class TTextBuffer {
+public:
+    const char* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view View() const { return {data_.get(), size_}; }
+    void Assign(const char* p, std::size_t n) {
+        Reserve(n);
+        if (n > 0) std::memcpy(data_.get(), p, n);
+        size_ = n;
+    }
+    void Resize(std::size_t n) { size_ = std::min(n, size_); }
+    // Reads from source until the text holds want bytes; false when the source ended first.
+    bool Fill(TChapterSource& source, std::size_t want) {
+        Reserve(want);
+        while (size_ < want) {
+            const std::size_t n = source.ReadInto(data_.get() + size_, want - size_);
+            if (n == 0) return false;
+            size_ += n;
+        }
+        return true;
+    }
+
+private:
+    // Throws std::bad_alloc when the system refuses.
+    void Reserve(std::size_t n) {
+        if (n <= capacity_) return;
+        const std::size_t capacity = std::max(n, 2 * capacity_);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        if (size_ > 0) std::memcpy(grown.get(), data_.get(), size_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct TBlock {
     enum class TState { Free, Queued, Done };
-    std::vector<char> Text;
+    TTextBuffer Text;
     bool First = false;
     bool Last = false;
     TEncoding Encoding = TEncoding::Auto;
@@ -126,7 +167,7 @@ struct TBlock {
 
 // Where text may be cut: just after its last LF, else after its last CR whose next byte is there (and so is
 // no LF). 0 when there is no such place.
-std::size_t CutPoint(const std::vector<char>& text) {
+std::size_t CutPoint(std::string_view text) {
     if (text.empty()) return 0;
     if (const void* lf = memrchr(text.data(), '\n', text.size()))
         return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
@@ -152,23 +193,17 @@ void WrapBlock(TBlock& block, const TParallelWrap& how) {
 
 // Reads the next block's text: what was left after the last cut, then source's bytes up to the block size
 // and on to a line end. Last when the source ended.
-void ReadBlock(TChapterSource& source, TBlock& block, std::vector<char>& rest, std::size_t blockBytes) {
-    // Copied rather than swapped, so that each buffer keeps the room it grew to and is not allocated anew.
-    block.Text.assign(rest.begin(), rest.end());
-    rest.clear();
-    std::size_t want = blockBytes;
-    for (;;) {
-        while (block.Text.size() < want) {
-            std::string_view chunk = source.Next();
-            if (chunk.empty()) {
-                block.Last = true;
-                return;
-            }
-            block.Text.insert(block.Text.end(), chunk.begin(), chunk.end());
+void ReadBlock(TChapterSource& source, TBlock& block, TTextBuffer& rest, std::size_t blockBytes) {
+    block.Text.Assign(rest.data(), rest.size());
+    rest.Resize(0);
+    for (std::size_t want = blockBytes;; want *= 2) {
+        if (!block.Text.Fill(source, want)) {
+            block.Last = true;
+            return;
         }
-        if (std::size_t cut = CutPoint(block.Text)) {
-            rest.assign(block.Text.begin() + static_cast<std::ptrdiff_t>(cut), block.Text.end());
-            block.Text.resize(cut);
+        if (std::size_t cut = CutPoint(block.Text.View())) {
+            rest.Assign(block.Text.data() + cut, block.Text.size() - cut);
+            block.Text.Resize(cut);
             return;
         }
         // One line longer than a block: read on to its end, but not without bound (a file with no line end
@@ -177,7 +212,6 @@ void ReadBlock(TChapterSource& source, TBlock& block, std::vector<char>& rest, s
             block.Unsplit = block.Last = true;
             return;
         }
-        want *= 2;
     }
 }
 
@@ -186,7 +220,7 @@ void ReadBlock(TChapterSource& source, TBlock& block, std::vector<char>& rest, s
 class TPipeline {
 public:
     TPipeline(TChapterSource& source, const TParallelWrap& how)
-        : source_(source), how_(how), blocks_(static_cast<std::size_t>(how.Workers + 3)) {}
+        : source_(source), how_(how), blocks_(static_cast<std::size_t>(how.Workers + 2)) {}
     ~TPipeline() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -230,7 +264,7 @@ private:
     TBlock& Block(std::size_t n) { return blocks_[n % blocks_.size()]; }
 
     void Read() {
-        std::vector<char> rest;
+        TTextBuffer rest;
         TEncoding encoding = how_.Encoding;
         constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         for (std::size_t n = 0;; ++n) {
@@ -339,8 +373,9 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
 void SetParallelWrapFrom(std::int64_t fileBytes) { gParallelFrom = fileBytes > 0 ? fileBytes : kParallelFrom; }
 
 std::size_t WrapBlockBytesFor(std::int64_t fileBytes) {
-    constexpr std::int64_t kSmallest = std::int64_t{16} << 10, kLargest = std::int64_t{128} << 10;
-    return static_cast<std::size_t>(std::clamp(fileBytes / 512, kSmallest, kLargest));
+    // Larger blocks mean fewer hand-overs between the threads, each of which may wait for a wake-up.
+    constexpr std::int64_t kSmallest = std::int64_t{16} << 10, kLargest = std::int64_t{512} << 10;
+    return static_cast<std::size_t>(std::clamp(fileBytes / 200, kSmallest, kLargest));
 }
 
 int WrapWorkersFor(std::int64_t fileBytes) {

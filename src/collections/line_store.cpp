@@ -181,7 +181,45 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
         }
         return false;
     };
+    // The 64 lines from i as one group, when their text is in one piece of the block, with a line's room to
+    // spare after it in the chunk: then no line of it would begin a chunk, and the index entry follows from
+    // the lines' places.
+    auto group = [&](std::int32_t i) {
+        const std::uint32_t* at = block.Places + i;
+        const std::size_t bytes = at[kGroupLines] - at[0];
+        if (static_cast<std::size_t>(chunkEnd_ - cursor_) < bytes + kLineRoom) return false;
+        if (bytes > 0) {
+            if (text == block.Texts.end()) return false;
+            const char* textEnd = text->data() + text->size();
+            const char* source = from - (copied - cursor_);  // where line i's text is in the block
+            if (static_cast<std::size_t>(textEnd - source) < bytes) return false;
+            if (copied < cursor_ + bytes) {
+                // The rest of this piece when it fits with a line's room after it, else this group's text.
+                auto n = static_cast<std::size_t>(textEnd - from);
+                if (n + kLineRoom > static_cast<std::size_t>(chunkEnd_ - copied))
+                    n = static_cast<std::size_t>(cursor_ + bytes - copied);
+                std::memcpy(cursor_ + (copied - cursor_), from, n);
+                from += n;
+                copied += n;
+            }
+        }
+        StartGroup();
+        TGroup& g = groups_.back();
+        const std::int32_t shift = i & (kGroupLines - 1);
+        const std::uint64_t* empty = block.Empty + (i >> kGroupShift);
+        g.Empty = shift == 0 ? empty[0] : empty[0] >> shift | empty[1] << (kGroupLines - shift);
+        for (int q = 0; q < 3; ++q) g.Quarter[q] = static_cast<std::uint16_t>(at[16 * (q + 1)] - at[0]);
+        groupBytes_ = static_cast<std::uint32_t>(bytes);
+        cursor_ += bytes;
+        charged += bytes;
+        Count += kGroupLines;
+        return true;
+    };
     for (std::int32_t i = 0; i < block.Lines; ++i) {
+        if (block.Places && (Count & (kGroupLines - 1)) == 0 && i + kGroupLines <= block.Lines && group(i)) {
+            i += kGroupLines - 1;
+            continue;
+        }
         const bool empty = (block.Empty[i >> kGroupShift] >> (i & (kGroupLines - 1))) & 1;
         if (cursor_ == copied) {
             if (static_cast<std::size_t>(chunkEnd_ - cursor_) < kLineRoom) {

@@ -57,10 +57,13 @@ public:
     // Lines packed elsewhere, in the layout of the store's text: Texts hold the non-empty lines in order, each
     // a length byte and its bytes, no line crossing from one text into the next; bit i of Empty says that
     // line i is empty (it takes no bytes). Bytes is what they are charged (length + 1 for each non-empty
-    // line), Longest the longest length.
+    // line), Longest the longest length. Places, when given, holds Lines + 1 offsets: where each line's length
+    // byte is counted over the texts one after another (for an empty line, where the next one's would be),
+    // and at the end the bytes of all; with them whole groups of lines are indexed at once.
     struct TPackedBlock {
         std::span<const std::string_view> Texts;
         const std::uint64_t* Empty = nullptr;
+        const std::uint32_t* Places = nullptr;
         std::int32_t Lines = 0;
         std::size_t Bytes = 0;
         std::size_t Longest = 0;

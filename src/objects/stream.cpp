@@ -116,6 +116,30 @@ void TBufStream::Consume(std::size_t n) {
     bufPos_ += n < avail ? n : avail;
 }
 
+std::size_t TBufStream::ReadSome(void* buf, std::size_t count) {
+    if (count == 0 || Status != stOk || fd_ < 0) return 0;
+    if (writing_ && !FlushWrite()) return 0;
+    if (bufPos_ == bufEnd_ && count >= bufSize_) {
+        filePos_ += static_cast<std::int64_t>(bufEnd_);
+        bufPos_ = bufEnd_ = 0;
+        ssize_t n;
+        do {
+            n = seekable_ ? ::pread(fd_, buf, count, filePos_) : ::read(fd_, buf, count);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            Error(stReadError, errno);
+            return 0;
+        }
+        filePos_ += n;
+        return static_cast<std::size_t>(n);
+    }
+    std::string_view avail = Peek();
+    const std::size_t n = avail.size() < count ? avail.size() : count;
+    if (n > 0) std::memcpy(buf, avail.data(), n);
+    Consume(n);
+    return n;
+}
+
 void TBufStream::Read(void* buf, std::size_t count) {
     auto* out = static_cast<char*>(buf);
     while (count > 0) {

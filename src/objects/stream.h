@@ -69,6 +69,9 @@ public:
     // n of them (at most their count) as read.
     std::string_view Peek();
     void Consume(std::size_t n);
+    // Up to count bytes into buf: those in the buffer first, else straight from the file, which saves a copy
+    // when count is large. The number read; 0 at the end of the file or after an error.
+    std::size_t ReadSome(void* buf, std::size_t count);
 
     // Whether the open file is a regular file (false when it did not open).
     bool IsRegular() const { return regular_; }

@@ -2,7 +2,6 @@
 // chapter's section or the book's; gzip files read like the plain ones and damage reported; and the
 // loader's in-place path giving exactly the lines of the wrapper's plain one.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <random>
 #include <string>
@@ -11,32 +10,20 @@
 #include "book/book.h"
 #include "book/line_wrapper.h"
 #include "book/text_decoder.h"
+#include "support/gzip.h"
 #include "support/temp_dir.h"
 #include "support/text_pieces.h"
 
 namespace lecterna {
 namespace {
 
+using testing::Gzip;
 using testing::TTempDir;
 
 struct TMessages {
     static inline std::vector<std::string> said;
     static void Record(std::string_view message, const TChapter&) { said.emplace_back(message); }
 };
-
-std::string Gzip(std::string_view text) {
-    z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    std::string out(deflateBound(&z, static_cast<uLong>(text.size())) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 class ChapterReading : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include "objects/heap.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
+#include "support/gzip.h"
 #include "support/temp_dir.h"
 #include "support/text_pieces.h"
 #include "system/cores.h"
@@ -97,6 +98,29 @@ TEST_F(ParallelWrap, GivesTheLinesOfOneCore) {
         EXPECT_EQ(LinesOf(*store), expected.Lines);
         EXPECT_EQ(unshown, expected.Unshown);
         EXPECT_TRUE(store->Packed());
+    }
+}
+
+// A gzip file is read through the same blocks, its bytes handed over by the source rather than read into
+// the block straight from the file.
+TEST_F(ParallelWrap, GzipGivesTheLinesOfThePlainText) {
+    std::mt19937 rng(5);
+    const std::string text = RandomText(rng, 300000, false);
+    const TRead expected = OneCore(text, 60, 8, TEncoding::Auto);
+    for (std::size_t block : {std::size_t{1}, std::size_t{5000}, std::size_t{1} << 20}) {
+        SCOPED_TRACE("block " + std::to_string(block));
+        const std::string path = dir.Write("c.txt.gz", testing::Gzip(text));
+        source = TChapterSource::Init(std::make_unique<TBufStream>(path, stOpenRead, 4096), true);
+        ASSERT_NE(source, nullptr);
+        store = TLineStore::Init(10, 10);
+        TParallelWrap how;
+        how.TabSize = 8;
+        how.BlockBytes = block;
+        std::int64_t unshown = -1;
+        ASSERT_EQ(WrapOnCores(*source, *store, how, nullptr, unshown), TParallelOutcome::Read);
+        EXPECT_TRUE(source->Complete());
+        EXPECT_EQ(LinesOf(*store), expected.Lines);
+        EXPECT_EQ(unshown, expected.Unshown);
     }
 }
 

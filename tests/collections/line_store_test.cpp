@@ -161,11 +161,13 @@ TEST_F(LineStore, APackedLineDeletedAndKeptIsGivenBackWithTheStore) {
     // The test fixture checks the budget is back where it was once the store is gone.
 }
 
-// Lines packed as a block of the bulk form: the texts cut between lines at random places.
+// Lines packed as a block of the bulk form: the texts cut between lines at random places, the lines' places
+// given or not.
 struct TBlockOf {
     std::vector<std::string> texts;
     std::vector<std::string_view> views;
     std::vector<std::uint64_t> empty;
+    std::vector<std::uint32_t> places;
     TLineStore::TPackedBlock block;
 
     TBlockOf(const std::vector<std::string>& lines, std::size_t from, std::size_t to, std::mt19937& rng) {
@@ -173,19 +175,22 @@ struct TBlockOf {
         texts.emplace_back();
         for (std::size_t i = from; i < to; ++i) {
             const std::string& line = lines[i];
+            places.push_back(static_cast<std::uint32_t>(block.Bytes));
             block.Longest = std::max(block.Longest, line.size());
             if (line.empty()) {
                 empty[(i - from) / 64] |= std::uint64_t{1} << ((i - from) % 64);
                 continue;
             }
-            if (rng() % 5 == 0) texts.emplace_back();
+            if (rng() % 300 == 0) texts.emplace_back();
             texts.back() += static_cast<char>(line.size());
             texts.back() += line;
             block.Bytes += line.size() + 1;
         }
+        places.push_back(static_cast<std::uint32_t>(block.Bytes));
         for (const std::string& t : texts) views.emplace_back(t);
         block.Texts = views;
         block.Empty = empty.data();
+        if (rng() % 3 != 0) block.Places = places.data();
         block.Lines = static_cast<std::int32_t>(to - from);
     }
 };
