@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,19 +49,97 @@ private:
 
 }  // namespace
 
-TFilePrintStream::TFilePrintStream(const std::string& path, int openFlags, int stallMs)
-    : TPrintStream(TMode::Buffered), stallMs_(stallMs) {
+TFilePrintStream::TOpened TFilePrintStream::Open(const std::string& path, int openFlags) {
+    TOpened opened;
     do {
-        fd_ = ::open(path.c_str(), openFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) Error(stInitError, errno);
+        opened.Fd = ::open(path.c_str(), openFlags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    } while (opened.Fd < 0 && errno == EINTR);
+    if (opened.Fd < 0) {
+        opened.Error = errno;
+        return opened;
+    }
+    struct stat st {};
+    opened.Regular = ::fstat(opened.Fd, &st) == 0 && S_ISREG(st.st_mode);
+    return opened;
+}
+
+TFilePrintStream::TFilePrintStream(const std::string& path, int openFlags, int stallMs)
+    : TFilePrintStream(Open(path, openFlags), stallMs) {}
+
+// A printer port or a pipe gets its bytes in short blocks, soon; a regular file in long ones.
+TFilePrintStream::TFilePrintStream(TOpened opened, int stallMs)
+    : TPrintStream(TMode::Buffered, opened.Regular ? kFileBlock : kPrintBlock),
+      fd_(opened.Fd),
+      stallMs_(stallMs),
+      regular_(opened.Regular) {
+    if (fd_ < 0) Error(stInitError, opened.Error);
+    if (regular_) AlternateBlocks();
 }
 
 TFilePrintStream::~TFilePrintStream() {
+    StopWriter();
     if (fd_ >= 0) ::close(fd_);
 }
 
 int TFilePrintStream::Put(const char* bytes, std::size_t count) {
+    if (!regular_) return WriteAll(bytes, count);
+    // A regular file never stalls, so its blocks are written on a thread of its own while the next fills.
+    if (int err = WaitWritten()) return err;
+    if (!writer_.joinable()) {
+        try {
+            writer_ = std::thread([this] { WriteBlocks(); });
+        } catch (...) {
+            regular_ = false;
+            return WriteAll(bytes, count);
+        }
+    }
+    std::lock_guard lock(mutex_);
+    pending_ = bytes;
+    pendingCount_ = count;
+    busy_ = true;
+    changed_.notify_all();
+    return 0;
+}
+
+int TFilePrintStream::Send() { return WaitWritten(); }
+
+int TFilePrintStream::WaitWritten() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    int err = result_;
+    result_ = 0;
+    return err;
+}
+
+void TFilePrintStream::WriteBlocks() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return busy_ || stop_; });
+        if (!busy_) return;
+        const char* bytes = pending_;
+        const std::size_t count = pendingCount_;
+        lock.unlock();
+        int err = WriteAll(bytes, count);
+        lock.lock();
+        result_ = err;
+        busy_ = false;
+        changed_.notify_all();
+    }
+}
+
+int TFilePrintStream::StopWriter() {
+    if (!writer_.joinable()) return 0;
+    int err = WaitWritten();
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        changed_.notify_all();
+    }
+    writer_.join();
+    return err;
+}
+
+int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
     TPipeSignalGuard guard;
     std::size_t done = 0;
     while (done < count) {
@@ -94,9 +173,11 @@ bool TFilePrintStream::WaitWritable() {
 }
 
 int TFilePrintStream::Release() {
-    if (fd_ < 0) return 0;
+    const int err = StopWriter();
+    if (fd_ < 0) return err;
     int r = ::close(fd_);
     fd_ = -1;
+    if (err) return err;
     return r == 0 || errno == EINTR ? 0 : errno;
 }
 

@@ -23,6 +23,10 @@ void TPrintStream::SetMode(TMode mode) {
     end_ = next_ + blockSize_;
 }
 
+void TPrintStream::AlternateBlocks() {
+    if (!spare_) spare_ = std::make_unique<char[]>(blockSize_);
+}
+
 void TPrintStream::Read(void* buf, std::size_t count) {
     if (count) std::memset(buf, 0, count);
     Error(stReadError, EBADF);
@@ -33,7 +37,14 @@ bool TPrintStream::Drain() {
     const std::size_t count = static_cast<std::size_t>(next_ - block_.get());
     next_ = block_.get();
     if (Status != stOk) return false;
-    if (int err = Put(block_.get(), count)) {
+    const int err = Put(block_.get(), count);
+    if (spare_ && mode_ == TMode::Buffered && !closed_) {
+        // The kind may still be reading the block it was given: go on in the other one.
+        block_.swap(spare_);
+        next_ = block_.get();
+        end_ = next_ + blockSize_;
+    }
+    if (err) {
         Error(stWriteError, err);
         return false;
     }

@@ -75,6 +75,9 @@ protected:
 
     // Changes the mode; what the block holds goes to Put first.
     void SetMode(TMode mode);
+    // For a buffered kind whose Put may go on reading the block it was given until its next Put, Send or
+    // Release returns: writes then fill a second block meanwhile.
+    void AlternateBlocks();
 
 private:
     std::size_t Room() const { return Status == stOk ? static_cast<std::size_t>(end_ - next_) : 0; }
@@ -86,6 +89,7 @@ private:
     TMode mode_;
     std::size_t blockSize_;
     std::unique_ptr<char[]> block_;
+    std::unique_ptr<char[]> spare_;  // the other block, with AlternateBlocks
     char* next_ = nullptr;  // next free byte of the block; equal to end_ while writes may not be buffered
     char* end_ = nullptr;
     std::int64_t written_ = 0;
