@@ -289,6 +289,60 @@ TEST(PlainBody, BufferedStreamSendsWholeBlocksAndFailsOnce) {
     EXPECT_EQ(stream.Errors, 1);
 }
 
+// A kind that goes on reading each block until its next Put, as the print file's writer thread does: the
+// block it holds is never written into meanwhile.
+class TKeepingStream : public TPrintStream {
+public:
+    TKeepingStream() : TPrintStream(TMode::Buffered, 16) { AlternateBlocks(); }
+    std::string Sent;
+    bool Overwritten = false;
+
+protected:
+    int Put(const char* bytes, std::size_t count) override {
+        Settle();
+        held_ = bytes;
+        copy_.assign(bytes, count);
+        return 0;
+    }
+    int Send() override {
+        Settle();
+        return 0;
+    }
+
+private:
+    void Settle() {
+        if (!held_) return;
+        Overwritten = Overwritten || std::string(held_, copy_.size()) != copy_;
+        Sent += copy_;
+        held_ = nullptr;
+    }
+    const char* held_ = nullptr;
+    std::string copy_;
+};
+
+TEST(PlainBody, AKindStillReadingABlockGetsTheOtherFilled) {
+    TKeepingStream stream;
+    std::string expected;
+    for (int i = 0; i < 200; ++i) {
+        std::string piece = std::to_string(i) + std::string(static_cast<std::size_t>(i % 23), '-') + "|";
+        if (i % 3 == 0) {
+            char* p = stream.Reserve(piece.size());
+            if (p) {
+                std::memcpy(p, piece.data(), piece.size());
+                stream.Commit(p + piece.size());
+            } else {
+                stream.Write(piece.data(), piece.size());
+            }
+        } else {
+            stream.Write(piece.data(), piece.size());
+        }
+        expected += piece;
+    }
+    stream.Close();
+    EXPECT_EQ(stream.Sent, expected);
+    EXPECT_FALSE(stream.Overwritten);
+}
+
 TEST(PlainBody, WriteErrorInTheMiddleOfAJobStopsEveryLaterWrite) {
     auto store = Store(MixedLines(2000));
     const TSettings& s = kSettings[2];
