@@ -119,7 +119,7 @@ void TFilePrintStream::WriteBlocks() {
         const char* bytes = pending_;
         const std::size_t count = pendingCount_;
         lock.unlock();
-        int err = WriteAll(bytes, count);
+        int err = WriteAll(bytes, count, false);  // the cancel check belongs to the job's thread
         lock.lock();
         result_ = err;
         busy_ = false;
@@ -139,7 +139,7 @@ int TFilePrintStream::StopWriter() {
     return err;
 }
 
-int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
+int TFilePrintStream::WriteAll(const char* bytes, std::size_t count, bool mayCancel) {
     TPipeSignalGuard guard;
     std::size_t done = 0;
     while (done < count) {
@@ -149,8 +149,8 @@ int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (PrintCancelAsked()) return ECANCELED;
-            if (!WaitWritable()) return PrintCancelAsked() ? ECANCELED : ETIMEDOUT;
+            if (mayCancel && PrintCancelAsked()) return ECANCELED;
+            if (!WaitWritable(mayCancel)) return mayCancel && PrintCancelAsked() ? ECANCELED : ETIMEDOUT;
         } else {
             return n < 0 ? errno : EIO;
         }
@@ -158,7 +158,7 @@ int TFilePrintStream::WriteAll(const char* bytes, std::size_t count) {
     return 0;
 }
 
-bool TFilePrintStream::WaitWritable() {
+bool TFilePrintStream::WaitWritable(bool mayCancel) {
     // In slices, so that the user can abandon a job stuck on a stalled destination.
     for (int left = stallMs_;;) {
         pollfd p{fd_, POLLOUT, 0};
@@ -168,7 +168,7 @@ bool TFilePrintStream::WaitWritable() {
         // An error or hang-up is left to the next write, which reports it.
         if (r != 0) return r > 0;
         left -= slice;
-        if (left <= 0 || PrintCancelAsked()) return false;
+        if (left <= 0 || (mayCancel && PrintCancelAsked())) return false;
     }
 }
 

@@ -42,8 +42,9 @@ private:
     };
     static TOpened Open(const std::string& path, int openFlags);
     TFilePrintStream(TOpened opened, int stallMs);
-    int WriteAll(const char* bytes, std::size_t count);
-    bool WaitWritable();
+    // mayCancel: asks PrintCancelAsked while the destination takes nothing (only on the job's thread).
+    int WriteAll(const char* bytes, std::size_t count, bool mayCancel = true);
+    bool WaitWritable(bool mayCancel);
     // The writer thread's loop, and the steps of the thread that writes the stream.
     void WriteBlocks();
     int WaitWritten();

@@ -7,7 +7,7 @@
 // A kind chooses how writes reach its Put. Direct: each write is one Put, so a failure falls on the write
 // that caused it. Buffered: writes gather in a block the stream owns and reach Put a block at a time, so a
 // short write costs a copy, not a call; Flush and Close send the rest. Discard: nothing reaches Put, and
-// layout may skip producing the bytes at all, so GetPos is not kept.
+// layout may skip producing the bytes at all, so GetPos does not count them all.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
