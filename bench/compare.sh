@@ -60,6 +60,7 @@ row() {
 
 # mem_row NAME KB: a table row of a peak resident size against the text and the goal MEM_GOAL.
 mem_row() {
+    [[ -n $2 ]] || return 0  # a build whose pty driver does not tell
     ROWS+=("$(awk -v p="$(($2 * 1024))" -v t="$TEXT_BYTES" -v g="$MEM_GOAL" -v n="$1" 'BEGIN { r = p / t;
         printf "| %-44s | %10.1f | %10.1f | %6.2f | <= %-4s | %-6s |", n, p / 1e6, t / 1e6, r, g,
             (r <= g ? "met" : "MISSED") }')")

@@ -99,16 +99,18 @@ std::string_view TBufStream::Peek() {
     if (bufPos_ < bufEnd_) return {buffer_ + bufPos_, bufEnd_ - bufPos_};
     filePos_ += static_cast<std::int64_t>(bufEnd_);
     bufPos_ = bufEnd_ = 0;
+    bufEnd_ = ReadFile(buffer_, bufSize_);
+    return {buffer_, bufEnd_};
+}
+
+std::size_t TBufStream::ReadFile(void* buf, std::size_t count) {
     ssize_t n;
     do {
-        n = seekable_ ? ::pread(fd_, buffer_, bufSize_, filePos_) : ::read(fd_, buffer_, bufSize_);
+        n = seekable_ ? ::pread(fd_, buf, count, filePos_) : ::read(fd_, buf, count);
     } while (n < 0 && errno == EINTR);
-    if (n < 0) {
-        Error(stReadError, errno);
-        return {};
-    }
-    bufEnd_ = static_cast<std::size_t>(n);
-    return {buffer_, bufEnd_};
+    if (n >= 0) return static_cast<std::size_t>(n);
+    Error(stReadError, errno);
+    return 0;
 }
 
 void TBufStream::Consume(std::size_t n) {
@@ -122,16 +124,9 @@ std::size_t TBufStream::ReadSome(void* buf, std::size_t count) {
     if (bufPos_ == bufEnd_ && count >= bufSize_) {
         filePos_ += static_cast<std::int64_t>(bufEnd_);
         bufPos_ = bufEnd_ = 0;
-        ssize_t n;
-        do {
-            n = seekable_ ? ::pread(fd_, buf, count, filePos_) : ::read(fd_, buf, count);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            Error(stReadError, errno);
-            return 0;
-        }
-        filePos_ += n;
-        return static_cast<std::size_t>(n);
+        const std::size_t n = ReadFile(buf, count);
+        filePos_ += static_cast<std::int64_t>(n);
+        return n;
     }
     std::string_view avail = Peek();
     const std::size_t n = avail.size() < count ? avail.size() : count;

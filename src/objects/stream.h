@@ -79,6 +79,8 @@ public:
 
 private:
     bool FlushWrite();
+    // Reads at filePos_ (in order for a pipe) into buf; the bytes read, 0 at the end or after an error.
+    std::size_t ReadFile(void* buf, std::size_t count);
     int fd_ = -1;
     bool regular_ = false;
     bool seekable_ = true;  // false for a pipe or FIFO

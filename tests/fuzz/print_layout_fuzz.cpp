@@ -80,14 +80,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text.Insert(NewStr(line));
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
     }
+    // The settings come from the first bytes.
+    auto configure = [data](TPrintJob& j) {
+        j.Options = data[0] & (poLineNumbers | poHeader | poFooter | poPageNumbers | poMargins);
+        j.MarginTop = data[1];
+        j.MarginBottom = data[2];
+        j.MarginLeft = data[3];
+        j.MarginRight = data[4];
+        j.LinesPerPage = data[5];
+        j.PageNo = data[6];
+    };
     auto job = TFuzzJob::Init(&text);
-    job->Options = data[0] & (poLineNumbers | poHeader | poFooter | poPageNumbers | poMargins);
-    job->MarginTop = data[1];
-    job->MarginBottom = data[2];
-    job->MarginLeft = data[3];
-    job->MarginRight = data[4];
-    job->LinesPerPage = data[5];
-    job->PageNo = data[6];
+    configure(*job);
     TMemoryPrintDevice device;
     job->Device = &device;
     job->Run();
@@ -111,23 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::int32_t> mapped[2];
     for (int hooked = 0; hooked < 2; ++hooked) {
         auto plain = THookedJob::Init(&text, hooked != 0);
-        plain->Options = job->Options;
-        plain->MarginTop = data[1];
-        plain->MarginBottom = data[2];
-        plain->MarginLeft = data[3];
-        plain->MarginRight = data[4];
-        plain->LinesPerPage = data[5];
-        plain->PageNo = data[6];
+        configure(*plain);
         TMemoryPrintDevice out(1 + size % 301);
         plain->Device = &out;
         plain->Run();
         printed[hooked] = out.Bytes();
 
         auto counted = THookedJob::Init(&text, hooked != 0);
-        counted->Options = plain->Options;
-        counted->MarginTop = data[1];
-        counted->MarginBottom = data[2];
-        counted->LinesPerPage = data[5];
+        configure(*counted);
         TPageMap map;
         TPageMapDevice device(*counted, map);
         counted->Device = &device;

@@ -11,26 +11,13 @@
 namespace lecterna {
 namespace {
 
+using testing::Apply;
 using testing::NumberedLines;
 using testing::SplitPages;
+using testing::TGeometry;
 using testing::TMarkedJob;
 using testing::TTextList;
 
-struct TGeometry {
-    std::uint32_t options = 0;
-    int top = 0, bottom = 66, left = 0, right = 80, linesPerPage = 66;
-};
-
-void Apply(TPrintJob& job, const TGeometry& g) {
-    job.Options = g.options;
-    job.MarginTop = static_cast<std::uint8_t>(g.top);
-    job.MarginBottom = static_cast<std::uint8_t>(g.bottom);
-    job.MarginLeft = static_cast<std::uint8_t>(g.left);
-    job.MarginRight = static_cast<std::uint8_t>(g.right);
-    job.LinesPerPage = static_cast<std::uint8_t>(g.linesPerPage);
-}
-
-// Prints lines with the geometry and returns the device bytes; pageNo receives PageNo after Run.
 std::string PrintText(const std::vector<std::string>& lines, const TGeometry& g, std::int64_t* pageNo = nullptr) {
     TTextList text(lines);
     auto job = TMarkedJob::Init(&text);

@@ -21,6 +21,8 @@
 namespace lecterna {
 namespace {
 
+using testing::Apply;
+using testing::TGeometry;
 using testing::TTextList;
 
 // The same kinds with a body hook overridden by one that only calls the original: they print through the
@@ -47,21 +49,20 @@ public:
 
 struct TSettings {
     const char* name;
-    std::uint32_t options;
-    int top, bottom, left, right, linesPerPage;
+    TGeometry geometry;
 };
 
 constexpr std::uint32_t kAll = poHeader | poFooter | poPageNumbers | poMargins;
 
 const TSettings kSettings[] = {
-    {"plain, no margins", 0, 0, 66, 0, 80, 66},
-    {"line numbers, no margins", poLineNumbers | poPageNumbers, 0, 20, 0, 80, 66},
-    {"the bench book", kAll, 3, 60, 0, 60, 66},
-    {"left margin 8 and line numbers", kAll | poLineNumbers, 3, 60, 8, 70, 66},
-    {"line numbers wider than the margin", poMargins | poLineNumbers, 0, 10, 3, 70, 12},
-    {"left margin 255", poMargins | poHeader, 1, 5, 255, 255, 7},
-    {"one body line a page", kAll, 2, 5, 4, 40, 9},
-    {"no room for text", kAll, 10, 4, 0, 80, 20},
+    {"plain, no margins", {0, 0, 66, 0, 80, 66}},
+    {"line numbers, no margins", {poLineNumbers | poPageNumbers, 0, 20, 0, 80, 66}},
+    {"the bench book", {kAll, 3, 60, 0, 60, 66}},
+    {"left margin 8 and line numbers", {kAll | poLineNumbers, 3, 60, 8, 70, 66}},
+    {"line numbers wider than the margin", {poMargins | poLineNumbers, 0, 10, 3, 70, 12}},
+    {"left margin 255", {poMargins | poHeader, 1, 5, 255, 255, 7}},
+    {"one body line a page", {kAll, 2, 5, 4, 40, 9}},
+    {"no room for text", {kAll, 10, 4, 0, 80, 20}},
 };
 
 // Lines of 0, 1 and 255 bytes, empty items (nullptr) and a plain mix, n of them.
@@ -84,19 +85,10 @@ std::unique_ptr<TPagedCollection> Store(const std::vector<std::string>& lines) {
     return store;
 }
 
-void Apply(TPrintJob& job, const TSettings& s) {
-    job.Options = s.options;
-    job.MarginTop = static_cast<std::uint8_t>(s.top);
-    job.MarginBottom = static_cast<std::uint8_t>(s.bottom);
-    job.MarginLeft = static_cast<std::uint8_t>(s.left);
-    job.MarginRight = static_cast<std::uint8_t>(s.right);
-    job.LinesPerPage = static_cast<std::uint8_t>(s.linesPerPage);
-}
-
 template <class Job, class Text>
 void Print(Text* text, const TSettings& s, TPrintDevice& device) {
     auto job = Job::Init(text);
-    Apply(*job, s);
+    Apply(*job, s.geometry);
     job->Device = &device;
     job->Run();
 }
@@ -132,7 +124,7 @@ TEST(PlainBody, SameBytesAsTheHooksForEverySettingTextAndBlockSize) {
 
 TEST(PlainBody, LineNumbersOfSixDigitsAndMore) {
     auto store = Store(std::vector<std::string>(100010, "x"));
-    const TSettings s = {"numbers", poMargins | poLineNumbers, 0, 66, 4, 80, 66};
+    const TSettings s = {"numbers", {poMargins | poLineNumbers, 0, 66, 4, 80, 66}};
     TMemoryPrintDevice device;
     Print<TLinesPrintJob>(store.get(), s, device);
     EXPECT_EQ(device.Bytes(), HookedBytes(store.get(), s));
@@ -166,7 +158,7 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
                 TMemoryPrintDevice target;
                 std::unique_ptr<TLinesPrintJob> job =
                     hooked ? THookedLinesJob::Init(store.get()) : TLinesPrintJob::Init(store.get());
-                Apply(*job, s);
+                Apply(*job, s.geometry);
                 {
                     TPageRangeDevice filter(target, *job, range);
                     job->Device = &filter;
@@ -190,7 +182,7 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
             TPreviewDevice preview(3);
             std::unique_ptr<TLinesPrintJob> job =
                 hooked ? THookedLinesJob::Init(store.get()) : TLinesPrintJob::Init(store.get());
-            Apply(*job, s);
+            Apply(*job, s.geometry);
             job->Device = &preview;
             job->Run();
             kept[hooked] = preview.KeptPages();
@@ -198,7 +190,7 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
 
             std::unique_ptr<TLinesPrintJob> mapped =
                 hooked ? THookedLinesJob::Init(store.get()) : TLinesPrintJob::Init(store.get());
-            Apply(*mapped, s);
+            Apply(*mapped, s.geometry);
             TPageMap map;
             TPageMapDevice device(*mapped, map);
             mapped->Device = &device;
@@ -237,7 +229,7 @@ TEST(PlainBody, OverriddenHooksOfDerivedKindsStillRun) {
         void PrintLine() override { Device->GetStream()->Write("!", 1); }
     };
     auto store = Store({"a", "b", "c"});
-    const TSettings s = {"small", 0, 0, 4, 0, 80, 66};
+    const TSettings s = {"small", {0, 0, 4, 0, 80, 66}};
     TMarkingDevice marking;
     Print<TLinesPrintJob>(store.get(), s, marking);
     EXPECT_EQ(marking.Bytes(), "a|\r\nb|\r\nc|\r\n|\r\n|\r\n\f");

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers for the print tests: a text of PStrings to print, a job kind that marks its header and footer,
-// and a reader that turns device bytes back into pages and lines.
+// Helpers for the print tests: a text of PStrings to print, page settings, a job kind that marks its
+// header and footer, and a reader that turns device bytes back into pages and lines.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,21 @@ public:
     ~TTextList() override { FreeAll(); }
     void FreeItem(void* item) override { DisposeStr(static_cast<PString>(item)); }
 };
+
+// A job's page settings, for tables of cases.
+struct TGeometry {
+    std::uint32_t options = 0;
+    int top = 0, bottom = 66, left = 0, right = 80, linesPerPage = 66;
+};
+
+inline void Apply(TPrintJob& job, const TGeometry& g) {
+    job.Options = g.options;
+    job.MarginTop = static_cast<std::uint8_t>(g.top);
+    job.MarginBottom = static_cast<std::uint8_t>(g.bottom);
+    job.MarginLeft = static_cast<std::uint8_t>(g.left);
+    job.MarginRight = static_cast<std::uint8_t>(g.right);
+    job.LinesPerPage = static_cast<std::uint8_t>(g.linesPerPage);
+}
 
 // Lines "t0" .. "t<n-1>".
 inline std::vector<std::string> NumberedLines(int n) {
