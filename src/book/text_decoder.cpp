@@ -1,5 +1,7 @@
 #include "book/text_decoder.h"
 
+#include <algorithm>
+
 #include "book/byte_scan.h"
 #include "objects/ascii_fold.h"
 #include "objects/cp437_text.h"
@@ -122,6 +124,14 @@ bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
         from = at - carried;
     }
     std::string_view rest = bytes.substr(from);
+    // A long text in slices, so that the converted bytes held at once stay few: each slice goes through
+    // Feed again, which joins a sequence one slice cuts short with the next.
+    constexpr std::size_t kSlice = std::size_t{32} << 10;
+    if (rest.size() > kSlice) {
+        for (; !rest.empty(); rest.remove_prefix(std::min(kSlice, rest.size())))
+            if (!Feed(rest.substr(0, std::min(kSlice, rest.size())), out)) return false;
+        return true;
+    }
     if (AllAscii(rest)) {
         if (!rest.empty()) out(rest);
         return true;

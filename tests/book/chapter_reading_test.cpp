@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "book/book.h"
@@ -248,6 +249,36 @@ TEST(TextDecoder, SplitAnywhereGivesTheSameBytes) {
             ASSERT_TRUE(d.Finish(out));
             ASSERT_EQ(got, whole) << cut << " " << cut2;
             ASSERT_EQ(d.Unshown(), 2);
+        }
+    }
+}
+
+// A long text is converted in slices: fed whole, it gives what small pieces give, sequences cut at any place.
+TEST(TextDecoder, ALongTextFedWholeGivesWhatSmallPiecesGive) {
+    std::mt19937 rng(3);
+    const std::string pieces[] = {"word ",        "\n",  "\xC3\xA9", "\xE2\x80\x94", "\xF0\x9F\x98\x80",
+                                  "\xE4\xB8\xAD", "\xFF"};
+    for (TEncoding encoding : {TEncoding::Auto, TEncoding::Utf8}) {
+        for (bool bad : {false, true}) {
+            std::string text;
+            while (text.size() < 300000) text += pieces[rng() % (std::size(pieces) - 1)];
+            if (bad) text.insert(text.size() / 2, "\xFF");
+            auto decode = [&](std::size_t piece, std::string& got) {
+                TTextDecoder d(encoding);
+                auto out = [&](std::string_view b) { got += b; };
+                bool ok = true;
+                for (std::size_t at = 0; ok && at < text.size(); at += piece)
+                    ok = d.Feed(std::string_view(text).substr(at, piece), out);
+                return std::pair(ok && d.Finish(out), d.Unshown());
+            };
+            std::string whole, small;
+            const auto a = decode(text.size(), whole), b = decode(7, small);
+            EXPECT_EQ(a.first, b.first);
+            EXPECT_EQ(a.first, !(bad && encoding == TEncoding::Auto));
+            if (a.first) {
+                EXPECT_EQ(whole, small);
+                EXPECT_EQ(a.second, b.second);
+            }
         }
     }
 }
