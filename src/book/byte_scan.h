@@ -50,4 +50,20 @@ inline const char* FindLineControl(const char* p, const char* end) {
     return end;
 }
 
+// The first byte of [p, end) at or above 0x80, or end.
+inline const char* FindHighByte(const char* p, const char* end) {
+#if defined(__SSE2__)
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int mask = _mm_movemask_epi8(v)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; end - p >= 8; p += 8)
+        if (LoadWord(p) & kEveryHigh) break;
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80) return p;
+    return end;
+}
+
 }  // namespace lecterna

@@ -1,6 +1,7 @@
 #include "book/text_decoder.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "book/byte_scan.h"
 #include "objects/ascii_fold.h"
@@ -37,20 +38,25 @@ bool TTextDecoder::Malformed() {
     return true;
 }
 
-bool TTextDecoder::Convert(std::string_view text, std::size_t from) {
+std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
     // Written through a pointer: no character gives more than three bytes for the two it takes at least.
-    const std::size_t start = buffer_.size();
-    buffer_.resize(start + 2 * (text.size() - from) + 4);
-    char* out = buffer_.data() + start;
-    std::size_t i = from;
+    const std::size_t need = 2 * text.size() + 4;
+    if (need > scratchSize_) {
+        scratch_.reset(new char[need]);
+        scratchSize_ = need;
+    }
+    char* out = scratch_.get();
+    std::size_t i = 0;
     const std::size_t n = text.size();
-    bool ok = true;
+    ok = true;
     while (i < n) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            *out++ = static_cast<char>(c);
-            ++i;
-            continue;
+        // Text beyond ASCII is mostly ASCII: the runs between other characters go in one copy.
+        const char* high = FindHighByte(text.data() + i, text.data() + n);
+        if (const auto run = static_cast<std::size_t>(high - (text.data() + i))) {
+            std::memcpy(out, text.data() + i, run);
+            out += run;
+            i += run;
+            if (i == n) break;
         }
         char32_t cp = 0;
         const int length = DecodeUtf8Char(text.substr(i), cp);
@@ -74,8 +80,7 @@ bool TTextDecoder::Convert(std::string_view text, std::size_t from) {
         for (char b : as) *out++ = b;
         i += static_cast<std::size_t>(length);
     }
-    buffer_.resize(static_cast<std::size_t>(out - buffer_.data()));
-    return ok;
+    return {scratch_.get(), static_cast<std::size_t>(out - scratch_.get())};
 }
 
 bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
@@ -136,9 +141,10 @@ bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
         if (!rest.empty()) out(rest);
         return true;
     }
-    buffer_.clear();
-    if (!Convert(rest, 0)) return false;
-    if (!buffer_.empty()) out(buffer_);
+    bool ok = true;
+    const std::string_view converted = Convert(rest, ok);
+    if (!ok) return false;
+    if (!converted.empty()) out(converted);
     return true;
 }
 

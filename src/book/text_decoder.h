@@ -8,6 +8,7 @@
 // follows: it is dropped, and a malformed byte after it becomes "?" like a character without a glyph.
 // Forced UTF-8 reads so too; forced code page 437 passes every byte, a byte order mark included.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,15 +39,17 @@ public:
     std::int64_t Unshown() const { return unshown_; }
 
 private:
-    // Converts text[from ..] into buffer_, leaving a sequence cut short at the end in carry_. False when
-    // Auto met a malformed byte.
-    bool Convert(std::string_view text, std::size_t from);
+    // Converts text into the scratch room and returns what it became, leaving a sequence cut short at the
+    // end in carry_. ok turns false when Auto met a malformed byte.
+    std::string_view Convert(std::string_view text, bool& ok);
     bool Malformed();
 
     TEncoding mode_;
     bool atStart_ = true;
     std::string carry_;  // the start of a sequence the next bytes complete, or the start of the text
     std::string buffer_;  // converted bytes of the current chunk
+    std::unique_ptr<char[]> scratch_;  // room for Convert, grown and never cleared
+    std::size_t scratchSize_ = 0;
     std::int64_t unshown_ = 0;
 };
 
