@@ -47,6 +47,12 @@ inline void MakeCorpusLine(TLcg& rng, std::string& line) {
 }
 
 inline const char* DocsWord(TLcg& rng) {
+    // Now and then a word beyond ASCII, as in the names, dashes and quotes of real documentation: about one
+    // byte in 700 there.
+    static const char* const kWide[] = {
+        "M\xC3\xBCller", "Fran\xC3\xA7ois", "\xE2\x80\x94", "\xE2\x80\x9Cquoted\xE2\x80\x9D",
+        "na\xC3\xAFve",  "caf\xC3\xA9",     "\xC2\xA9",     "Jos\xC3\xA9"};
+    if (rng.Next() % 300 == 0) return kWide[rng.Next() % (sizeof kWide / sizeof kWide[0])];
     static const char* const kWords[] = {"the",
                                          "of",
                                          "to",
