@@ -99,7 +99,7 @@ bool TLineStore::AppendLine(std::size_t length) {
     if (length > kMaxStringLength) length = kMaxStringLength;
     // A new group's entry is the only index memory a line can need; it is asked for before anything else.
     const std::int32_t k = Count & (kGroupLines - 1);
-    if (packed_ && k == 0 && groups_.size() == groups_.capacity() && !GrowIndex()) return false;
+    if (packed_ && k == 0 && !GrowIndex(groups_.size() + 1)) return false;
     void* item = nullptr;
     if (length > 0) {
         if (!cursor_ || !MemCharge(length + 1)) return false;
@@ -113,28 +113,17 @@ bool TLineStore::AppendLine(std::size_t length) {
             return false;
         }
     }
-    if (packed_) {  // index the line before the cursor moves past its text
-        if (k == 0) StartGroup();
-        TGroup& g = groups_.back();
-        if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
-        if (!item) {
-            g.Empty |= std::uint64_t{1} << k;
-        } else {
-            if (newChunk_) Split();
-            groupBytes_ += static_cast<std::uint32_t>(length + 1);
-        }
-    }
+    if (packed_) IndexLine(item ? length + 1 : 0);  // before the cursor moves past its text
     if (item) {
         cursor_[0] = static_cast<char>(static_cast<unsigned char>(length));
         cursor_ += length + 1;
         charged_ += length + 1;
-        runs_.back().End = cursor_;
     }
     if (span_) *span_++ = item;  // no slots to write while they are deferred
     --room_;
     spanCount_ = ++Count;
     if (length > longest_) longest_ = length;
-    if (!runs_.empty()) runs_.back().EndLine = Count;
+    CloseRun();
     return true;
 }
 
@@ -144,15 +133,7 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
     const std::int64_t count = std::int64_t{Count} + block.Lines;
     if (count > MaxItems()) return false;
     // The index entries of the groups the block begins: the only index memory its lines can need.
-    const auto groups = static_cast<std::size_t>((count + kGroupLines - 1) >> kGroupShift);
-    if (groups > groups_.capacity()) {
-        try {
-            groups_.reserve(std::max(groups, 2 * groups_.capacity()));
-        } catch (const std::bad_alloc&) {
-            Error(hcNoMemory, static_cast<std::int32_t>(sizeof(TGroup)));
-            return false;
-        }
-    }
+    if (!GrowIndex(static_cast<std::size_t>((count + kGroupLines - 1) >> kGroupShift))) return false;
     // The capacity the Delta steps of one insertion after another reach, in one change.
     const std::int32_t limit = Limit();
     if (count > limit) {
@@ -175,10 +156,7 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
     auto stop = [&] {
         MemUncharge(block.Bytes - std::min(charged, block.Bytes));
         charged_ += charged;
-        if (!runs_.empty()) {
-            runs_.back().End = cursor_;
-            runs_.back().EndLine = Count;
-        }
+        CloseRun();
         return false;
     };
     // The 64 lines from i as one group, when their text is in one piece of the block, with a line's room to
@@ -223,10 +201,7 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
         const bool empty = (block.Empty[i >> kGroupShift] >> (i & (kGroupLines - 1))) & 1;
         if (cursor_ == copied) {
             if (static_cast<std::size_t>(chunkEnd_ - cursor_) < kLineRoom) {
-                if (!runs_.empty()) {
-                    runs_.back().End = cursor_;
-                    runs_.back().EndLine = Count;
-                }
+                CloseRun();
                 if (!NewChunk()) return stop();
                 copied = cursor_;
             }
@@ -246,24 +221,14 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
                 copied = cursor_ + n;
             }
         }
-        const std::int32_t k = Count & (kGroupLines - 1);
-        if (k == 0) StartGroup();
-        TGroup& g = groups_.back();
-        if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
-        if (empty) {
-            g.Empty |= std::uint64_t{1} << k;
-        } else {
-            if (newChunk_) Split();
-            const std::size_t bytes = static_cast<unsigned char>(*cursor_) + 1u;
-            groupBytes_ += static_cast<std::uint32_t>(bytes);
-            cursor_ += bytes;
-            charged += bytes;
-        }
+        const std::size_t bytes = empty ? 0 : static_cast<unsigned char>(*cursor_) + 1u;
+        IndexLine(bytes);
+        cursor_ += bytes;
+        charged += bytes;
         ++Count;
     }
     charged_ += charged;
-    runs_.back().End = cursor_;
-    runs_.back().EndLine = Count;
+    CloseRun();
     longest_ = std::max(longest_, block.Longest);
     return true;
 }
@@ -340,14 +305,34 @@ void TLineStore::FillDeferred() {
         });
 }
 
-bool TLineStore::GrowIndex() {
+bool TLineStore::GrowIndex(std::size_t groups) {
+    if (groups <= groups_.capacity()) return true;
     try {
-        groups_.reserve(std::max<std::size_t>(64, 2 * groups_.capacity()));
+        groups_.reserve(std::max({groups, std::size_t{64}, 2 * groups_.capacity()}));
     } catch (const std::bad_alloc&) {
         Error(hcNoMemory, static_cast<std::int32_t>(sizeof(TGroup)));
         return false;
     }
     return true;
+}
+
+void TLineStore::IndexLine(std::size_t bytes) {
+    const std::int32_t k = Count & (kGroupLines - 1);
+    if (k == 0) StartGroup();
+    TGroup& g = groups_.back();
+    if (k > 0 && (k & 15) == 0) g.Quarter[k / 16 - 1] = static_cast<std::uint16_t>(groupBytes_);
+    if (bytes == 0) {
+        g.Empty |= std::uint64_t{1} << k;
+        return;
+    }
+    if (newChunk_) Split();
+    groupBytes_ += static_cast<std::uint32_t>(bytes);
+}
+
+void TLineStore::CloseRun() {
+    if (runs_.empty()) return;
+    runs_.back().End = cursor_;
+    runs_.back().EndLine = Count;
 }
 
 void TLineStore::StartGroup() {

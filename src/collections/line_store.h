@@ -131,7 +131,12 @@ private:
     void Measure(const void* item);
     void ReleaseText();
     bool Unpack();
-    bool GrowIndex();
+    // Room in the index for groups entries in all.
+    bool GrowIndex(std::size_t groups);
+    // Indexes the line about to become offset Count, with bytes of text at cursor_ (0: an empty line).
+    void IndexLine(std::size_t bytes);
+    // The last run ends at cursor_ and Count.
+    void CloseRun();
     void StartGroup();
     void Split();
     const char* SplitLine(std::int32_t offset) const;
