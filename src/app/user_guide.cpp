@@ -10,7 +10,14 @@ namespace {
 
 constexpr char kGuideBook[] = "guide.bk";
 
+std::string& FirstFolder() {
+    static std::string folder;
+    return folder;
+}
+
 }  // namespace
+
+void SetFirstUserGuideFolder(const std::string& folder) { FirstFolder() = folder; }
 
 std::string UserGuideFolder() {
     std::string exe = ExecutablePath();
@@ -20,7 +27,9 @@ std::string UserGuideFolder() {
 std::string FindUserGuide() {
     std::string exe = ExecutablePath();
     std::string dir = exe.empty() ? std::string() : FSplit(exe).Dir;
+    std::string first = FirstFolder().empty() ? std::string() : NormalizePath(FirstFolder() + "/") + kGuideBook;
     std::string places[] = {
+        first,
         dir.empty() ? std::string() : NormalizePath(dir + "../share/lecterna/guide/") + kGuideBook,
         dir.empty() ? std::string() : dir + "guide/" + kGuideBook,
         std::string(LECTERNA_DATA_DIR "/lecterna/guide/") + kGuideBook,

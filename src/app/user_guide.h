@@ -12,4 +12,8 @@ std::string FindUserGuide();
 // the user where it was looked for; "" when the program's own path is unknown.
 std::string UserGuideFolder();
 
+// A folder looked in before all the others ("" for none), so a test can give its process a guide of
+// its own without putting one where every other test would see it.
+void SetFirstUserGuideFolder(const std::string& folder);
+
 }  // namespace lecterna

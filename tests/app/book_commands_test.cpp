@@ -478,7 +478,7 @@ TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
 
 // Without an installed guide the box says where one belongs. Then, with the guide beside the program and
 // open (as make run leaves it), Help > User guide has nothing to close, so no question; its first listed
-// chapter is shown. One test, since the guide beside the test program is seen by every test running.
+// chapter is shown. The guide lives in this test's own folder, seen by this process alone.
 TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongsAndOpenIsShownWithoutAsking) {
     if (!FindUserGuide().empty()) GTEST_SKIP() << "a user guide is installed: " << FindUserGuide();
     Start();
@@ -489,12 +489,12 @@ TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongsAndOpenIsShownWithout
     EXPECT_NE(box.find("The user guide is not installed."), std::string::npos) << box;
     EXPECT_NE(box.find("It belongs in"), std::string::npos) << box;
 
-    const std::filesystem::path dir = std::filesystem::path(FSplit(ExecutablePath()).Dir) / "guide";
+    const std::filesystem::path dir = folder / "guide";
     std::filesystem::create_directories(dir);
-    struct TRemove {
-        std::filesystem::path Dir;
-        ~TRemove() { std::filesystem::remove_all(Dir); }
-    } remove{dir};
+    SetFirstUserGuideFolder(dir.string());
+    struct TForget {
+        ~TForget() { SetFirstUserGuideFolder(""); }
+    } forget;
     std::ofstream(dir / "ch1.txt") << "First words\r\n";
     std::ofstream(dir / "guide.bk") << "[BOOK]\r\nTitle=Guide\r\n[Hidden]\r\nFILE=ch1.txt\r\n"
                                        "[Start]\r\nFILE=ch1.txt\r\nShow=TRUE\r\n";
@@ -510,8 +510,8 @@ TEST_F(ReadingTest, UserGuideNotInstalledSaysWhereItBelongsAndOpenIsShownWithout
     EXPECT_EQ(Front()->Title, "Start");
 }
 
-// Shift+F1 is the menu item's key: it opens the guide, or says it is not installed. Another test puts a
-// guide beside the test program for a moment, so either outcome shows the key reached the command.
+// Shift+F1 is the menu item's key: it opens the guide, or says it is not installed (an installed guide
+// may exist on this machine), so either outcome shows the key reached the command.
 TEST_F(ReadingTest, ShiftF1OpensTheUserGuide) {
     Start();
     Ui().Key(kbShiftF1);
