@@ -61,7 +61,7 @@ void TBookViewerApp::InitMenuBar() {
                     NewLine(NewItem(
                         "~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
                         NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
-                                NewItem("Print range", "", kbNoKey, cmPrintRange, hcNoContext,
+                                NewItem("Print ra~n~ge", "", kbNoKey, cmPrintRange, hcNoContext,
                                         NewItem("P~r~inter setup...", "", kbNoKey, cmPrinterSetup, hcNoContext,
                                                 NewItem("Print pre~v~iew", "Alt+V", kbAltV, cmPrintPreview, hcNoContext,
                                                         NewLine(NewItem(
@@ -78,7 +78,7 @@ void TBookViewerApp::InitMenuBar() {
                                                            NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
                                                                            hcNoContext))))))),
                    NewSubMenu("~W~indow", hcNoContext,
-                              NewMenu(NavigateMenuItems(StdWindowMenuItems(NewLine(
+                              NewMenu(StdWindowMenuItems(NewLine(NavigateMenuItems(
                                   NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
                               NewSubMenu("~H~elp", hcNoContext,
                                          NewMenu(NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,

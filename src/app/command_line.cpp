@@ -86,10 +86,12 @@ std::string PortOption(std::string_view s) {
     return std::string(s.substr(0, std::string_view("lp:").size() + kMaxQueueName + 1));
 }
 
-// A bare argument meant as a path: not a switch ("-x", "/x"), though "/srv/x" is a path.
+// A bare argument meant as a path: not a switch ("-x", "/x", "/x=value"), though "/srv/x" and "/nonexist"
+// are paths.
 bool IsPathArgument(std::string_view arg) {
     if (arg.empty() || arg[0] == '-') return false;
-    return arg[0] != '/' || arg.find('/', 1) != std::string_view::npos;
+    if (arg[0] != '/' || arg.find('/', 1) != std::string_view::npos) return true;
+    return arg.size() > 2 && arg.find('=') == std::string_view::npos;
 }
 
 // Bare arguments: one book file opens as the book, anything else as loose texts.

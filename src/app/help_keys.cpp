@@ -48,7 +48,7 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "Ctrl+PgUp", "Goes to the first line."},
     {ChapterWindow, "Ctrl+PgDn", "Goes to the last line."},
     {ChapterWindow, "Left, Right", "Scrolls sideways over lines wider than the window."},
-    {ChapterWindow, "Home, End", "Goes to the first or the last column of the widest line."},
+    {ChapterWindow, "Home, End", "Goes to the first or the last line."},
     {ChapterWindow, "Esc", "Takes away the marks of a search."},
     {ChapterWindow, "Mouse wheel", "Scrolls the window under the mouse."},
 

@@ -23,6 +23,22 @@ namespace {
 
 constexpr std::uint8_t kSaveBookHistory = 12;  // the Save As Book dialog's input line
 
+// One folder that gave no text is named, and its sub-folders, which are never entered, are mentioned.
+std::string NoTextMessage(const std::vector<std::string>& paths) {
+    const std::string folder = FExpand(paths[0]);
+    if (paths.size() != 1 || IsRegularFile(folder)) return "No text file to show.";
+    std::vector<std::string> names;
+    bool subFolders = false;
+    if (ListDirectory(folder, names))
+        for (const std::string& name : names) {
+            TPathStatus status;
+            if (StatPath(folder + "/" + name, status) && status.Folder) subFolders = true;
+        }
+    std::string text = FormatStr("No text file to show in %s.", {folder});
+    if (subFolders) text += "\r\nSub-folders are not read.";
+    return text;
+}
+
 std::string NameOf(const std::string& path) {
     std::string p = path;
     while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -84,7 +100,7 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
         }
     std::vector<std::string> texts = CollectTexts(paths);
     if (texts.empty()) {
-        MessageBox("No text file to show.", mfError | mfOKButton);
+        MessageBox(NoTextMessage(paths), mfError | mfOKButton);
         return;
     }
     // The book's folder, where a saved copy goes: the folder opened, or the first file's.

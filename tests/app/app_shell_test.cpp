@@ -307,6 +307,27 @@ TEST(MakerTexts, FarewellAndAboutHaveTenLines) {
 
 namespace lecterna {
 
+// The standard window items keep their places at the top, so Alt+W, Enter tiles; the chapter items come
+// after them.
+TEST(AppShell, WindowMenuKeepsTheStandardItemsFirst) {
+    TAppHarness ui;
+    std::vector<std::string> items;
+    WithMenu(ui, kbAltW, [&] {
+        for (int y = 2; y < 24; ++y) items.push_back(ui.Row(y));
+    });
+    ASSERT_NE(items[0].find(" Tile  "), std::string::npos) << items[0];
+    const char* order[] = {"Tile", "Cascade",  "Close all",  "Size/Move",    "Zoom",
+                           "Next", "Previous", "Close",      "Next chapter", "Previous chapter",
+                           "Back", "Forward",  "Page breaks"};
+    std::size_t row = 0;
+    for (const char* item : order) {
+        SCOPED_TRACE(item);
+        while (row < items.size() && items[row].find(std::string(" ") + item + "  ") == std::string::npos) ++row;
+        EXPECT_LT(row, items.size()) << "not found in order";
+        ++row;
+    }
+}
+
 TEST(AppShell, WindowItemsStayEnabledWhileTheMenuIsOpen) {
     TAppHarness ui;
     ASSERT_NE(ui.App().OpenChapterWindow("One"), nullptr);

@@ -200,6 +200,8 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
         {"a book option after texts", {other, "/b=x.bk"}, "x.bk", {}, ""},
         {"names nothing", {"missin"}, "", {}, "No file or folder named \"missin\"."},
         {"a path with h naming nothing", {"/usr/share/x"}, "", {}, "No file or folder named \"/usr/share/x\"."},
+        {"a path at the root naming nothing", {"/nonexist"}, "", {}, "No file or folder named \"/nonexist\"."},
+        {"a classic switch with a value", {"/x=1"}, "", {}, ""},
         {"names no book",
          {dir.Path() + "/missing.bk"},
          "",

@@ -76,12 +76,24 @@ TEST_F(ReadingTest, AFileWhoseFirstSectionIsBookOpensAsABook) {
     EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"One"}));
 }
 
+// The box names the folder, and says its sub-folders were not read when it has any.
 TEST_F(ReadingTest, AFolderWithoutTextSaysSo) {
     folder.Write("empty/data.bin", std::string("\0\0", 2));
-    Start({folder.Path() + "/empty"});
-    EXPECT_EQ(CurrentBook, nullptr);
-    ASSERT_EQ(startScreens.size(), 1u);
-    EXPECT_NE(startScreens[0].find("No text file to show."), std::string::npos);
+    folder.Write("deep/inner/notes.txt", "notes\n");
+    struct TCase {
+        const char* name;
+        bool subFolders;
+    } cases[] = {{"empty", false}, {"deep", true}};
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Start({folder.Path() + "/" + row.name});
+        EXPECT_EQ(CurrentBook, nullptr);
+        ASSERT_EQ(startScreens.size(), 1u);
+        EXPECT_NE(startScreens[0].find("No text file to show in"), std::string::npos) << startScreens[0];
+        EXPECT_NE(startScreens[0].find(std::string(row.name) + "."), std::string::npos) << startScreens[0];
+        EXPECT_EQ(startScreens[0].find("Sub-folders are not read.") != std::string::npos, row.subFolders)
+            << startScreens[0];
+    }
 }
 
 // A chapter read with margins off keeps lines wider than the window; Right, the bar's arrow and End show
