@@ -39,6 +39,11 @@ namespace {
 
 constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Alt as an ESC prefix (xterm's metaSendsEscape), the terminal's own setting saved first and put back
+// after; a terminal without the save gets the default, off. Never eight-bit meta input: Alt+X would
+// then come as a Latin-1 letter, indistinguishable from a typed one. Other terminals ignore both.
+constexpr char kAltEscOn[] = "\x1b[?1036s\x1b[?1036h";
+constexpr char kAltEscOff[] = "\x1b[?1036l\x1b[?1036r";
 constexpr TCell kBlank{' ', 0x07};
 constexpr TCell kUnknown{0, 0xFF};  // a cell no view writes: what the terminal shows is not known
 constexpr const char* kShapeCaps[3] = {"civis", "cnorm", "cvvis"};
@@ -298,12 +303,12 @@ TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
         height_ = std::max(tigetnum("lines"), 1);
     }
     Blank();
-    // In: the alternate screen, keys as plain bytes (as the decoder reads them), eight-bit input, mouse
-    // reports, the cursor hidden. Out: all of that undone, as the shell had it.
-    enter_ = Capability("smcup") + Capability("enacs") + Capability("rmkx") + Capability("smm") + kMouseOn;
-    leave_ = kMouseOff + sgr0_ + op_ + shapes_[1] + Capability("rmcup") + Capability("rmkx");
-    SetTerminalResetBytes(kMouseOff + Capability("rmcup") + shapes_[1] + sgr0_ + op_);
-    SetTerminalTakeBackBytes(Capability("smcup") + kMouseOn);
+    // In: the alternate screen, keys as plain bytes (as the decoder reads them), Alt as an ESC prefix,
+    // mouse reports, the cursor hidden. Out: all of that undone, as the shell had it.
+    enter_ = Capability("smcup") + Capability("enacs") + Capability("rmkx") + kAltEscOn + kMouseOn;
+    leave_ = std::string(kMouseOff) + kAltEscOff + sgr0_ + op_ + shapes_[1] + Capability("rmcup") + Capability("rmkx");
+    SetTerminalResetBytes(std::string(kMouseOff) + kAltEscOff + Capability("rmcup") + shapes_[1] + sgr0_ + op_);
+    SetTerminalTakeBackBytes(Capability("smcup") + kAltEscOn + kMouseOn);
     tcsetattr(gInFd, TCSADRAIN, &programModes_);
     SaveProgramModes();
     // One write: the screen itself follows with the first update.
