@@ -74,35 +74,6 @@ constexpr TUpperHalf kUpperHalf;
 
 }  // namespace
 
-int DecodeUtf8Char(std::string_view bytes, char32_t& cp) {
-    if (bytes.empty()) return 0;
-    const auto lead = static_cast<std::uint8_t>(bytes[0]);
-    if (lead < 0x80) {
-        cp = lead;
-        return 1;
-    }
-    // The second byte's range rules out overlong forms, surrogates and code points past U+10FFFF.
-    int extra;
-    std::uint8_t low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        extra = 1;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        extra = 2, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        extra = 3, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
-    else
-        return -1;
-    char32_t c = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (static_cast<std::size_t>(k) >= bytes.size()) return 0;
-        const auto b = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(k)]);
-        if (b < (k == 1 ? low : 0x80) || b > (k == 1 ? high : 0xBF)) return -1;
-        c = (c << 6) | (b & 0x3F);
-    }
-    cp = c;
-    return extra + 1;
-}
-
 namespace {
 
 // The bytes of the two-byte range U+0080 to U+07FF, 0 where the code page has none: most letters of a
@@ -135,6 +106,36 @@ std::string_view Cp437ForText(char32_t cp, bool& shown) {
 
 char32_t Cp437Glyph(std::uint8_t byte) { return kUnicode[byte]; }
 
+char32_t Cp437Char(std::uint8_t byte) { return byte == 0 ? 0 : kUnicode[byte]; }
+
+bool Cp437FromChar(char32_t cp, std::uint8_t& byte) {
+    if (cp == 0 || (cp >= 0x20 && cp < 0x7F)) {
+        byte = static_cast<std::uint8_t>(cp);
+        return true;
+    }
+    if (cp < 0x800 && kTwoByteRange.byte[cp]) {
+        byte = kTwoByteRange.byte[cp];
+        return true;
+    }
+    const char32_t* end = kUpperHalf.cp + 128;
+    if (const char32_t* at = std::lower_bound(kUpperHalf.cp, end, cp); at != end && *at == cp) {
+        byte = kUpperHalf.byte[at - kUpperHalf.cp];
+        return true;
+    }
+    for (int i = 1; i < 0x20; ++i) {
+        if (kUnicode[i] == cp) {
+            byte = static_cast<std::uint8_t>(i);
+            return true;
+        }
+    }
+    if (cp == kUnicode[0x7F]) {
+        byte = 0x7F;
+        return true;
+    }
+    byte = 0;
+    return false;
+}
+
 bool UnicodeToCp437(char32_t cp, std::uint8_t& byte) {
     if (cp >= 0x20 && cp < 0x7F) {
         byte = static_cast<std::uint8_t>(cp);
@@ -148,24 +149,6 @@ bool UnicodeToCp437(char32_t cp, std::uint8_t& byte) {
     }
     byte = 0;
     return false;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 void AppendCp437AsUtf8(std::string& out, std::string_view text) {

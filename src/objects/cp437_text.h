@@ -8,16 +8,21 @@
 #include <string>
 #include <string_view>
 
+#include "objects/utf8_text.h"
+
 namespace lecterna {
 
 // The glyph of a byte.
 char32_t Cp437Glyph(std::uint8_t byte);
 
+// The character a byte of a code page 437 text stands for, one for each of the 256 bytes and no two alike:
+// the glyph, except that 0x00 is U+0000 (its glyph is a space, which 0x20 already is). Cp437FromChar takes
+// it back to the same byte; for any other character it is false.
+char32_t Cp437Char(std::uint8_t byte);
+bool Cp437FromChar(char32_t cp, std::uint8_t& byte);
+
 // The byte whose glyph is cp (0x20 to 0x7E as themselves), or 0 (and false) when code page 437 has none.
 bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
-
-// Appends the UTF-8 form of a code point.
-void AppendUtf8(std::string& out, char32_t cp);
 
 // Appends the UTF-8 form of every byte of text, each byte as its glyph.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);
@@ -29,11 +34,6 @@ void AppendCp437AsUtf8(std::string& out, std::string_view text);
 // result lives as long as the program. shown is false for that last "?", the mark of a character that
 // could not be shown.
 std::string_view Cp437ForText(char32_t cp, bool& shown);
-
-// Decodes the UTF-8 sequence at the start of bytes into cp and returns its length (1 to 4). 0 when bytes
-// holds only the start of a valid sequence (more bytes may complete it); -1 when the sequence is malformed,
-// overlong, a surrogate or past U+10FFFF.
-int DecodeUtf8Char(std::string_view bytes, char32_t& cp);
 
 // UTF-8 text as code page 437, the way back for text this program wrote as UTF-8: ASCII passes unchanged
 // (controls too); any other code point that has a byte (control glyphs included) becomes that byte, and
