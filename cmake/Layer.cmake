@@ -1,8 +1,8 @@
 # lecterna_layer(<name> [DEPS <targets>...])
-# Makes the library target lecterna_<name> from every .cpp of the calling folder.
+# Makes the library target lecterna_<name> from every .cpp of the calling folder and its sub-folders.
 function(lecterna_layer name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(lecterna_${name} STATIC ${sources})
     target_include_directories(lecterna_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,4 +1,4 @@
 // The program's entry point: everything lives in the application layer.
-#include "app/main_block.h"
+#include "app/shell/main_block.h"
 
 int main(int argc, char** argv) { return lecterna::RunMain(argc, argv); }

@@ -2,7 +2,7 @@
 // box, quitting, and the closing of chapter windows.
 #include <gtest/gtest.h>
 
-#include "app/maker_texts.h"
+#include "app/shell/maker_texts.h"
 #include "app_test_harness.h"
 #include "tui/frame.h"
 

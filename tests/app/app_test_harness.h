@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_commands.h"
-#include "app/book_viewer_app.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
 #include "support/ui_harness.h"
 #include "tui/desktop.h"
 #include "viewer/chapter_window.h"

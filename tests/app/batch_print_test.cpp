@@ -1,6 +1,6 @@
 // Printing from scripts without the screen: what is printed (the same bytes as Print all), the exit
 // status, the failures on standard error, and when a command line prints this way.
-#include "app/batch_print.h"
+#include "app/printing/batch_print.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/user_guide.h"
+#include "app/help/user_guide.h"
 #include "objects/heap.h"
 #include "reading_fixture.h"
 #include "system/path.h"

@@ -1,5 +1,5 @@
 // Where a book lies: its full path and the folder made current, for absolute, relative and root paths.
-#include "app/book_location.h"
+#include "app/loading/book_location.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/help_keys.h"
+#include "app/help/help_keys.h"
 #include "app_test_harness.h"
 
 namespace lecterna {

@@ -1,5 +1,5 @@
 // Back and Forward as a model: a table of steps against the places each one gives.
-#include "app/jump_history.h"
+#include "app/reading/jump_history.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/app_commands.h"
+#include "app/shell/app_commands.h"
 #include "book/loose_book.h"
 #include "reading_fixture.h"
 #include "tui/desktop.h"

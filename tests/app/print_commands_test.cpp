@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/page_span.h"
-#include "app/print_port.h"
+#include "app/printing/print_port.h"
+#include "app/reading/page_span.h"
 #include "print_fixture.h"
 #include "system/files.h"
 

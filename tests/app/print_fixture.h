@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_commands.h"
+#include "app/shell/app_commands.h"
 #include "app_test_harness.h"
 #include "book/book.h"
 #include "book/safe_file.h"

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/print_options_dialog.h"
-#include "app/print_settings.h"
+#include "app/printing/print_options_dialog.h"
+#include "app/printing/print_settings.h"
 #include "print_fixture.h"
 
 namespace lecterna {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/loading_notice.h"
+#include "app/loading/loading_notice.h"
 #include "reading_fixture.h"
 
 namespace lecterna {

@@ -1,13 +1,13 @@
 // Remembered between runs: the state file's form read back, damaged and hostile files read as what
 // they still say (or nothing), a file that cannot be written, and the application restoring a book's
 // windows and the search history in a second run.
-#include "app/reader_state.h"
+#include "app/memory/reader_state.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "app/search_dialog.h"
+#include "app/finding/search_dialog.h"
 #include "book/safe_file.h"
 #include "reading_fixture.h"
 #include "system/files.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/go_to_dialog.h"
+#include "app/reading/go_to_dialog.h"
 #include "reading_fixture.h"
 #include "tui/dialog.h"
 #include "viewer/match_list_window.h"

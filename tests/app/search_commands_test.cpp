@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "app/search_dialog.h"
+#include "app/finding/search_dialog.h"
 #include "reading_fixture.h"
 #include "tui/dialog.h"
 #include "tui/input_line.h"

@@ -1,0 +1,101 @@
+// TBookViewerApp: Search, Search Next and Search Previous. The position (SearchChapter, SearchLine) is kept
+// between the commands: Search starts it afresh, each Search Next goes on from the line after the last
+// match and each Search Previous from the line before it, and a search that finds nothing puts it back
+// at the start of the book (from where Search Previous starts at the end). The match shown is marked in
+// its window, every other place the text stands more quietly (viewer/search_marks.h).
+#include "app/finding/search_dialog.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "book/book.h"
+#include "tui/desktop.h"
+#include "tui/dialog.h"
+#include "tui/history_list.h"
+#include "tui/message_box.h"
+#include "viewer/chapter_window.h"
+#include "viewer/search_marks.h"
+
+namespace lecterna {
+
+namespace {
+
+// The desktop's front view when it is a chapter window, else nullptr.
+TChapterWindow* FrontChapterWindow() { return Desktop ? dynamic_cast<TChapterWindow*>(Desktop->First()) : nullptr; }
+
+}  // namespace
+
+void TBookViewerApp::FindText() {
+    TSearchData data;
+    data.SetText(SearchText);
+    data.Scope = kScopeBook;
+    if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
+    SearchLine = -1;
+    SearchText = data.GetText();
+    HistoryAdd(kSearchHistoryId, SearchText);
+    SearchChapter = 1;
+    if (data.Scope == kScopeChapter && CurrentBook) {
+        TChapterWindow* front = FrontChapterWindow();
+        if (front && front->Viewer && front->Viewer->Chapter) {
+            int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
+            if (index >= 1) SearchChapter = static_cast<std::int16_t>(index);
+        }
+    }
+    FindNext();
+}
+
+void TBookViewerApp::FindNext() {
+    int chapter = SearchChapter;
+    std::int32_t line = SearchLine + 1;
+    if (CurrentBook && CurrentBook->Search(SearchText, chapter, line)) {
+        ShowMatch(chapter, line);
+        return;
+    }
+    SearchNotFound();
+}
+
+void TBookViewerApp::FindPrevious() {
+    int chapter = SearchChapter;
+    std::int32_t line = SearchLine - 1;
+    if (CurrentBook) {
+        const int last = CurrentBook->Count() - 1;
+        // After a reset, or in a shorter book than the position was taken in, it starts at the very end.
+        if (SearchLine < 0 || chapter > last) {
+            chapter = last;
+            line = INT32_MAX;
+        }
+        // A line of -1 (the match was on a chapter's first line) goes on at the end of the chapter before.
+        if (CurrentBook->SearchBack(SearchText, chapter, line)) {
+            ShowMatch(chapter, line);
+            return;
+        }
+    }
+    SearchNotFound();
+}
+
+void TBookViewerApp::ShowMatch(int chapter, std::int32_t line) {
+    RecordJump();
+    SearchChapter = static_cast<std::int16_t>(chapter);
+    SearchLine = line;
+    Desktop->Lock();
+    ShowChapter(ChapterCommand(SearchChapter));
+    TChapterWindow* front = FrontChapterWindow();
+    if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
+        front->Viewer->SyncLimit();
+        front->Viewer->ScrollTo(0, SearchLine);
+    }
+    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine);
+    Desktop->DrawView();
+    Desktop->Unlock();
+    TellUnshown(*CurrentBook->Chapter(SearchChapter));
+}
+
+void TBookViewerApp::SearchNotFound() {
+    if (SearchMarks().Active()) {
+        ClearSearchMarks();
+        if (Desktop) Desktop->DrawView();
+    }
+    MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);
+    SearchChapter = 1;
+    SearchLine = -1;
+}
+
+}  // namespace lecterna

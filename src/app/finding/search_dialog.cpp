@@ -1,0 +1,40 @@
+#include "app/finding/search_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "tui/button.h"
+#include "tui/dialog.h"
+#include "tui/history.h"
+#include "tui/input_line.h"
+#include "tui/label.h"
+#include "tui/radio_buttons.h"
+
+namespace lecterna {
+
+void TSearchData::SetText(std::string_view text) {
+    std::size_t n = std::min(text.size(), kMaxStringLength);
+    std::memset(Text, 0, sizeof Text);
+    Text[0] = static_cast<unsigned char>(n);
+    std::memcpy(Text + 1, text.data(), n);
+}
+
+std::string TSearchData::GetText() const { return std::string(reinterpret_cast<const char*>(Text + 1), Text[0]); }
+
+TDialog* NewSearchDialog() {
+    auto* d = new TDialog(TRect(10, 2, 69, 9), "Search");
+    d->Options |= ofCenterX;
+    auto* text = new TInputLine(TRect(15, 2, 42, 3), static_cast<int>(kMaxStringLength));
+    d->Insert(text);
+    d->Insert(new THistory(TRect(42, 2, 45, 3), text, kSearchHistoryId));
+    d->Insert(new TLabel(TRect(1, 2, 14, 3), "~T~ext to find", text));
+    auto* scope = new TRadioButtons(TRect(15, 4, 44, 5), {"~C~hapter", "~B~ook"});
+    d->Insert(scope);
+    d->Insert(new TLabel(TRect(2, 4, 8, 5), "~S~cope", scope));
+    d->Insert(new TButton(TRect(47, 2, 57, 4), "O~k~", cmOK, bfDefault));
+    d->Insert(new TButton(TRect(47, 4, 57, 6), "Cancel", cmCancel, bfNormal));
+    d->SelectNext(false);
+    return d;
+}
+
+}  // namespace lecterna

@@ -1,0 +1,177 @@
+// TBookViewerApp: opening and closing books, the chapter index and chapter windows.
+#include <algorithm>
+#include <vector>
+
+#include "app/loading/book_location.h"
+#include "app/loading/load_messages.h"
+#include "app/loading/loading_notice.h"
+#include "app/reading/index_menu.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "app/shell/command_line.h"
+#include "book/book.h"
+#include "system/directory.h"
+#include "system/path.h"
+#include "tui/chdir_dialog.h"
+#include "tui/desktop.h"
+#include "tui/dialog.h"
+#include "tui/file_dialog.h"
+#include "tui/input_line.h"
+#include "tui/menu_bar.h"
+#include "tui/message_box.h"
+#include "viewer/chapter_window.h"
+#include "viewer/search_marks.h"
+
+namespace lecterna {
+
+namespace {
+
+void MenuBarChanged() {
+    if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar)) bar->MenuChanged();
+}
+
+// The open window of chapter on the desktop, or nullptr.
+TChapterWindow* FindChapterWindow(PChapter chapter) {
+    if (!Desktop) return nullptr;
+    TView* found = Desktop->FirstThat([&](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter == chapter;
+    });
+    return static_cast<TChapterWindow*>(found);
+}
+
+}  // namespace
+
+void TBookViewerApp::OpenBook() {
+    std::string path = "*.BK";
+    if (AskBookFileName(path)) OpenFile(path);
+}
+
+bool TBookViewerApp::AskBookFileName(std::string& path) {
+    // The dialog's record: a length-counted path, which it fills with the chosen file's full path.
+    std::vector<char> record(InputRecordSize(kFileNameMax));
+    PutInputRecord(record.data(), kFileNameMax, path);
+    auto* dialog = new TFileDialog("", "Open Book", "~B~ooks", fdOpenButton | fdFileKinds, 1);
+    if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return false;
+    path = GetInputRecord(record.data(), kFileNameMax);
+    return !path.empty();
+}
+
+bool TBookViewerApp::AdoptBook(std::unique_ptr<TBook> book, const TLoadError& why, const std::string& path,
+                               const std::string& before, TChapterFailures& failures) {
+    if (!book) {
+        if (!before.empty()) ChDir(before);  // the open book's folder stays current
+        if (why.Fault == TLoadFault::Cancelled) {
+            MessageBox("Loading cancelled.", mfInformation | mfOKButton);
+            return false;
+        }
+        std::string message = BookLoadMessage(why, path);
+        if (message.empty())
+            OutOfMemory();
+        else
+            MessageBox(message, mfError | mfOKButton);
+        return false;
+    }
+    CloseBook();
+    CurrentBook = book.release();
+    BuildIndexMenu();
+    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    failures.Show();
+    return true;
+}
+
+void TBookViewerApp::LoadBook(std::string_view path) {
+    // The book is read from its full path, so a relative one still names it once its folder is current.
+    TBookLocation where = LocateBook(path);
+    if (where.Path.size() > kMaxPath) {
+        // Never cut: a shorter path names another file, which a later save would overwrite.
+        MessageBox(kPathTooLong, mfError | mfOKButton);
+        return;
+    }
+    // The open book stays until the new one has loaded, so a failed open loses nothing.
+    const std::string before = GetCurDir();
+    TChapterFailures failures;
+    TLoadError why;
+    std::unique_ptr<TBook> book = ReadBookWithNotice(*this, where, why, [&](TLoadProgress step, TLoadCancel cancel) {
+        return TBook::Init(where.Path, &why, step, cancel);
+    });
+    if (!AdoptBook(std::move(book), why, where.Path, before, failures)) return;
+    // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
+    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+    RestoreBook();
+}
+
+void TBookViewerApp::CloseBook() {
+    if (!CurrentBook) return;
+    SaveRemembered();
+    Message(this, evCommand, cmCloseAll, nullptr);
+    // A chapter window that Close all did not reach (behind a view of another kind) must not outlive
+    // the chapter it borrows.
+    while (TView* w = Desktop ? Desktop->FirstThat([&](TView* v) { return IsChapterWindow(v); }) : nullptr)
+        TView::Destroy(w);
+    RemoveIndexMenu();
+    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext});
+    WindowCount = 0;
+    Jumps.Clear();
+    ClearSearchMarks();  // they name chapters of this book
+    delete CurrentBook;
+    CurrentBook = nullptr;
+}
+
+void TBookViewerApp::BuildIndexMenu() {
+    if (!CurrentBook || !FileMenuItem) return;
+    IndexMenuItem = NewSubMenu("~I~ndex", hcNoContext, NewMenu(NewIndexItems(*CurrentBook)), FileMenuItem->Next);
+    FileMenuItem->Next = IndexMenuItem;
+    MenuBarChanged();
+}
+
+void TBookViewerApp::RemoveIndexMenu() {
+    if (!IndexMenuItem) return;
+    FileMenuItem->Next = IndexMenuItem->Next;
+    IndexMenuItem->Next = nullptr;
+    DisposeMenuItem(IndexMenuItem);
+    IndexMenuItem = nullptr;
+    MenuBarChanged();
+}
+
+void TBookViewerApp::ShowChapter(std::uint16_t command) {
+    // Item 0 is the book section, not a chapter; an index past the last chapter names nothing.
+    int index = ChapterOfCommand(command);
+    if (!CurrentBook || !Desktop || index < 1 || index >= CurrentBook->Count()) return;
+    PChapter chapter = CurrentBook->Chapter(index);
+    if (TChapterWindow* open = FindChapterWindow(chapter)) {
+        open->Select();
+        return;
+    }
+    // Each new window starts one column and row further in, but keeps at least the smallest window size.
+    TRect r = Desktop->GetExtent();
+    r.A.X = std::min(r.A.X + WindowCount, std::max(r.A.X, r.B.X - minWinSize.X));
+    r.A.Y = std::min(r.A.Y + WindowCount, std::max(r.A.Y, r.B.Y - minWinSize.Y));
+    std::unique_ptr<TChapterWindow> window = TChapterWindow::Init(r, chapter);
+    if (!window) {
+        OutOfMemory();
+        return;
+    }
+    TChapterWindow* shown = window.get();
+    if (!InsertWindow(window.release())) return;
+    UpdatePageMarks(*shown);
+    ++WindowCount;
+    EnableCommands({cmClose, cmCloseAll});
+    TellUnshown(*chapter);
+}
+
+// Once per chapter: how many characters of its UTF-8 text the code page could only show as "?".
+// Not while the desktop is locked: the box would run undrawn, so whoever locked tells after Unlock.
+void TBookViewerApp::TellUnshown(TChapter& chapter) {
+    if (chapter.UnshownChars <= 0 || chapter.UnshownTold || (Desktop && Desktop->Locked())) return;
+    chapter.UnshownTold = true;
+    const std::int64_t n = chapter.UnshownChars;
+    MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown and reads as \"?\"."
+                                           : " characters of this chapter cannot be shown and read as \"?\"."),
+               mfInformation | mfOKButton);
+}
+
+// Command 35: the directory dialog; whatever it ends with, the current directory is what it left.
+void TBookViewerApp::ChangeDir() { ExecuteDialog(new TChDirDialog(cdNormal, 2), nullptr); }
+
+}  // namespace lecterna

@@ -1,0 +1,78 @@
+#include "app/loading/load_messages.h"
+
+#include "system/files.h"
+#include "tui/message_box.h"
+
+namespace lecterna {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+TChapterFailures* gCollector = nullptr;
+
+std::string Detail(std::string_view file, std::string_view reason);
+
+// A file that opened but could not be read whole comes with its own reason.
+void Collect(std::string_view message, const TChapter& chapter) {
+    if (!gCollector) return;
+    if (message == kChapterOpenError)
+        gCollector->Lines.push_back(ChapterFailureLine(chapter));
+    else
+        gCollector->Lines.push_back(Detail(chapter.GetString("FILE"), message));
+}
+
+std::string Detail(std::string_view file, std::string_view reason) {
+    if (reason.empty()) return std::string(file);
+    return std::string(file) + ": " + std::string(reason) + ".";
+}
+
+}  // namespace
+
+std::string BookLoadMessage(const TLoadError& why, std::string_view path) {
+    std::string message = LoadErrorMessage(why);
+    if (message.empty()) return message;
+    std::string reason =
+        why.Fault == TLoadFault::Unreadable ? FileFailureReason(std::string(path)) : LoadFaultReason(why.Fault);
+    return message + std::string(kLineEnd) + Detail(path, reason);
+}
+
+std::string ChapterFailureLine(const TChapter& chapter) {
+    std::string file = chapter.GetString("FILE");
+    if (file.empty()) return Detail(chapter.Name, "no FILE key");
+    return Detail(file, FileFailureReason(LocateBookFile(file)));
+}
+
+std::string ChapterFailuresMessage(const std::vector<std::string>& lines) {
+    std::string message(kChapterOpenError);
+    std::size_t shown = 0;
+    for (const std::string& line : lines) {
+        if (shown == kListedChapterFailures) break;
+        message += std::string(kLineEnd) + line;
+        ++shown;
+    }
+    if (lines.size() > shown)
+        message += std::string(kLineEnd) + "And " + std::to_string(lines.size() - shown) + " more.";
+    return message;
+}
+
+TChapterFailures::TChapterFailures() {
+    gCollector = this;
+    SetChapterErrorReporter(Collect);
+}
+
+TChapterFailures::~TChapterFailures() {
+    if (gCollector != this) return;
+    gCollector = nullptr;
+    SetChapterErrorReporter(nullptr);
+}
+
+void TChapterFailures::Show() const {
+    if (!Lines.empty()) MessageBox(ChapterFailuresMessage(Lines), mfError | mfCancelButton);
+}
+
+std::string SaveFailureMessage(std::string_view path, int error) {
+    return "Error saving book file." + std::string(kLineEnd) + Detail(path, SystemErrorText(error));
+}
+
+}  // namespace lecterna

@@ -1,0 +1,123 @@
+// TBookViewerApp: loose text files and folders opened as a book held in memory.
+#include <vector>
+
+#include "app/loading/book_location.h"
+#include "app/loading/load_messages.h"
+#include "app/loading/loading_notice.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "app/shell/command_line.h"
+#include "book/loose_book.h"
+#include "objects/ascii_fold.h"
+#include "objects/format.h"
+#include "system/directory.h"
+#include "system/files.h"
+#include "system/path.h"
+#include "tui/file_dialog.h"
+#include "tui/input_line.h"
+#include "tui/message_box.h"
+
+namespace lecterna {
+
+namespace {
+
+constexpr std::uint8_t kSaveBookHistory = 12;  // the Save As Book dialog's input line
+
+// One folder that gave no text is named, and its sub-folders, which are never entered, are mentioned.
+std::string NoTextMessage(const std::vector<std::string>& paths) {
+    const std::string folder = FExpand(paths[0]);
+    if (paths.size() != 1 || IsRegularFile(folder)) return "No text file to show.";
+    std::vector<std::string> names;
+    bool subFolders = false;
+    if (ListDirectory(folder, names))
+        for (const std::string& name : names) {
+            TPathStatus status;
+            if (StatPath(folder + "/" + name, status) && status.Folder) subFolders = true;
+        }
+    std::string text = FormatStr("No text file to show in %s.", {folder});
+    if (subFolders) text += "\r\nSub-folders are not read.";
+    return text;
+}
+
+std::string NameOf(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    TPathParts parts = FSplit(p);
+    return parts.Name + parts.Ext;
+}
+
+}  // namespace
+
+bool TBookViewerApp::SaveLooseBook(std::string* backup) {
+    if (!CurrentBook) return true;
+    const std::string oldPath = CurrentBook->FileName;
+    const std::string oldDir = FSplit(oldPath).Dir;
+    std::string path = NameOf(oldPath);
+    for (;;) {
+        std::vector<char> record(InputRecordSize(kFileNameMax));
+        PutInputRecord(record.data(), kFileNameMax, path);
+        auto* dialog = new TFileDialog("*.BK", "Save As Book", "~N~ame", fdOKButton | fdNewFile, kSaveBookHistory);
+        if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return true;
+        path = GetInputRecord(record.data(), kFileNameMax);
+        if (path.empty()) return true;
+        if (!PathExists(path)) break;
+        const std::string ask = FormatStr("\x03\"%s\" exists.\r\n\x03Replace it?", {NameOf(path)});
+        if (MessageBox(ask, mfConfirmation | mfYesButton | mfNoButton) == cmYes) break;
+    }
+    // Chapter files named from the texts' folder keep naming them from a book saved elsewhere.
+    const std::string newDir = FSplit(path).Dir;
+    if (newDir != oldDir) {
+        for (int i = 1; i < CurrentBook->Count(); ++i) {
+            PChapter chapter = CurrentBook->Chapter(i);
+            const std::string file = chapter->GetString("FILE");
+            if (!file.empty() && file[0] != '/' && oldDir.size() + file.size() <= 255)
+                chapter->SetString("FILE", oldDir + file);
+        }
+    }
+    CurrentBook->FileName = path;
+    if (!CurrentBook->Save(backup)) return false;
+    CurrentBook->Loose = false;
+    return true;
+}
+
+void TBookViewerApp::OpenFile(const std::string& path) {
+    if (IsBookFile(path) || EqualNoCase(FSplit(path).Ext, ".bk"))
+        LoadBook(path);
+    else
+        OpenTexts({path});
+}
+
+void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    if (paths.size() == 1 && IsRegularFile(paths[0]) && IsBookFile(paths[0])) {
+        LoadBook(paths[0]);
+        return;
+    }
+    for (const std::string& path : paths)
+        if (FExpand(path).size() > kMaxPath) {
+            MessageBox(kPathTooLong, mfError | mfOKButton);
+            return;
+        }
+    std::vector<std::string> texts = CollectTexts(paths);
+    if (texts.empty()) {
+        MessageBox(NoTextMessage(paths), mfError | mfOKButton);
+        return;
+    }
+    // The book's folder, where a saved copy goes: the folder opened, or the first file's.
+    const std::string first = FExpand(paths[0]);
+    const bool folder = paths.size() == 1 && !IsRegularFile(first);
+    TBookLocation where = LocateBook(folder ? first + "/" : texts[0]);
+    const std::string title = NameOf(folder ? first : texts[0]);
+    // The open book stays until the new one has loaded, so a failed open loses nothing.
+    const std::string before = GetCurDir();
+    TChapterFailures failures;
+    TLoadError why;
+    std::unique_ptr<TBook> book = ReadBookWithNotice(*this, where, why, [&](TLoadProgress step, TLoadCancel) {
+        return InitLooseBook(texts, where.Dir, title, &why, step);
+    });
+    if (!AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
+    ShowChapter(cmChapterBase + 1);
+    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+}
+
+}  // namespace lecterna

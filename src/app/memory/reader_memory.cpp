@@ -1,0 +1,75 @@
+// TBookViewerApp: what is remembered between runs, the search texts and each book's chapter windows.
+#include <algorithm>
+
+#include "app/finding/search_dialog.h"
+#include "app/memory/reader_state.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "book/book.h"
+#include "system/path.h"
+#include "tui/desktop.h"
+#include "tui/history_list.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+
+void TBookViewerApp::LoadRemembered() {
+    Remembered = LoadReaderState();
+    // Added oldest first, so the newest ends at the top of the list.
+    for (auto it = Remembered.SearchTexts.rbegin(); it != Remembered.SearchTexts.rend(); ++it)
+        HistoryAdd(kSearchHistoryId, *it);
+}
+
+void TBookViewerApp::SaveRemembered() {
+    if (!ReaderStateEnabled()) return;
+    RememberBook();
+    Remembered.SearchTexts.clear();
+    for (int i = 0; i < HistoryCount(kSearchHistoryId); ++i)
+        Remembered.SearchTexts.push_back(HistoryStr(kSearchHistoryId, i));
+    SaveReaderState(Remembered);
+}
+
+void TBookViewerApp::RememberBook() {
+    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return;
+    std::vector<TWindowState> windows;
+    Desktop->ForEach([&](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        if (!w || !w->Viewer || !w->Viewer->Chapter) return;
+        int index = CurrentBook->IndexOf(static_cast<PProfileSection>(w->Viewer->Chapter));
+        if (index < 1) return;
+        TRect r = w->GetBounds();
+        windows.push_back({index, w->Viewer->Delta.Y, r.A.X, r.A.Y, r.B.X, r.B.Y});
+    });
+    Remembered.SetBook(FExpand(CurrentBook->FileName), std::move(windows));
+}
+
+void TBookViewerApp::RestoreBook() {
+    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return;
+    const std::vector<TWindowState>* windows = Remembered.FindBook(FExpand(CurrentBook->FileName));
+    if (!windows) return;
+    const TRect desk = Desktop->GetExtent();
+    Desktop->Lock();
+    // Back to front, so the window that was in front is in front again.
+    for (auto it = windows->rbegin(); it != windows->rend(); ++it) {
+        const TWindowState& s = *it;
+        if (s.Chapter < 1 || s.Chapter >= CurrentBook->Count() || s.Chapter > cmChapterMax - cmChapterBase) continue;
+        ShowChapter(static_cast<std::uint16_t>(cmChapterBase + s.Chapter));
+        auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+        if (!w || !w->Viewer || w->Viewer->Chapter != CurrentBook->Chapter(s.Chapter)) continue;
+        // Bounds from another screen size are kept on this desktop and at least the smallest window size.
+        int width = std::clamp(s.BX - s.AX, minWinSize.X, std::max(minWinSize.X, desk.B.X));
+        int height = std::clamp(s.BY - s.AY, minWinSize.Y, std::max(minWinSize.Y, desk.B.Y));
+        int x = std::clamp(s.AX, 0, std::max(0, desk.B.X - width));
+        int y = std::clamp(s.AY, 0, std::max(0, desk.B.Y - height));
+        TRect r(x, y, x + width, y + height);
+        w->Locate(r);
+        w->Viewer->SyncLimit();
+        w->Viewer->ScrollTo(0, s.TopLine);
+    }
+    Desktop->Unlock();
+    // Told only now: a box run under the desktop's lock would not be drawn.
+    for (const TWindowState& s : *windows)
+        if (s.Chapter >= 1 && s.Chapter < CurrentBook->Count()) TellUnshown(*CurrentBook->Chapter(s.Chapter));
+}
+
+}  // namespace lecterna

@@ -1,0 +1,91 @@
+// TBookViewerApp: the command dispatch and closing the chapter windows.
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "book/book.h"
+#include "book/find_all.h"
+#include "tui/desktop.h"
+#include "viewer/chapter_window.h"
+#include "viewer/match_list_window.h"
+
+namespace lecterna {
+
+void TBookViewerApp::HandleEvent(TEvent& event) {
+    if (event.What != evCommand) {
+        TApplication::HandleEvent(event);
+        return;
+    }
+    const std::uint16_t command = event.Command;
+    if (ChapterOfCommand(command) >= 0) {
+        if (CurrentBook && ChapterOfCommand(command) < CurrentBook->Count()) RecordJump();
+        ShowChapter(command);
+    } else {
+        switch (command) {
+            case cmOpen: OpenBook(); break;
+            case cmCloseBook: CloseBook(); break;
+            case cmPrint: PrintChapter(); break;
+            case cmPrintAll: PrintBook(); break;
+            case cmPrintRange: PrintRange(); break;
+            case cmPrinterSetup: PrinterSetup(); break;
+            case cmClose: CloseWindow(event); break;
+            case cmCloseAll: CloseAllChapters(); break;
+            case cmSearch: FindText(); break;
+            case cmSearchNext: FindNext(); break;
+            case cmSearchPrevious: FindPrevious(); break;
+            case cmFindAll: FindAll(); break;
+            case cmOpenMatch:
+                if (event.InfoPtr) OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
+                break;
+            case cmGoTo: GoToLine(); break;
+            case cmNextChapter: ShowNextChapter(1); break;
+            case cmPrevChapter: ShowNextChapter(-1); break;
+            case cmBack: GoBack(); break;
+            case cmForward: GoForward(); break;
+            case cmChangeDir: ChangeDir(); break;
+            case cmAbout: ShowAbout(); break;
+            case cmQuit:
+                SaveRemembered();
+                TApplication::HandleEvent(event);
+                return;
+            case cmUserGuide: OpenUserGuide(); break;
+            case cmPageBreaks: TogglePageBreaks(); break;
+            case cmPrintPreview: PrintPreview(); break;
+            default:
+                TApplication::HandleEvent(event);
+                UpdatePrintCommands();
+                UpdateNavigateCommands();
+                return;
+        }
+    }
+    ClearEvent(event);
+    UpdatePrintCommands();
+    UpdateNavigateCommands();
+}
+
+void TBookViewerApp::CloseWindow(TEvent& event) {
+    int before = Desktop ? Desktop->Count() : 0;
+    TApplication::HandleEvent(event);
+    // Only a window that really went is counted down, so a refused close keeps the count true.
+    if (Desktop && Desktop->Count() < before && WindowCount > 0) --WindowCount;
+    if (WindowCount == 0) DisableCommands({cmClose, cmCloseAll});
+}
+
+bool TBookViewerApp::IsChapterWindow(const TView* view) const {
+    return dynamic_cast<const TChapterWindow*>(view) != nullptr ||
+           dynamic_cast<const TMatchListWindow*>(view) != nullptr;
+}
+
+void TBookViewerApp::CloseAllChapters() {
+    if (Desktop) {
+        Desktop->Lock();
+        while (TView* front = Desktop->First()) {
+            if (!IsChapterWindow(front)) break;
+            Message(front, evCommand, cmClose, nullptr);
+            if (Desktop->First() == front) break;  // it refused to close: stop rather than loop
+        }
+        Desktop->Unlock();
+    }
+    WindowCount = 0;
+    DisableCommands({cmClose, cmCloseAll});
+}
+
+}  // namespace lecterna

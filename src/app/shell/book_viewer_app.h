@@ -1,0 +1,186 @@
+#pragma once
+// TBookViewerApp: the application object. It builds the menu bar and the status line, disables at start
+// the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
+// the state those handlers share: the menu items the chapter index is linked to, the count of open
+// chapter windows, the receiver of print jobs and the search position.
+//
+// Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
+// in tests) and the command line; the help and version switches are answered by the main block before
+// any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
+// book_commands.cpp (opening, closing, the index, chapter windows), text_commands.cpp (loose texts),
+// search_commands.cpp,
+// print_commands.cpp; app_dispatch.cpp holds the dispatch, Close all and the About box.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/help/help_keys.h"
+#include "app/memory/reader_state.h"
+#include "app/reading/jump_history.h"
+#include "print/print_queue.h"
+#include "system/arguments.h"
+#include "tui/application.h"
+#include "tui/menu.h"
+
+namespace lecterna {
+
+class TBook;
+class TChapter;
+class TChapterFailures;
+struct TLoadError;
+class TChapterWindow;
+struct TMatchHit;
+
+class TBookViewerApp : public TApplication {
+public:
+    // The application with its menus and status line, then the book named on the command line opened.
+    // An empty pointer when the screen cannot be set up (or another program runs).
+    static std::unique_ptr<TBookViewerApp> Init(TScreenDriver& driver, const TArguments& args);
+
+    // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
+    void GetEvent(TEvent& event) override;
+    void HandleEvent(TEvent& event) override;
+    void InitMenuBar() override;
+    void InitStatusLine() override;
+    // The out-of-memory box.
+    void OutOfMemory() override;
+
+    // The About box, run modally.
+    void ShowAbout();
+    // Closes the chapter windows at the front of the desktop, redrawing it once.
+    void CloseAllChapters();
+    // Whether view is a window of the book: a chapter window or the Find all list. Close all stops at the
+    // first view that is not; closing the book closes them all.
+    bool IsChapterWindow(const TView* view) const;
+
+    // Books (book_commands.cpp).
+    void OpenBook();
+    // Lets the user choose a book file; path in and out. True when one was chosen.
+    bool AskBookFileName(std::string& path);
+    void LoadBook(std::string_view path);
+    // Makes a freshly loaded book the open one, closing the old; without one, says why (path names it),
+    // makes before current again and keeps the old book. True when book was taken.
+    bool AdoptBook(std::unique_ptr<TBook> book, const TLoadError& why, const std::string& path,
+                   const std::string& before, TChapterFailures& failures);
+    void CloseBook();
+    void BuildIndexMenu();
+    void RemoveIndexMenu();
+    // Brings the window of the chapter of a chapter command to the front, or opens one.
+    void ShowChapter(std::uint16_t command);
+    // Says once per chapter how many characters of it could only be read as "?".
+    void TellUnshown(TChapter& chapter);
+    // The change-directory dialog.
+    void ChangeDir();
+    // Opens loose text files, or the text files of one folder, as a book in memory, with the first
+    // chapter's window open (text_commands.cpp). A single book file opens as a book.
+    void OpenTexts(const std::vector<std::string>& paths);
+    // Opens path as a book when it is a book file, else as a loose text.
+    void OpenFile(const std::string& path);
+    // Asks for the name of a new book file for the open book of loose texts (its first text's name with
+    // ".bk" offered, an existing file replaced only when the user says so) and saves it there. True when
+    // saved or when the user cancelled; false (backup as in TProfile::Save) when the save failed.
+    bool SaveLooseBook(std::string* backup);
+
+    // Search (search_commands.cpp, find_all_commands.cpp).
+    void FindText();
+    void FindNext();
+    void FindPrevious();
+    // Shows the match at line of chapter (a book item index): its window in front, the line on top, marked.
+    void ShowMatch(int chapter, std::int32_t line);
+    // The not-found box for SearchText, and the position back at the start of the book.
+    void SearchNotFound();
+    // The Find all window for SearchText, replacing an open one.
+    void FindAll();
+    // Shows the Find all row hit as a search hit.
+    void OpenMatch(const TMatchHit& hit);
+
+    // Moving about (navigate_commands.cpp).
+    void GoToLine();
+    // The next (step 1) or previous (step -1) chapter the Index lists, in the front chapter window.
+    void ShowNextChapter(int step);
+    void GoBack();
+    void GoForward();
+    // The front chapter window's chapter and top line; false without a chapter window.
+    bool CurrentPlace(TPlace& place) const;
+    // Keeps the front chapter window's place for Back, before a jump.
+    void RecordJump();
+    // Shows place: the chapter's open window brought to the front, else the front chapter window switched
+    // to it, else a new window; then the top line scrolled to.
+    void ShowPlace(const TPlace& place);
+    // Enables the commands that move about as far as there is somewhere to go; run after every command.
+    void UpdateNavigateCommands();
+
+    // Help (help_commands.cpp).
+    // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.
+    THelpTopic HelpTopicInFront();
+    // The keys of topic in a window, run modally.
+    void ShowKeys(THelpTopic topic);
+    // Opens the installed user guide as the book, asking first when another book is open.
+    void OpenUserGuide();
+
+    // The printout's pages in the chapter windows, and the preview (page_view.cpp).
+    // Hands window the pages its chapter prints on, from the real print job, and the page-break setting.
+    void UpdatePageMarks(TChapterWindow& window);
+    // The same for every chapter window, after the print settings changed.
+    void UpdateAllPageMarks();
+    // Window > Page breaks: the rules where printed pages end, on or off in every chapter window.
+    void TogglePageBreaks();
+    // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
+    void PrintPreview();
+
+    // What is remembered between runs (reader_memory.cpp); all do nothing unless EnableReaderState(true).
+    // Reads the state file and puts its search texts in the Search dialog's history.
+    void LoadRemembered();
+    // Remembers the open book's windows and the search history, and writes the state file.
+    void SaveRemembered();
+    // Notes the chapter windows of the open book in Remembered.
+    void RememberBook();
+    // Opens the chapter windows remembered for the open book, where they were.
+    void RestoreBook();
+
+    // Printing (print_commands.cpp, printer_setup.cpp).
+    void PrintChapter();
+    void PrintBook();
+    void PrintRange();
+    void PrinterSetup();
+    // Makes PrintQueue. destination is the /l= value; "" leaves the choice to the open book's "Port" key.
+    void InitPrintQueue(std::string_view destination);
+    // Enables Print all and Printer setup while a book is open, Print and Print range while a chapter
+    // window shows one of its chapters, and disables them otherwise; run after every command.
+    void UpdatePrintCommands();
+    // Runs job on PrintQueue at the current destination, sending only the pages in range; a destination
+    // that could not be written is told in an error box.
+    void SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range = {});
+    // Asks where pages should go, port having no device; true when the user chose (PrintDestination).
+    bool AskPrintDestination(std::string_view port);
+
+    PMenuItem FileMenuItem = nullptr;  // borrowed from the menu bar's tree: the "~F~ile" submenu item
+    PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
+    std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
+    std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs, made by Init
+    // Where jobs go, chosen by /l= or by a port picked in Print Options; "" while the book's "Port" decides.
+    std::string PrintDestination;
+    // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
+    bool (*PortMissing)(std::string_view destination) = nullptr;
+    std::string SearchText;  // the last search text, at most 255 characters
+    std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
+    std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
+    bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
+    TReaderState Remembered;  // as read from the state file at start, updated as books close
+    TJumpHistory Jumps;  // the places before each jump, for Back and Forward
+
+protected:
+    explicit TBookViewerApp(TScreenDriver& driver);
+    // The fallible steps of Init.
+    bool InitBookViewer(const TArguments& args);
+
+private:
+    bool showingHelp_ = false;  // the keys window is open: F1 does not open another
+    // Passes cmClose on, then counts a closed window down.
+    void CloseWindow(TEvent& event);
+};
+using PBookViewerApp = TBookViewerApp*;
+
+}  // namespace lecterna

@@ -1,0 +1,229 @@
+#include "app/shell/command_line.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "book/loose_book.h"
+#include "book/text_utils.h"
+#include "objects/ascii_fold.h"
+#include "objects/format.h"
+#include "print/spooler_request.h"
+#include "system/console.h"
+#include "system/files.h"
+#include "system/path.h"
+
+namespace lecterna {
+namespace {
+
+enum class TOptionKind { None, Book, Print, Port };
+
+struct TOption {
+    TOptionKind kind = TOptionKind::None;
+    std::string_view value;
+};
+
+// The book, print and port options that take a value after "=". The classic book form is wider and is
+// read by BookOption below.
+TOption ValueOption(std::string_view arg) {
+    struct TForm {
+        std::string_view prefix;
+        TOptionKind kind;
+    };
+    static constexpr TForm forms[] = {
+        {"/b=", TOptionKind::Book},     {"/B=", TOptionKind::Book},       {"-b=", TOptionKind::Book},
+        {"--book=", TOptionKind::Book}, {"/p=", TOptionKind::Print},      {"/P=", TOptionKind::Print},
+        {"-p=", TOptionKind::Print},    {"--print=", TOptionKind::Print}, {"/l=", TOptionKind::Port},
+        {"/L=", TOptionKind::Port},     {"-l=", TOptionKind::Port},       {"--port=", TOptionKind::Port},
+    };
+    for (const TForm& form : forms)
+        if (arg.starts_with(form.prefix)) return {form.kind, arg.substr(form.prefix.size())};
+    return {};
+}
+
+// The Unix options whose value is the next argument: -b PATH, --book PATH, -p PATH, --print PATH,
+// -l PORT, --port PORT.
+TOptionKind SeparateValueOption(std::string_view arg) {
+    struct TForm {
+        std::string_view word;
+        TOptionKind kind;
+    };
+    static constexpr TForm forms[] = {
+        {"-b", TOptionKind::Book},       {"--book", TOptionKind::Book}, {"-p", TOptionKind::Print},
+        {"--print", TOptionKind::Print}, {"-l", TOptionKind::Port},     {"--port", TOptionKind::Port},
+    };
+    for (const TForm& form : forms)
+        if (arg == form.word) return form.kind;
+    return TOptionKind::None;
+}
+
+// The classic book option: "/" then "b" or "B"; the text after the first "=", or the whole argument.
+bool BookOption(std::string_view arg, std::string_view& path) {
+    if (arg.size() < 2 || arg[0] != '/' || (arg[1] != 'b' && arg[1] != 'B')) return false;
+    std::size_t eq = arg.find('=');
+    path = eq == std::string_view::npos ? arg : arg.substr(eq + 1);
+    return true;
+}
+
+// /?, -?, /h, -h, --h, help, /help, --help and the like, in either case.
+bool PlainHelpWord(std::string_view arg) {
+    std::size_t dashes = 0;
+    if (arg.starts_with("--"))
+        dashes = 2;
+    else if (arg.starts_with("/") || arg.starts_with("-"))
+        dashes = 1;
+    const std::string word = UpperCase(arg.substr(dashes));
+    return word == "?" || word == "H" || word == "HELP";
+}
+
+bool NamedLikeBook(std::string_view arg) {
+    return arg.size() > 3 && arg[0] != '-' && EqualNoCase(arg.substr(arg.size() - 3), ".bk");
+}
+
+// A spooler queue name may be longer than a path is kept; cut one byte past the longest valid name, so a
+// name that is too long is refused when printing rather than silently turned into another.
+std::string PortOption(std::string_view s) {
+    if (!IsSpoolerDestination(s)) return std::string(s);
+    return std::string(s.substr(0, std::string_view("lp:").size() + kMaxQueueName + 1));
+}
+
+// A bare argument meant as a path: not a switch ("-x", "/x", "/x=value"), though "/srv/x" and "/nonexist"
+// are paths.
+bool IsPathArgument(std::string_view arg) {
+    if (arg.empty() || arg[0] == '-') return false;
+    if (arg[0] != '/' || arg.find('/', 1) != std::string_view::npos) return true;
+    return arg.size() > 2 && arg.find('=') == std::string_view::npos;
+}
+
+// Bare arguments: one book file opens as the book, anything else as loose texts.
+void TakeTexts(TCommandLine& out) {
+    if (out.Texts.size() == 1 && IsRegularFile(out.Texts[0]) &&
+        (NamedLikeBook(out.Texts[0]) || IsBookFile(out.Texts[0]))) {
+        out.BookPath = out.Texts[0];
+        out.PrintBook = false;
+        out.Texts.clear();
+    }
+}
+
+}  // namespace
+
+bool IsHelpSwitch(std::string_view arg) {
+    if (PlainHelpWord(arg)) return true;
+    if (arg.find_first_of("?hH") == std::string_view::npos) return false;
+    if (ValueOption(arg).kind != TOptionKind::None) return false;
+    if (NamedLikeBook(arg) && !arg.starts_with("/b") && !arg.starts_with("/B")) return false;
+    // "/usr/share/x": a path (even one naming nothing, which gets its own message), not a switch.
+    if (arg.find('/', 1) != std::string_view::npos) return false;
+    return !PathExists(std::string(arg));
+}
+
+TCommandLine ParseCommandLine(const TArguments& args) {
+    TCommandLine out;
+    const std::vector<std::string>& params = args.Params();
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const std::string& arg = params[i];
+        TOption option;
+        if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None && i + 1 < params.size()) {
+            option = {kind, params[++i]};  // the value is a path or a port, never a help switch
+        } else if (arg == "--batch") {  // before the help check, which its "h" would trip
+            out.Batch = true;
+            continue;
+        } else if (IsHelpSwitch(arg)) {
+            out.ShowHelp = true;
+            continue;
+        } else if (arg == "--version") {
+            out.ShowVersion = true;
+            continue;
+        } else {
+            option = ValueOption(arg);
+            std::string_view path;
+            // "/boot/notes.txt" is a text to open, not the wide classic book form.
+            if (option.kind == TOptionKind::None && BookOption(arg, path) && !PathExists(arg))
+                option = {TOptionKind::Book, path};
+        }
+        if (option.value.size() > kMaxPath) out.Error = kPathTooLong;
+        switch (option.kind) {
+            case TOptionKind::Book:
+            case TOptionKind::Print:
+                out.BookPath = std::string(option.value);
+                out.PrintBook = option.kind == TOptionKind::Print;
+                out.Texts.clear();
+                break;
+            case TOptionKind::Port: out.Port = PortOption(option.value); break;
+            case TOptionKind::None:
+                if (arg.size() > kMaxPath) {
+                    out.Error = kPathTooLong;
+                } else if (PathExists(arg)) {
+                    // Later texts replace a book option given before them.
+                    if (!out.BookPath.empty()) out.Texts.clear();
+                    out.BookPath.clear();
+                    out.PrintBook = false;
+                    out.Texts.push_back(arg);
+                } else if (IsPathArgument(arg)) {
+                    out.Error = FormatStr("No file or folder named \"%s\".", {arg});
+                }
+                break;
+        }
+    }
+    TakeTexts(out);
+    return out;
+}
+
+std::string UsageText() {
+    static constexpr std::string_view lines[] = {
+        "Lecterna 1.0",
+        "the Lecterna Project Documentation Viewer/Printer",
+        "the Lecterna Project",
+        "Free software; see the README for terms. 2026",
+        "Usage:  Lecterna </b=path> </l=port> </p=path> </h> </?>",
+        "",
+        "  /b=path      Path is the valid DOS path to a book file.",
+        "               Starts Lecterna with the specified book opened.",
+        "",
+        "  /l=port      Port is the port to which output is sent.",
+        "               Version 1.0 supports printing to LPT1, LPT2, and LPT3.",
+        "",
+        "  /p=path      Path is the valid DOS path to a book file to print.",
+        "               The /p parameter is the same as the /b parameter,",
+        "               except the book is also printed in its entirety.",
+        "",
+        "  /h or /?     Show this help screen.",
+    };
+    std::string out = "\r";
+    for (std::string_view line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string VersionText() { return "Lecterna 1.0\n"; }
+
+std::string InitErrorText(std::string_view cause) {
+    std::string text = "Error initializing critical program data.\r\n";
+    if (cause.empty()) return text;
+    std::string line(cause);
+    if (line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
+    return text + line + ".\r\n";
+}
+
+void WriteUsage() { ConsoleWrite(UsageText()); }
+void WriteVersion() { ConsoleWrite(VersionText()); }
+void WriteInitError(std::string_view cause) { ConsoleWrite(InitErrorText(cause)); }
+
+int RunInfoOptions(const TCommandLine& commandLine) {
+    if (commandLine.ShowHelp) {
+        WriteUsage();
+        return 0;
+    }
+    if (commandLine.ShowVersion) {
+        WriteVersion();
+        return 0;
+    }
+    if (!commandLine.Error.empty()) {
+        WriteAll(2, commandLine.Error + "\n");
+        return 2;
+    }
+    return -1;
+}
+
+}  // namespace lecterna
