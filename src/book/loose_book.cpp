@@ -123,12 +123,17 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
-        if (!chapter || !file || !show) {
+        // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.
+        std::unique_ptr<TProfileEntry> numbers = book->NewEntry("PageNumbers=TRUE");
+        std::unique_ptr<TProfileEntry> start = book->NewEntry("StartPage=1");
+        if (!chapter || !file || !show || !numbers || !start) {
             if (why) *why = {TLoadFault::NoMemory, 0};
             return {};
         }
         chapter->Insert(file.release());
         chapter->Insert(show.release());
+        chapter->Insert(numbers.release());
+        chapter->Insert(start.release());
         int before = book->Count();
         book->Insert(chapter.get());
         if (book->Count() == before) break;  // the most chapters a book holds

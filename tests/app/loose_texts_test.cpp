@@ -168,6 +168,31 @@ TEST_F(ReadingTest, PrinterSetupSavesLooseTextsAsANewBook) {
     EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "hello");
 }
 
+// Print Options shows Use Page Numbers ticked for loose texts, so their pages carry numbers, each text
+// from 1.
+TEST_F(ReadingTest, LooseTextsPrintPageNumbers) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+    const std::string one = folder.Write("one.txt", text);
+    const std::string two = folder.Write("two.txt", "short\n");
+    const std::string out = folder / "out.prn";
+    Start({one, two, "/l=" + out});
+    ASSERT_NE(CurrentBook, nullptr);
+    Ui().Command(cmPrintAll);
+    Ui().Run();
+    std::vector<std::string> pages;
+    std::string bytes = testing::ReadFile(out);
+    for (std::size_t at = 0, ff; (ff = bytes.find('\f', at)) != std::string::npos; at = ff + 1)
+        pages.push_back(bytes.substr(at, ff - at));
+    ASSERT_EQ(pages.size(), 3u) << bytes;
+    const char* numbers[] = {"1", "2", "1"};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NE(pages[i].find(std::string(76, ' ').substr(0, 10) + numbers[i] + " \r\n"), std::string::npos)
+            << pages[i];
+    }
+}
+
 TEST(LooseBook, TextFilesAreToldFromBinaryOnesByANulByte) {
     testing::TTempDir dir;
     struct Row {
