@@ -11,7 +11,12 @@ std::unique_ptr<TBookPrintJob> TBookPrintJob::Init(PBook book) {
 bool TBookPrintJob::ReadBookOptions() {
     PProfileSection section = Book()->FindSection(kBookSection);
     if (!section) return false;
-    if (section->GetBoolean("Margins")) Options |= poMargins;
+    if (section->GetBoolean("Margins")) {
+        Options |= poMargins;
+        // Each chapter job reads its own; the book's tell what a job that printed no page lacked.
+        MarginLeft = section->GetByte("MarginLeft");
+        MarginRight = section->GetByte("MarginRight");
+    }
     if (section->GetBoolean("PageNumbers")) Options |= poPageNumbers;
     if (section->GetBoolean("Header")) Options |= poHeader;
     if (section->GetBoolean("Footer")) Options |= poFooter;

@@ -13,6 +13,7 @@
 
 #include "objects/format.h"
 #include "print/print_cancel.h"
+#include "system/files.h"
 
 namespace lecterna {
 namespace {
@@ -183,7 +184,25 @@ int TFilePrintStream::Release() {
 
 TFilePrintDevice::TFilePrintDevice(const std::string& path, bool append, int stallMs)
     : TPrintDevice(
-          std::make_unique<TFilePrintStream>(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), stallMs)) {}
+          std::make_unique<TFilePrintStream>(path, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), stallMs)),
+      path_(path) {}
+
+std::string TFilePrintDevice::FailureMessage() const {
+    std::string reason = PrintFailureReason(ErrorInfo());
+    std::string message = TPrintDevice::FailureMessage();
+    if (!reason.empty()) message += "\r\n" + path_ + ": " + reason + ".";
+    return message;
+}
+
+std::string PrintFailureReason(int error) {
+    switch (error) {
+        case 0: return {};
+        case ETIMEDOUT: return "it stopped taking bytes";
+        case ENXIO: return "no program is reading it";
+        case EPIPE: return "the program reading it went away";
+        default: return SystemErrorText(error);
+    }
+}
 
 TPortPrintDevice::TPortPrintDevice(std::string name, const std::string& devicePath, int stallMs)
     // Never O_CREAT: a missing port device must not turn into a plain file.

@@ -68,7 +68,15 @@ class TFilePrintDevice : public TPrintDevice {
 public:
     TFilePrintDevice(const std::string& path, bool append, int stallMs = kPrintStallMs);
     TPlainLines PlainLines() override;
+    // "Error writing print file." and, on a line of its own, "PATH: reason.".
+    std::string FailureMessage() const override;
+
+private:
+    std::string path_;
 };
+
+// Why a print file or port took no bytes, in a few plain words, from the errno its stream kept.
+std::string PrintFailureReason(int error);
 
 // A printer port, shown to the user by its name ("LPT1"), written through its device path.
 class TPortPrintDevice : public TPrintDevice {

@@ -24,6 +24,11 @@ std::string NoRoomMessage(std::int32_t top, std::int32_t bottom) {
            std::to_string(bottom) + ").";
 }
 
+std::string NoLineRoomMessage(std::int32_t left, std::int32_t right) {
+    return "Nothing was printed: a line has no room for text (Left " + std::to_string(left) + ", Right " +
+           std::to_string(right) + ").";
+}
+
 TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange range) {
     TPrintOutcome outcome;
     if (!job) return outcome;
@@ -45,13 +50,21 @@ TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange rang
         job->Device = &pages;
         job->Run();
     }
+    // Read after the run, which reads a book job's settings.
+    const bool noLineRoom = (job->Options & poMargins) && job->MarginLeft >= job->MarginRight;
+    const std::int32_t left = job->MarginLeft, right = job->MarginRight;
     job.reset();
     outcome.Failed = !device->Finish();
     outcome.Pages = device->Pages();
     outcome.Printed = !outcome.Failed;
     if (outcome.Failed) {
         outcome.Message = device->ErrorInfo() == ECANCELED ? kPrintCancelledText : device->FailureMessage();
-    } else if (outcome.Pages > 0) {
+    } else if (outcome.Pages == 0) {
+        // An empty print file or no request at all must not pass for a print.
+        outcome.Failed = true;
+        outcome.Printed = false;
+        outcome.Message = noLineRoom ? NoLineRoomMessage(left, right) : kNothingPrintedText;
+    } else {
         auto* spooler = dynamic_cast<TSpoolerPrintDevice*>(device.get());
         outcome.Message = PrintedMessage(outcome.Pages, destination_, spooler != nullptr,
                                          spooler ? spooler->RequestId() : std::string());

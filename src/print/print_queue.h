@@ -29,6 +29,10 @@ struct TPrintOutcome {
 std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled, std::string_view requestId);
 // "Nothing was printed: a page has no room for text (Top 50, Bottom 10)."
 std::string NoRoomMessage(std::int32_t top, std::int32_t bottom);
+// "Nothing was printed: a line has no room for text (Left 50, Right 40)."
+std::string NoLineRoomMessage(std::int32_t left, std::int32_t right);
+// A job that ran to its end without a page: an empty text, or a range past its pages.
+inline constexpr char kNothingPrintedText[] = "Nothing was printed: there is no text to print.";
 
 class TPrintQueue {
 public:

@@ -77,7 +77,7 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
         {"port without a device", {"--print=" + good, "--port=LPT3"}, "Printer not ready (LPT3).\n"},
         {"print file that cannot be made",
          {"--print=" + good, "--port=" + (folder / "no/x.prn")},
-         "Error writing print file.\n"},
+         "Error writing print file. " + folder / "no/x.prn" + ": not found.\n"},
         {"no room for text",
          {"--print=" + noRoom, "--port=" + out},
          "Nothing was printed: a page has no room for text (Top 50, Bottom 10).\n"},

@@ -154,7 +154,7 @@ TEST(PrintDestination, FileThatCannotBeCreated) {
     EXPECT_EQ(device->ErrorInfo(), ENOENT);
     SendPage(*device, "lost");  // dropped, no crash
     EXPECT_FALSE(device->Finish());
-    EXPECT_EQ(device->FailureMessage(), "Error writing print file.");
+    EXPECT_EQ(device->FailureMessage(), "Error writing print file.\r\n" + dir / "missing/out.prn" + ": not found.");
 }
 
 TEST(PrintDestination, MissingPortIsNotReadyAndNotCreated) {

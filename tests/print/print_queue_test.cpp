@@ -3,7 +3,9 @@
 #include "print/print_queue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "print/file_device.h"
@@ -45,20 +47,34 @@ TEST(PrintQueue, FileOfTheRunIsEmptiedOnceThenAppended) {
     EXPECT_EQ(ReadFile(path), "two\r\n\r\n\r\n\f");
 }
 
+// The reasons a print file or port gives beside its failure.
+TEST(PrintQueue, FailureReasons) {
+    EXPECT_EQ(PrintFailureReason(0), "");
+    EXPECT_EQ(PrintFailureReason(ETIMEDOUT), "it stopped taking bytes");
+    EXPECT_EQ(PrintFailureReason(ENXIO), "no program is reading it");
+    EXPECT_EQ(PrintFailureReason(ENOSPC), "no space left on device");
+}
+
 TEST(PrintQueue, DestinationThatCannotBeWrittenGivesOneMessage) {
     TTempDir dir;
     TTextList text({"x"});
     struct {
         const char* name;
         TPrintQueue::TDeviceOpener opener;
-        const char* message;
+        std::string message;
     } rows[] = {
         {"missing port",
          [&](std::string_view, bool) { return std::make_unique<TPortPrintDevice>("LPT1", dir / "lp0"); },
          "Printer not ready (LPT1)."},
         {"file in a missing folder",
          [&](std::string_view, bool) { return std::make_unique<TFilePrintDevice>(dir / "no/x.prn", false); },
-         "Error writing print file."},
+         "Error writing print file.\r\n" + dir / "no/x.prn" + ": not found."},
+        {"a FIFO that nobody reads",
+         [&](std::string_view, bool) {
+             ::mkfifo((dir / "fifo").c_str(), 0600);
+             return std::make_unique<TFilePrintDevice>(dir / "fifo", false);
+         },
+         "Error writing print file.\r\n" + dir / "fifo" + ": no program is reading it."},
         {"write fails part way",
          [](std::string_view, bool) {
              auto device = std::make_unique<TMemoryPrintDevice>();
@@ -111,14 +127,37 @@ TEST(PrintQueue, PagesWithoutRoomForTextPrintNothing) {
     EXPECT_FALSE(outcome.Printed);
     EXPECT_EQ(outcome.Message, "Nothing was printed: a page has no room for text (Top 50, Bottom 10).");
     EXPECT_EQ(ReadFile(path), "an earlier printout");
+}
 
-    // The same settings with no text to print are no fault: an empty job prints nothing, silently.
+// A job that ends without a page says so, and never passes for a print: no text at all, or lines with no
+// room between Left and Right.
+TEST(PrintQueue, AJobOfNoPagesSaysNothingWasPrinted) {
+    TTempDir dir;
     TTextList none({});
-    auto empty = TMarkedJob::Init(&none);
-    empty->Options = poMargins | poHeader | poFooter;
-    empty->MarginTop = 50;
-    empty->MarginBottom = 10;
-    EXPECT_FALSE(queue.Print(std::move(empty)).Failed);
+    TTextList some(testing::NumberedLines(3));
+    struct {
+        const char* name;
+        TTextList* text;
+        std::uint8_t left, right;
+        std::string message;
+    } rows[] = {
+        {"no text", &none, 0, 80, kNothingPrintedText},
+        {"Left past Right", &none, 50, 40, "Nothing was printed: a line has no room for text (Left 50, Right 40)."},
+    };
+    for (auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto job = TMarkedJob::Init(row.text);
+        job->Options = poMargins | poHeader | poFooter;
+        job->MarginLeft = row.left;
+        job->MarginRight = row.right;
+        TPrintQueue queue(dir / "out.prn");
+        TPrintOutcome outcome = queue.Print(std::move(job));
+        EXPECT_TRUE(outcome.Failed);
+        EXPECT_FALSE(outcome.Printed);
+        EXPECT_EQ(outcome.Message, row.message);
+    }
+    TPrintQueue queue(dir / "out.prn");
+    EXPECT_FALSE(queue.Print(TMarkedJob::Init(&some)).Failed);
 }
 
 TEST(PrintQueue, PrintedMessageSaysHowManyPagesWentWhere) {

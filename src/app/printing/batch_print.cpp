@@ -19,7 +19,18 @@ namespace {
 
 bool chapterFailed = false;
 
-void Complain(std::string_view message) { WriteAll(STDERR_FILENO, std::string(message) + "\n"); }
+// A box's lines joined into one, so a script's log names the file and why on the line it is on.
+void Complain(std::string_view message) {
+    std::string line;
+    for (std::size_t from = 0;;) {
+        const std::size_t at = message.find("\r\n", from);
+        line.append(message.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) break;
+        line += ' ';
+        from = at + 2;
+    }
+    WriteAll(STDERR_FILENO, line + "\n");
+}
 
 // A chapter that cannot be read leaves its pages out, so the job did not print everything.
 void ReportChapterError(std::string_view message, const TChapter& chapter) {
@@ -52,16 +63,7 @@ int RunBatchPrint(const TCommandLine& commandLine) {
         book = TBook::Init(where.Path, &why);
     SetChapterErrorReporter(nullptr);
     if (!book) {
-        // The box's lines joined into one, so a script's log names the file and why.
-        const std::string box = BookLoadMessage(why, where.Path);
-        std::string message;
-        for (std::size_t from = 0;;) {
-            const std::size_t at = box.find("\r\n", from);
-            message.append(box, from, at == std::string::npos ? std::string::npos : at - from);
-            if (at == std::string::npos) break;
-            message += ' ';
-            from = at + 2;
-        }
+        const std::string message = BookLoadMessage(why, where.Path);
         Complain(message.empty() ? "Out of memory." : message);
         return 1;
     }
