@@ -1,10 +1,30 @@
 #include "print/print_destination.h"
 
+#include <cerrno>
+#include <utility>
+
 #include "objects/ascii_fold.h"
 #include "print/file_device.h"
+#include "print/print_file_guard.h"
 #include "print/spooler_device.h"
 
 namespace lecterna {
+namespace {
+
+// A destination refused before it was opened: it fails like one that cannot be opened, with its reason.
+class TRefusedPrintDevice : public TPrintDevice {
+public:
+    explicit TRefusedPrintDevice(std::string why)
+        : TPrintDevice(std::make_unique<TNullPrintStream>()), why_(std::move(why)) {
+        Stream->Error(stInitError, EEXIST);
+    }
+    std::string FailureMessage() const override { return why_; }
+
+private:
+    std::string why_;
+};
+
+}  // namespace
 
 int PrinterPortNumber(std::string_view destination) {
     if (destination.size() != 4) return 0;
@@ -15,6 +35,10 @@ int PrinterPortNumber(std::string_view destination) {
 
 std::string PortDevicePath(int port) { return "/dev/lp" + std::to_string(port - 1); }
 
+bool IsPrintFileDestination(std::string_view destination) {
+    return !destination.empty() && !IsSpoolerDestination(destination) && PrinterPortNumber(destination) == 0;
+}
+
 std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append) {
     // Every print command prints the open book, so its title names the spooler's job.
     if (IsSpoolerDestination(destination)) {
@@ -23,6 +47,9 @@ std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool
     if (int port = PrinterPortNumber(destination)) {
         return std::make_unique<TPortPrintDevice>("LPT" + std::to_string(port), PortDevicePath(port));
     }
+    // Every destination that is a file goes through the guard first.
+    if (std::string why = PrintFileRefusal(destination); !why.empty())
+        return std::make_unique<TRefusedPrintDevice>(std::move(why));
     return std::make_unique<TFilePrintDevice>(std::string(destination), append);
 }
 

@@ -3,7 +3,7 @@
 // /dev/lp2; "lp" and "lp:NAME" (the prefix in any case) are the print spooler's default queue and a named
 // one, whose jobs carry the title of CurrentBook; any other name is the path of a print file.
 // OpenPrintDevice is the one place that turns a name into a device, so a new kind of destination is added
-// there.
+// there; a kind that writes a file takes it only after PrintFileRefusal (print_file_guard.h) allows it.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,9 +18,13 @@ int PrinterPortNumber(std::string_view destination);
 // The device path of port 1 to 3: "/dev/lp0" to "/dev/lp2".
 std::string PortDevicePath(int port);
 
+// True when destination names a file: neither a port nor a spooler queue, nor "".
+bool IsPrintFileDestination(std::string_view destination);
+
 // A device for the destination, opened for one job. append chooses, for a print file, to add to what
 // the file holds rather than to empty it first; ports ignore it. The result is never empty: when the
-// destination cannot be opened its Status is stInitError and FailureMessage tells the user.
+// destination cannot be opened, or is a file of the open book (PrintFileRefusal), its Status is
+// stInitError and FailureMessage tells the user.
 std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append);
 
 }  // namespace lecterna

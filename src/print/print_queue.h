@@ -52,6 +52,9 @@ public:
     // opened, so a print file is left as it was.
     TPrintOutcome Print(std::unique_ptr<TPrintJob> job, TPageRange range = {});
 
+    // True when a job of this run has opened destination: its print file is this run's own.
+    bool Started(const std::string& destination) const { return started_.count(destination) != 0; }
+
     // Replaces how devices are opened (OpenPrintDevice by default); for tests.
     void SetDeviceOpener(TDeviceOpener opener) { opener_ = std::move(opener); }
 

@@ -97,6 +97,40 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
     EXPECT_NE(ReadFile(out).find("a line 3"), std::string::npos);
 }
 
+// The case: --port naming the book, a chapter or a link to one fails with status 1 and leaves it
+// whole; another existing file is replaced, as a shell redirection would.
+TEST_F(BatchPrintTest, NeverOverwritesTheBooksFilesButReplacesOthers) {
+    const std::string book = WriteBook("Title=T\r\n", {{"One", Lines("a", 3)}});
+    const std::string chapter = folder / "ch1.txt";
+    ASSERT_EQ(::symlink("ch1.txt", (folder / "link.prn").c_str()), 0);
+    const std::string bookBytes = ReadFile(book), chapterBytes = ReadFile(chapter);
+    struct {
+        const char* name;
+        std::string port;
+        std::string errors;
+    } rows[] = {
+        {"book", book, "Cannot print to " + book + ": it is the book file.\n"},
+        {"chapter", chapter, "Cannot print to " + chapter + ": it is a chapter file.\n"},
+        {"relative link to a chapter", "link.prn",
+         "Cannot print to " + (folder / "link.prn") + ": it is a chapter file " + chapter + ".\n"},
+    };
+    ASSERT_TRUE(ChDir(folder.Path()));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string errors;
+        EXPECT_EQ(BatchPrint({"--batch", "--print=" + book, "--port=" + row.port}, folder / "err", errors), 1);
+        EXPECT_EQ(errors, row.errors);
+        EXPECT_EQ(ReadFile(book), bookBytes);
+        EXPECT_EQ(ReadFile(chapter), chapterBytes);
+    }
+    const std::string other = folder.Write("other.prn", "old pages\r\n");
+    std::string errors;
+    EXPECT_EQ(BatchPrint({"--batch", "--print=" + book, "--port=" + other}, folder / "err", errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(ReadFile(other).find("old pages"), std::string::npos);
+    EXPECT_NE(ReadFile(other).find("a line 3"), std::string::npos);
+}
+
 TEST(BatchPrint, WhenTheCommandLinePrintsWithoutTheScreen) {
     struct {
         std::vector<std::string> args;

@@ -2,6 +2,7 @@
 // print file, the destination chosen by /l= or by the book's "Port" key, a destination that cannot be
 // written, and /p= printing the book at start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +92,10 @@ TEST_F(PrintTest, PrintAndPrintAllGoToThePrintFile) {
     Start({"/b=" + book, "/l=" + out});
     OpenChapter(2);
     Ui().Key(kbAltP);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("Replace " + out + "?")) << Ui().Screen();
+        Ui().Key(kbEnter);  // Yes
+    });
     Ui().Run();
     const std::string chapter = ChapterBytes(2);
     EXPECT_EQ(ReadFile(out), chapter);  // the run's first job empties the file
@@ -209,6 +214,7 @@ TEST_F(PrintTest, PrintRangePrintsThePagesTyped) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::string out = folder / "range.prn";
+        std::remove(out.c_str());  // each row a run of its own, whose file is new
         Start({"/b=" + WriteBook(kPagedKeys, {{"Long", Lines("x", 35), r.chapterKeys}}), "/l=" + out});
         OpenChapter(1);
         Ui().Command(cmPrintRange);
@@ -399,6 +405,117 @@ TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
     EXPECT_EQ(App().PrintDestination, out);
     EXPECT_EQ(ReadFile(victim), "kept");
     EXPECT_EQ(ReadFile(book).find("asked.prn"), std::string::npos);  // never written into the book
+}
+
+// A print file the run did not write is replaced only when the user says so; once the run has written
+// it, later jobs add to it without asking.
+TEST_F(PrintTest, FileTheRunDidNotWriteIsReplacedOnlyWhenAsked) {
+    const std::string book = WriteBook("", {{"One", Lines("a", 3)}});
+    const std::string out = folder.Write("keep.prn", "someone's pages\r\n");
+    Start({"/b=" + book, "/l=" + out});
+    OpenChapter(1);
+    int asked = 0;
+    for (TKeyCode answer : {kbEsc, static_cast<TKeyCode>('n'), kbEnter}) {
+        Ui().Key(kbAltP);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Confirm ")) << Ui().Screen();
+            EXPECT_TRUE(Ui().Contains("Replace " + out + "?")) << Ui().Screen();
+            ++asked;
+            Ui().Key(answer);
+        });
+        Ui().Run();
+        if (answer != kbEnter) {
+            EXPECT_EQ(ReadFile(out), "someone's pages\r\n");
+        }
+    }
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(ReadFile(out), ChapterBytes(1));
+    Ui().Key(kbAltP);
+    Ui().Then([&] {
+        EXPECT_FALSE(Ui().Contains("Replace")) << Ui().Screen();
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_EQ(ReadFile(out), ChapterBytes(1) + ChapterBytes(1));
+}
+
+// Printing never overwrites the book, a chapter or the text being read, by any name: the box names the
+// file, the file keeps its bytes, and the program goes on.
+TEST_F(PrintTest, FileOfTheOpenBookIsNeverPrintedTo) {
+    const std::string book = WriteBook("", {{"One", Lines("a", 3)}});
+    const std::string chapter = folder / "ch1.txt";
+    const std::string link = folder / "link.prn";
+    ASSERT_EQ(::symlink(book.c_str(), link.c_str()), 0);
+    struct Row {
+        const char* name;
+        std::string destination;
+        std::string message;  // where the box's first line ends
+    } rows[] = {
+        {"book", book, "Cannot print to " + book + ": it is the book file."},
+        {"chapter", chapter, "Cannot print to " + chapter + ": it is a chapter file."},
+        {"link to the book", link, "Cannot print to " + link + ": it is the book file"},
+    };
+    const std::string bookBytes = ReadFile(book), chapterBytes = ReadFile(chapter);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Start({"/b=" + book, "/l=" + r.destination});
+        OpenChapter(1);
+        int boxes = 0;
+        Ui().Key(kbAltP);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains(" Error ")) << Ui().Screen();
+            EXPECT_FALSE(Ui().Contains("Replace")) << Ui().Screen();
+            EXPECT_TRUE(Ui().Contains(r.message)) << Ui().Screen();
+            ++boxes;
+            Ui().Key(kbEnter);
+        });
+        Ui().Run();
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(ReadFile(book), bookBytes);
+        EXPECT_EQ(ReadFile(chapter), chapterBytes);
+        EXPECT_TRUE(Enabled(cmPrint));
+    }
+}
+
+// Reading report.prn from the home folder, the first print offers ~/report.prn: taking it is refused,
+// and the dialog comes back for another name.
+TEST_F(PrintTest, OfferedFileThatIsTheOpenTextIsRefused) {
+    const std::string home = folder / "home";
+    const std::string text = folder.Write("home/report.prn", "a report\r\n");
+    const char* saved = std::getenv("HOME");
+    const std::string before = saved ? saved : "";
+    setenv("HOME", home.c_str(), 1);
+    Start({text});
+    App().PortMissing = [](std::string_view) { return true; };
+    const std::string other = home + "/other.prn";
+    int dialogs = 0;
+    Ui().Key(kbAltP);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains(" Print To ")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("/home/report.prn")) << Ui().Screen();
+        ++dialogs;
+        Ui().Key(kbEnter);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("Cannot print to " + text + ": it is an open")) << Ui().Screen();
+            Ui().Key(kbEnter);
+            Ui().Then([&] {
+                EXPECT_TRUE(Ui().Contains(" Print To ")) << Ui().Screen();
+                ++dialogs;
+                Ui().Key(kbAltA);
+                for (char c : other) Ui().Key(static_cast<TKeyCode>(static_cast<unsigned char>(c)));
+                Ui().Key(kbEnter);
+                Ui().Then([&] { Ui().Key(kbEnter); });
+            });
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(ReadFile(text), "a report\r\n");
+    EXPECT_EQ(ReadFile(other), ChapterBytes(1));
+    if (saved)
+        setenv("HOME", before.c_str(), 1);
+    else
+        unsetenv("HOME");
 }
 
 namespace {

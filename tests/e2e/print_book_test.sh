@@ -2,7 +2,8 @@
 # Printing the sample book at start in a real terminal: /p= with /l= naming a print file (a relative path,
 # taken from the folder the program starts in) prints the whole guide and leaves it open; the file holds
 # its pages: every page LinesPerPage lines, each ended by CR LF, and a form feed after each, with every
-# chapter's title as a page header. A second run replaces the file rather than adding to it.
+# chapter's title as a page header. A second run asks before it replaces the file (the run did not write
+# it), and then replaces it rather than adding to it.
 # Usage: print_book_test.sh PATH-TO-lecterna SOURCE-DIR
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 source_dir=$2
@@ -20,6 +21,10 @@ lines_per_page=$(tr -d '\r' < "$book" | sed -n 's/^LinesPerPage=//p' | head -n 1
 run_print() {
     tmux_send_line "cd '$TMUX_LIB_DIR' && '$app' /p=guide/guide.bk /l=out.prn; echo EXIT=\$?"
     tmux_wait_for 'File  Index  Edit  Window  Help'
+    if [ "$1" = replace ]; then
+        tmux_wait_for "Replace $out?"
+        tmux_send Enter
+    fi
     # The book is printed before the first key is read, and the box that says so is up.
     tmux_wait_for 'pages printed to'
     tmux_send Enter
@@ -55,7 +60,7 @@ tr -d '\r' < "$book" | sed -n 's/^\[\(.*\)\]$/\1/p' | grep -v -x -i 'book' | tr 
 grep -q 'Lecterna User Guide' "$out" || tmux_fail "no footer with the book's title"
 
 size=$(wc -c < "$out")
-run_print
+run_print replace
 [ "$(wc -c < "$out")" -eq "$size" ] ||
     tmux_fail "a second run added to the print file instead of replacing it"
 

@@ -8,11 +8,14 @@
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
+#include "objects/format.h"
 #include "print/book_print_job.h"
 #include "print/chapter_print_job.h"
 #include "print/print_cancel.h"
 #include "print/print_destination.h"
+#include "print/print_file_guard.h"
 #include "print/spooler_queues.h"
+#include "system/files.h"
 #include "system/path.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
@@ -89,12 +92,24 @@ bool TBookViewerApp::AskPrintDestination(std::string_view port) {
         if (ExecuteDialog(dialog, &data) != cmOK) return false;
         std::string problem;
         std::string chosen = ChosenDestination(DestinationFieldsOf(data), problem);
-        if (!chosen.empty()) {
+        if (!chosen.empty() && IsPrintFileDestination(chosen)) problem = PrintFileRefusal(chosen);
+        if (!chosen.empty() && problem.empty()) {
             PrintDestination = chosen;
             return true;
         }
         MessageBox(problem, mfError | mfOKButton);
     }
+}
+
+bool TBookViewerApp::MayPrintTo(const std::string& destination) {
+    if (!IsPrintFileDestination(destination)) return true;
+    if (std::string why = PrintFileRefusal(destination); !why.empty()) {
+        MessageBox(why, mfError | mfOKButton);
+        return false;
+    }
+    // A file this run did not write is someone's: it is replaced only when the user says so.
+    if (PrintQueue->Started(destination) || !IsRegularFile(destination)) return true;
+    return MessageBox(FormatStr("Replace %s?", {destination}), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
 
 void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range) {
@@ -105,7 +120,9 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
         if (PortMissing(port) && !AskPrintDestination(port)) return;
     }
     const bool chosen = !PrintDestination.empty();
-    PrintQueue->SetDestination(chosen ? PrintDestination : BookPrintDestination(CurrentBook));
+    const std::string destination = chosen ? PrintDestination : BookPrintDestination(CurrentBook);
+    if (!MayPrintTo(destination)) return;
+    PrintQueue->SetDestination(destination);
     TPrintOutcome outcome;
     {
         TPrintCancelScope cancel;

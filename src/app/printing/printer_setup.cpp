@@ -9,6 +9,7 @@
 #include "book/book.h"
 #include "objects/format.h"
 #include "print/print_destination.h"
+#include "print/print_file_guard.h"
 #include "print/spooler_queues.h"
 #include "print/spooler_request.h"
 #include "tui/desktop.h"
@@ -51,12 +52,13 @@ void TBookViewerApp::PrinterSetup() {
         // What was shown and left alone stays as it is, a path longer than the field included.
         if (problem.Message.empty() && !SameDestination(data.Destination, shown))
             chosen = ChosenDestination(DestinationFieldsOf(data.Destination), problem.Message);
+        if (problem.Message.empty() && IsPrintFileDestination(chosen)) problem.Message = PrintFileRefusal(chosen);
         if (problem.Message.empty()) break;
         MessageBox(problem.Message, mfError | mfOKButton);
         focus = problem.Field;
     }
     // A print file is the run's choice only; the book file names ports and spooler queues.
-    const bool toFile = !chosen.empty() && !IsSpoolerDestination(chosen) && PrinterPortNumber(chosen) == 0;
+    const bool toFile = IsPrintFileDestination(chosen);
     WritePrintOptions(*CurrentBook, data, toFile ? "" : chosen);
     if (!chosen.empty()) PrintDestination = chosen;
     errno = 0;

@@ -153,6 +153,9 @@ public:
     // Runs job on PrintQueue at the current destination, sending only the pages in range; a destination
     // that could not be written is told in an error box.
     void SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range = {});
+    // True when pages may go to destination: not a file of the open book (else an error box says so), and
+    // not a file this run did not write unless the user agrees to replace it.
+    bool MayPrintTo(const std::string& destination);
     // Asks where pages should go, port having no device; true when the user chose (PrintDestination).
     bool AskPrintDestination(std::string_view port);
 
