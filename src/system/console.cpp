@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "objects/shown_text.h"
+
 namespace lecterna {
 namespace {
 
@@ -43,6 +45,8 @@ bool WriteAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+bool WriteMessageLine(int fd, std::string_view message) { return WriteAll(fd, ShownSafely(message) + "\n"); }
 
 bool ConsoleWrite(std::string_view bytes) { return WriteAll(gConsoleFd, bytes); }
 

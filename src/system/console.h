@@ -16,6 +16,11 @@ bool TerminalAvailable();
 // The same loop for any open file descriptor.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Writes one message line to fd (standard error, mostly): its bytes as ShownSafely shows them, since it
+// may hold a file name or another program's words, then a line end. Every message the program writes
+// outside the screen goes through here.
+bool WriteMessageLine(int fd, std::string_view message);
+
 // Sends ConsoleWrite to fd for a scope, for tests. The caller keeps fd open and closes it.
 class TConsoleRedirect {
 public:

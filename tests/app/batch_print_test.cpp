@@ -131,6 +131,45 @@ TEST_F(BatchPrintTest, NeverOverwritesTheBooksFilesButReplacesOthers) {
     EXPECT_NE(ReadFile(other).find("a line 3"), std::string::npos);
 }
 
+// A book whose FILE= holds an OSC 52 sequence (clipboard and title) and a damaged .gz: what reaches
+// standard error holds no control byte, the sequence shown as ^[ ... ^G.
+TEST_F(BatchPrintTest, OutsideBytesOnStandardErrorAreShownSafely) {
+    const std::string osc = "\x1b]52;c;aGk=\x07\x1b]0;owned\x07";
+    const std::string book = folder.Write("inj.bk", "[BOOK]\r\nTitle=T\r\n[One]\r\nFILE=" + osc + ".txt\r\n");
+    // gzip's own reason follows the name; the name carries a C1 CSI and a raw 0x9B.
+    const std::string gzName = "bad\xc2\x9b\x9b.txt.gz";
+    folder.Write(gzName, std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03garbage", 18));
+    const std::string gzBook = folder.Write("gz.bk", "[BOOK]\r\nTitle=T\r\n[One]\r\nFILE=" + gzName + "\r\n");
+    const std::string missing = folder / ("no\x1b[2Jsuch.bk");
+    struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string errors;
+    } rows[] = {
+        {"FILE= with OSC 52",
+         {"--print=" + book, "--port=" + (folder / "o.prn")},
+         "^[]52;c;aGk=^G^[]0;owned^G.txt: Error opening chapter file.\n"
+         "Nothing was printed: there is no text to print.\n"},
+        {"damaged gzip", {"--print=" + gzBook, "--port=" + (folder / "o.prn")}, ""},
+        {"book name with CSI",
+         {"--print=" + missing, "--port=" + (folder / "o.prn")},
+         "Error opening book file. " + (folder / "no^[[2Jsuch.bk") + ": not found.\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string errors;
+        EXPECT_EQ(BatchPrint(row.args, folder / "err", errors), 1);
+        for (char c : errors) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << errors;
+        EXPECT_EQ(errors.find('\x9b'), std::string::npos);
+        EXPECT_EQ(errors.find("\xc2\x9b"), std::string::npos);
+        if (row.errors.empty()) {
+            EXPECT_EQ(errors.rfind("bad\\302\\233\\233.txt.gz: ", 0), 0u) << errors;
+        } else {
+            EXPECT_EQ(errors, row.errors);
+        }
+    }
+}
+
 TEST(BatchPrint, WhenTheCommandLinePrintsWithoutTheScreen) {
     struct {
         std::vector<std::string> args;

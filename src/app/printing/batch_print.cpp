@@ -19,7 +19,8 @@ namespace {
 
 bool chapterFailed = false;
 
-// A box's lines joined into one, so a script's log names the file and why on the line it is on.
+// A box's lines joined into one, so a script's log names the file and why on the line it is on. File
+// names, gzip's reasons and lp's words are outside bytes: shown safely, never as control sequences.
 void Complain(std::string_view message) {
     std::string line;
     for (std::size_t from = 0;;) {
@@ -29,7 +30,7 @@ void Complain(std::string_view message) {
         line += ' ';
         from = at + 2;
     }
-    WriteAll(STDERR_FILENO, line + "\n");
+    WriteMessageLine(STDERR_FILENO, line);
 }
 
 // A chapter that cannot be read leaves its pages out, so the job did not print everything.

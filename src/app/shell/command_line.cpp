@@ -7,6 +7,7 @@
 #include "book/text_utils.h"
 #include "objects/ascii_fold.h"
 #include "objects/format.h"
+#include "objects/shown_text.h"
 #include "print/spooler_request.h"
 #include "system/console.h"
 #include "system/files.h"
@@ -203,7 +204,7 @@ std::string InitErrorText(std::string_view cause) {
     if (cause.empty()) return text;
     std::string line(cause);
     if (line[0] >= 'a' && line[0] <= 'z') line[0] = static_cast<char>(line[0] - 'a' + 'A');
-    return text + line + ".\r\n";
+    return text + ShownSafely(line) + ".\r\n";  // the cause may quote TERM
 }
 
 void WriteUsage() { ConsoleWrite(UsageText()); }
@@ -220,7 +221,7 @@ int RunInfoOptions(const TCommandLine& commandLine) {
         return 0;
     }
     if (!commandLine.Error.empty()) {
-        WriteAll(2, commandLine.Error + "\n");
+        WriteMessageLine(2, commandLine.Error);
         return 2;
     }
     return -1;
