@@ -8,6 +8,8 @@
 #include "book/parallel_wrap.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
+#include "objects/format.h"
+#include "objects/heap.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "system/files.h"
@@ -40,16 +42,44 @@ void TellEnd(const TChapterSource& source, const TChapter& chapter, bool& whole)
     whole = source.Complete();
 }
 
-// Lines go straight into the store's packed text.
+// Lines go straight into the store's packed text, while the budget keeps its load reserve. Once the store
+// holds the most lines a chapter can, the rest are wrapped only to be counted.
 class TStoreTarget final : public TLineWrapper::TTarget {
 public:
-    explicit TStoreTarget(TLineStore& store) : store_(store) {}
-    char* Room() override { return store_.LineRoom(); }
-    bool End(std::size_t length) override { return store_.AppendLine(length); }
+    explicit TStoreTarget(TLineStore& store) : store_(store) {
+        const std::size_t limit = HeapLimit(), reserve = LoadReserve();
+        top_ = limit == SIZE_MAX ? SIZE_MAX : limit > reserve ? limit - reserve : 0;
+    }
+    char* Room() override { return full_ ? spare_ : store_.LineRoom(); }
+    bool End(std::size_t length) override {
+        if (full_) {
+            ++leftOut_;
+            return true;
+        }
+        if (top_ != SIZE_MAX && (HeapUsed() > top_ || top_ - HeapUsed() <= length + sizeof(void*))) return false;
+        if (store_.AppendLine(length)) return true;
+        if (store_.Count < store_.MaxItems()) return false;  // memory refused
+        store_.Reset();
+        full_ = true;
+        ++leftOut_;
+        return true;
+    }
+    // The lines past the most the store holds.
+    std::int64_t LeftOut() const { return leftOut_; }
 
 private:
     TLineStore& store_;
+    std::size_t top_;  // the budget's use where the reserve begins
+    bool full_ = false;
+    std::int64_t leftOut_ = 0;
+    char spare_[kMaxStringLength + 1];
 };
+
+// The reason told for a chapter cut at the most lines it holds.
+std::string LeftOutReason(std::int32_t kept, std::int64_t leftOut) {
+    return "a chapter holds at most " + GroupedNumber(kept) + " lines; " + GroupedNumber(leftOut) +
+           (leftOut == 1 ? " more line is left out" : " more lines are left out");
+}
 
 }  // namespace
 
@@ -89,6 +119,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     Lines->Reset();
     Lines->FreeAll();
     DroppedLines = 0;
+    LeftOutLines = 0;
     UnshownChars = 0;
     if (width == 0) return false;
     const TTextSettings settings = ReadTextSettings(*this, defaults);
@@ -97,6 +128,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     // Not UTF-8 after all: the file is code page 437 text.
     Lines->Reset();
     Lines->FreeAll();
+    LeftOutLines = 0;
     ReadText(width, settings.TabSize, TEncoding::Cp437, whole, cancel);
     return whole;
 }
@@ -146,11 +178,10 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     TLineWrapper wrapper(width, tabSize);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
-    std::uint32_t chunks = 0;
     for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next()) {
         if (!decoder.Feed(chunk, feed)) return false;
-        // A glance at the keys every 64 chunks (2 MB of plain text) keeps a giant chapter cancellable.
-        if (cancel && (++chunks & 63) == 0 && (*cancel)()) {
+        // Asked at every chunk: the one who asks keeps the time and looks at the keys when it is due.
+        if (cancel && (*cancel)()) {
             wrapper.Finish(target);
             return true;
         }
@@ -163,7 +194,12 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         Lines->Reset();
         return true;
     }
+    if (target.LeftOut() > 0) {
+        LeftOutLines = target.LeftOut();
+        gReporter(LeftOutReason(Lines->Count, LeftOutLines), *this);
+    }
     TellEnd(*source, *this, whole);
+    whole = whole && LeftOutLines == 0;
     return true;
 }
 

@@ -49,10 +49,12 @@ public:
     ~TChapter() override;
 
     std::unique_ptr<TLineStore> Lines;  // never empty once constructed
-    // Above 0 when the last LoadText stopped because the heap budget or the store refused a line: what was
+    // Above 0 when the last LoadText stopped because the heap budget or the system refused a line: what was
     // read stays, the refused line and the rest of the file are missing (counted as 1: the rest is not read,
     // as reading it is what would take the time). The application tells the user as running out of memory.
     std::int64_t DroppedLines = 0;
+    // Lines past the most a chapter holds (the store's MaxItems): counted, not kept, and reported.
+    std::int64_t LeftOutLines = 0;
     // Characters of a UTF-8 text the last LoadText could only show as "?"; and whether the user has been told.
     std::int64_t UnshownChars = 0;
     bool UnshownTold = false;
@@ -61,10 +63,12 @@ public:
     // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file
     // that cannot be opened as written is looked for with DOS separators and names in any case; when that
     // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays
-    // empty. Damaged gzip data is reported once with the reason, keeping the lines before it. True when
-    // the whole file was read; after a read error the lines read so far stay. When a line is refused for
-    // lack of memory, reading stops there (DroppedLines). When cancel is given it is asked every few
-    // megabytes; once it says yes, reading stops there (the lines so far stay) and LoadText is false.
+    // empty. Damaged gzip data, and a file cut short while it is read, are reported once with the reason,
+    // keeping the lines before it. True when the whole file was read; after a read error the lines read
+    // so far stay. When a line is refused for lack of memory or would eat into the budget's LoadReserve,
+    // reading stops there (DroppedLines). Lines past the most the store holds are counted and reported
+    // (LeftOutLines). When cancel is given it is asked after every chunk of the file; once it says yes,
+    // reading stops there (the lines so far stay) and LoadText is false.
     using TCancel = TFunctionRef<bool()>;
     bool LoadText(std::uint8_t width, TTextSettings defaults = {}, const TCancel* cancel = nullptr);
 

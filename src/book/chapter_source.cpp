@@ -11,6 +11,8 @@
 namespace lecterna {
 namespace {
 
+// Read to the end of the file, not to its stated size: files of /proc state 0. A file that ends before the
+// size it had at opening was cut while it was read.
 class TPlainSource final : public TChapterSource {
 public:
     explicit TPlainSource(std::unique_ptr<TBufStream> file) : file_(std::move(file)), size_(file_->GetSize()) {}
@@ -18,29 +20,35 @@ public:
     std::string_view Next() override {
         file_->Consume(pending_);
         pending_ = 0;
-        if (read_ >= size_) return {};
+        if (ended_) return {};
         std::string_view chunk = file_->Peek();
-        if (static_cast<std::int64_t>(chunk.size()) > size_ - read_) chunk = chunk.substr(0, size_ - read_);
+        if (chunk.empty()) ended_ = true;
         pending_ = chunk.size();
         read_ += static_cast<std::int64_t>(chunk.size());
         return chunk;
     }
-    bool Complete() const override { return file_->Status == stOk && read_ == size_; }
+    bool Complete() const override { return file_->Status == stOk && !Cut(); }
+    std::string Reason() const override {
+        return file_->Status == stOk && Cut() ? std::string(kChangedWhileRead) : std::string();
+    }
     std::size_t ReadInto(char* out, std::size_t count) override {
         file_->Consume(pending_);
         pending_ = 0;
-        if (read_ >= size_) return 0;
-        const std::size_t n = file_->ReadSome(
-            out, static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size_ - read_)));
+        if (ended_) return 0;
+        const std::size_t n = file_->ReadSome(out, count);
+        if (n == 0) ended_ = true;
         read_ += static_cast<std::int64_t>(n);
         return n;
     }
 
 private:
+    bool Cut() const { return ended_ && read_ < size_; }
+
     std::unique_ptr<TBufStream> file_;
     std::int64_t size_;
     std::int64_t read_ = 0;
     std::size_t pending_ = 0;  // bytes of the last chunk still to consume
+    bool ended_ = false;
 };
 
 constexpr std::size_t kInflated = 65536;
@@ -103,7 +111,7 @@ public:
     }
 
     bool Complete() const override { return done_ && reason_.empty() && plain_.Complete(); }
-    std::string Reason() const override { return reason_; }
+    std::string Reason() const override { return reason_.empty() ? plain_.Reason() : reason_; }
 
 private:
     TPlainSource plain_;

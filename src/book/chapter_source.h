@@ -1,7 +1,7 @@
 #pragma once
 // TChapterSource: the bytes of an open chapter file in chunks, as stored or inflated from gzip. The file is
-// read to its end as its size stood at opening (so a growing file cannot keep the reader going); gzip data
-// runs to the end of its last member.
+// read to its end, whatever size it states (a file of /proc states 0); one that ends short of the size it
+// had at opening changed while it was read. Gzip data runs to the end of its last member.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +10,9 @@
 #include "objects/stream.h"
 
 namespace lecterna {
+
+// The reason given for a file that ended short of its size at opening.
+inline constexpr std::string_view kChangedWhileRead = "changed while it was read";
 
 class TChapterSource {
 public:

@@ -344,7 +344,8 @@ bool BudgetRoomFor(const TPackedLines& lines) {
     const std::size_t limit = HeapLimit();
     if (limit == SIZE_MAX) return true;
     const std::size_t used = HeapUsed();
-    const std::size_t need = lines.Bytes() + lines.Lines() * sizeof(void*) + kBudgetMargin + kSafetyPoolSize;
+    const std::size_t need =
+        lines.Bytes() + lines.Lines() * sizeof(void*) + kBudgetMargin + kSafetyPoolSize + LoadReserve();
     return used <= limit && limit - used > need;
 }
 
@@ -362,7 +363,7 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
         const bool last = block.Last;
         pipeline.Release(n);
         if (last) break;
-        if (cancel && (n & 7) == 7 && (*cancel)()) return TParallelOutcome::Cancelled;
+        if (cancel && (*cancel)()) return TParallelOutcome::Cancelled;
     }
     unshown = shown;
     return TParallelOutcome::Read;

@@ -33,7 +33,7 @@ struct TParallelWrap {
 };
 
 // Reads source to its end into store, which must be empty. unshown receives the characters that became "?"
-// (Read only). cancel, when given, is asked every few megabytes.
+// (Read only). cancel, when given, is asked after every block.
 TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
                              const TFunctionRef<bool()>* cancel, std::int64_t& unshown);
 

@@ -31,4 +31,14 @@ std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg>
     return out;
 }
 
+std::string GroupedNumber(std::int64_t n) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
 }  // namespace lecterna

@@ -13,4 +13,7 @@ using TFormatArg = std::variant<std::string_view, std::int64_t>;
 
 std::string FormatStr(std::string_view format, std::initializer_list<TFormatArg> args);
 
+// "16,380" for 16380.
+std::string GroupedNumber(std::int64_t n);
+
 }  // namespace lecterna

@@ -99,6 +99,12 @@ std::size_t MaxAvail() {
     return gUsed >= gLimit ? 0 : gLimit - gUsed;
 }
 
+std::size_t LoadReserve() {
+    if (gLimit == SIZE_MAX) return 0;
+    constexpr std::size_t kMost = std::size_t{1} << 20;
+    return gLimit / 16 < kMost ? gLimit / 16 : kMost;
+}
+
 bool LowMemory() { return MaxAvail() < kSafetyPoolSize; }
 
 void SetHeapLimit(std::size_t bytes) { gLimit = bytes; }

@@ -34,6 +34,10 @@ std::size_t MaxAvail();
 // the pool is the margin that lets constructors refuse early while the user can still close windows.
 bool LowMemory();
 
+// What a load leaves free of a capped budget, so that the text it could read is still shown and searched
+// (windows, dialogs, a search's lists): 1 MB, or a sixteenth of a smaller budget; 0 when unlimited.
+std::size_t LoadReserve();
+
 // Test hooks: cap the bytes in use through the budget (SIZE_MAX means unlimited), and read the bytes in use.
 void SetHeapLimit(std::size_t bytes);
 std::size_t HeapLimit();

@@ -12,16 +12,6 @@ constexpr char kInfoPanePalette[] = {dcInfoPane};
 
 }  // namespace
 
-std::string GroupedNumber(std::int64_t n) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    std::string out;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return n < 0 ? "-" + out : out;
-}
-
 std::string FileTimeText(std::int64_t time) {
     std::time_t t = static_cast<std::time_t>(time);
     std::tm tm{};

@@ -6,6 +6,7 @@
 // the cmFileFocused broadcasts of the file list.
 #include <string>
 
+#include "objects/format.h"
 #include "tui/file_list_scan.h"
 #include "tui/view.h"
 
@@ -26,9 +27,6 @@ public:
     bool HasEntry = false;
     TSearchRec Entry;  // a copy of the focused entry
 };
-
-// "16,380" for 16380.
-std::string GroupedNumber(std::int64_t n);
 
 // "2024-03-04 10:15" for a time in seconds since 1970, in local time.
 std::string FileTimeText(std::int64_t time);

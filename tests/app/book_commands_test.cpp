@@ -189,7 +189,8 @@ TEST_F(ReadingTest, MissingChapterFileIsReportedAfterTheLoadAndTheBookOpens) {
     EXPECT_EQ(Front()->Title, "Gone");
 }
 
-// A compressed chapter file cut short is named with its reason, and keeps the lines before the cut.
+// A compressed chapter file cut short is named with its reason, and keeps the lines before the cut: the
+// box has OK, as the chapter opens.
 TEST_F(ReadingTest, DamagedCompressedChapterIsReportedWithItsReason) {
     std::string path = WriteBook("book.bk", {{"Packed", ""}});
     std::string text = testing::ReadFile(path);
@@ -200,6 +201,8 @@ TEST_F(ReadingTest, DamagedCompressedChapterIsReportedWithItsReason) {
     ASSERT_EQ(startScreens.size(), 1u);
     EXPECT_NE(startScreens[0].find("ch1.txt.gz: the compressed data is cut short."), std::string::npos)
         << startScreens[0];
+    EXPECT_NE(startScreens[0].find("OK"), std::string::npos) << startScreens[0];
+    EXPECT_EQ(startScreens[0].find("Cancel"), std::string::npos) << startScreens[0];
     ASSERT_NE(CurrentBook, nullptr);
 }
 

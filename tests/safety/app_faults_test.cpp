@@ -185,6 +185,42 @@ TEST_F(AppFaultsTest, OpeningUnderEveryHeapCapEndsWithADefinedOutcome) {
     ExpectStillRunning();
 }
 
+// A book too big for the budget opens with what fitted after the out-of-memory box, and that is readable
+// and searchable: its chapter window opens and a search finds a line of it, with no second box.
+TEST_F(AppFaultsTest, WhatALoadOutOfMemoryReadStaysReadableAndSearchable) {
+    const std::string path = Chapters(1, 100000);
+    const std::size_t base = HeapUsed();
+    THeapLimitScope cap(base + (std::size_t{1} << 20));
+    EXPECT_EQ(LoadCounting(path, "Out of memory.", 1), 1);
+    ASSERT_NE(CurrentBook, nullptr);
+    ASSERT_GT(CurrentBook->DroppedLines(), 0);
+    ASSERT_GT(CurrentBook->Chapter(1)->Lines->Count, 1000);
+    int boxes = 0;
+    auto countBox = [&] {
+        if (ui.Contains("Out of memory.")) {
+            ++boxes;
+            ui.Key(kbEsc);
+        }
+    };
+    ui.Command(1101);
+    ui.Then(countBox);
+    ui.Run();
+    ASSERT_EQ(ui.App().WindowCount, 1);
+    ui.Key(kbAltS);
+    ui.Then(countBox);
+    ui.Then([&] {
+        EXPECT_TRUE(ui.Contains("Search")) << ui.Screen();
+        ui.Key(CtrlKey('y'));
+        ui.Text("line 999");
+        ui.Key(kbEnter);
+    });
+    ui.Run();
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(ui.Contains("Chapter 1 line 999")) << ui.Screen();
+    ui.App().CloseBook();
+    EXPECT_EQ(HeapUsed(), base);
+}
+
 TEST_F(AppFaultsTest, SoakOpenReadAndCloseAThousandTimes) {
     const std::string path = Chapters(50, 30);
     const std::size_t base = HeapUsed();

@@ -16,10 +16,12 @@ std::string Detail(std::string_view file, std::string_view reason);
 // A file that opened but could not be read whole comes with its own reason.
 void Collect(std::string_view message, const TChapter& chapter) {
     if (!gCollector) return;
-    if (message == kChapterOpenError)
+    if (message == kChapterOpenError) {
         gCollector->Lines.push_back(ChapterFailureLine(chapter));
-    else
+    } else {
         gCollector->Lines.push_back(Detail(chapter.GetString("FILE"), message));
+        gCollector->Partial = true;
+    }
 }
 
 std::string Detail(std::string_view file, std::string_view reason) {
@@ -68,7 +70,8 @@ TChapterFailures::~TChapterFailures() {
 }
 
 void TChapterFailures::Show() const {
-    if (!Lines.empty()) MessageBox(ChapterFailuresMessage(Lines), mfError | mfCancelButton);
+    // A chapter that opens with part of its text is acknowledged, not cancelled.
+    if (!Lines.empty()) MessageBox(ChapterFailuresMessage(Lines), mfError | (Partial ? mfOKButton : mfCancelButton));
 }
 
 std::string SaveFailureMessage(std::string_view path, int error) {

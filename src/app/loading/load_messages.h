@@ -36,10 +36,12 @@ public:
     TChapterFailures(const TChapterFailures&) = delete;
     TChapterFailures& operator=(const TChapterFailures&) = delete;
 
-    // The error box listing them; nothing when there are none.
+    // The error box listing them; nothing when there are none. Its button is OK when a chapter opens with
+    // part of its text (Partial), else Cancel.
     void Show() const;
 
     std::vector<std::string> Lines;  // ChapterFailureLine of each, in the order met
+    bool Partial = false;  // a file opened but could not be read whole
 };
 
 // "Error saving book file." with the file and the system's reason for error (an errno value).
