@@ -45,6 +45,7 @@ void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper,
 TChapterViewer::TChapterViewer(const TRect& bounds, TScrollBar* hScrollBar, TScrollBar* vScrollBar)
     : TScroller(bounds, hScrollBar, vScrollBar) {
     GrowMode = gfGrowHiX | gfGrowHiY;
+    std::fill(std::begin(marks_), std::end(marks_), -1);
 }
 
 std::unique_ptr<TChapterViewer> TChapterViewer::InitLines(const TRect& bounds, TScrollBar* hScrollBar,
@@ -242,7 +243,7 @@ bool TChapterViewer::HandleReadingKey(const TEvent& event) {
 void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
     TScroller::HandleEvent(event);
-    if (event.What == evKeyDown && HandleReadingKey(event)) ClearEvent(event);
+    if (event.What == evKeyDown && (HandlePagerKey(event) || HandleReadingKey(event))) ClearEvent(event);
 }
 
 void TChapterViewer::SetState(std::uint16_t state, bool enable) {

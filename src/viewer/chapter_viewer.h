@@ -62,6 +62,10 @@ public:
     TPalette GetPalette() const override;
     // Besides the bars' keys: Home and Ctrl+Home go to the first line, End and Ctrl+End to the last;
     // Space pages down and Shift+Space up; Esc clears the search marks (and is left alone without any).
+    // The keys of a pager, typed without Ctrl or Alt: f and b page down and up, j and k scroll a line,
+    // d and u half a window, g and < go to the first line, G and > to the last; m then a letter marks
+    // the top line, ' then a letter goes back to it (' again: to where the last jump came from). q, /,
+    // ?, n, N and = send their commands (viewer_commands.h), h asks for the keys (cmHelp).
     void HandleEvent(TEvent& event) override;
     void SetState(std::uint16_t state, bool enable) override;
 
@@ -99,6 +103,11 @@ private:
     void UpdateFrame();
 
     bool HandleReadingKey(const TEvent& event);
+    // The pager's keys (pager_keys.cpp); true when the key was one.
+    bool HandlePagerKey(const TEvent& event);
+    // Scrolls the top line to line (kept in the limit), noting where it was for ' '.
+    void JumpTo(std::int64_t line);
+    void ScrollBy(std::int64_t rows);
     std::unique_ptr<THugeCollection> ownedLines_;
     // Limit.Y for the lines and, with page breaks on, the rules of the last screenful.
     std::int32_t WantedLimit() const;
@@ -106,6 +115,9 @@ private:
     std::vector<TPageMark> pages_;
     std::string framePosition_;  // the position text the frame shows
     bool pageBreaks_ = false;
+    char pendingMark_ = 0;  // 'm' or '\'' while the letter that follows is awaited
+    // The marked top lines: a..z, A..Z, then the place before the last jump; -1 unmarked.
+    std::int32_t marks_[53];
 };
 using PChapterViewer = TChapterViewer*;
 

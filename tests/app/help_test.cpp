@@ -41,6 +41,9 @@ TEST(Help, F1ShowsTheKeysOfTheViewInFront) {
         std::string row, screen;
         ui.Then([&] {
             row = FirstHelpRow(ui);
+            ui.Key(kbEnd);
+        });
+        ui.Then([&] {
             screen = ui.Screen();
             ui.Key(kbF1);  // a second F1 opens no second window
         });
@@ -50,8 +53,8 @@ TEST(Help, F1ShowsTheKeysOfTheViewInFront) {
         });
         ui.Run();
         EXPECT_NE(row.find(c.heading), std::string::npos) << row;
-        // The view's own keys come first, then (unless they are the commands) the commands.
-        EXPECT_NE(screen.find("Shows the keys of the view in front."), std::string::npos);
+        // The view's own keys come first, then (unless they are the commands) the commands, to the last.
+        EXPECT_NE(screen.find("Leaves the program."), std::string::npos) << screen;
         EXPECT_FALSE(ui.Contains(" Keys ")) << "Esc closes the help window";
     }
 }

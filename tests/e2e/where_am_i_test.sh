@@ -27,7 +27,8 @@ row 1 | grep -F -q 'line 1/' || tmux_fail "the frame does not tell the line"
 # F1 in a chapter window, then in a dialog; a search in this chapter (its scope is Chapter).
 tmux_send F1
 tmux_wait_for 'In a chapter window'
-tmux_capture | grep -F -q 'Shows the keys of the view in front.' || tmux_fail "the keys window lacks the commands"
+tmux_send End
+tmux_wait_for 'Leaves the program.' || tmux_fail "the keys window lacks the commands"
 tmux_send Escape
 gone 'In a chapter window' || tmux_fail "Esc did not close the keys window"
 tmux_send M-s

@@ -7,10 +7,12 @@
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
+#include "objects/format.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
 #include "tui/history_list.h"
 #include "tui/message_box.h"
+#include "tui/prompt_line.h"
 #include "viewer/chapter_window.h"
 #include "viewer/search_marks.h"
 
@@ -42,17 +44,17 @@ void TBookViewerApp::FindText() {
     FindNext();
 }
 
-void TBookViewerApp::FindNext() {
+void TBookViewerApp::FindNext(bool onFootLine) {
     int chapter = SearchChapter;
     std::int32_t line = SearchLine + 1;
     if (CurrentBook && CurrentBook->Search(SearchText, chapter, line)) {
         ShowMatch(chapter, line);
         return;
     }
-    SearchNotFound();
+    SearchNotFound(onFootLine);
 }
 
-void TBookViewerApp::FindPrevious() {
+void TBookViewerApp::FindPrevious(bool onFootLine) {
     int chapter = SearchChapter;
     std::int32_t line = SearchLine - 1;
     if (CurrentBook) {
@@ -68,7 +70,7 @@ void TBookViewerApp::FindPrevious() {
             return;
         }
     }
-    SearchNotFound();
+    SearchNotFound(onFootLine);
 }
 
 void TBookViewerApp::ShowMatch(int chapter, std::int32_t line) {
@@ -88,12 +90,15 @@ void TBookViewerApp::ShowMatch(int chapter, std::int32_t line) {
     TellUnshown(*CurrentBook->Chapter(SearchChapter));
 }
 
-void TBookViewerApp::SearchNotFound() {
+void TBookViewerApp::SearchNotFound(bool onFootLine) {
     if (SearchMarks().Active()) {
         ClearSearchMarks();
         if (Desktop) Desktop->DrawView();
     }
-    MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);
+    if (onFootLine)
+        TellOnFootLine(FormatStr("\"%s\" not found.", {SearchText}));
+    else
+        MessageBox("\"%s\" not found.", {SearchText}, mfInformation | mfOKButton);
     SearchChapter = 1;
     SearchLine = -1;
 }

@@ -21,6 +21,7 @@
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
 #include "viewer/search_marks.h"
+#include "viewer/viewer_commands.h"
 
 namespace lecterna {
 
@@ -75,7 +76,7 @@ bool TBookViewerApp::AdoptBook(std::unique_ptr<TBook> book, const TLoadError& wh
     CloseBook();
     CurrentBook = book.release();
     BuildIndexMenu();
-    EnableCommands({cmCloseBook, cmSearch, cmSearchNext});
+    EnableCommands({cmCloseBook, cmSearch, cmSearchNext, cmFindForward, cmFindBackward});
     failures.Show();
     return true;
 }
@@ -110,7 +111,7 @@ void TBookViewerApp::CloseBook() {
     while (TView* w = Desktop ? Desktop->FirstThat([&](TView* v) { return IsChapterWindow(v); }) : nullptr)
         TView::Destroy(w);
     RemoveIndexMenu();
-    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext});
+    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext, cmFindForward, cmFindBackward});
     WindowCount = 0;
     Jumps.Clear();
     ClearSearchMarks();  // they name chapters of this book

@@ -6,6 +6,7 @@
 #include "tui/desktop.h"
 #include "viewer/chapter_window.h"
 #include "viewer/match_list_window.h"
+#include "viewer/viewer_commands.h"
 
 namespace lecterna {
 
@@ -36,6 +37,12 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
                 if (event.InfoPtr) OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
                 break;
             case cmGoTo: GoToLine(); break;
+            case cmCloseText: CloseText(static_cast<TView*>(event.InfoPtr)); break;
+            case cmFindForward: FindFromTop(false); break;
+            case cmFindBackward: FindFromTop(true); break;
+            case cmFindAgain: FindAgain(false); break;
+            case cmFindAgainReverse: FindAgain(true); break;
+            case cmWhereAmI: WhereAmI(); break;
             case cmNextChapter: ShowNextChapter(1); break;
             case cmPrevChapter: ShowNextChapter(-1); break;
             case cmBack: GoBack(); break;

@@ -3,9 +3,11 @@
 
 #include "app/shell/app_commands.h"
 #include "app/shell/command_line.h"
+#include "system/files.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
 #include "tui/status_line.h"
+#include "viewer/viewer_commands.h"
 
 namespace lecterna {
 
@@ -35,14 +37,15 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     if (!InitProgram()) return false;
     SearchChapter = 1;
     SearchLine = 0;
-    DisableCommands(
-        {cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext, cmPrinterSetup});
+    DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext,
+                     cmPrinterSetup, cmFindForward, cmFindBackward});
     WindowCount = 0;
     InitPrintQueue(commandLine.Port);
     LoadRemembered();
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
+    StartedOnOneText = commandLine.Texts.size() == 1 && IsRegularFile(commandLine.Texts[0]);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
     UpdateNavigateCommands();
@@ -70,21 +73,28 @@ void TBookViewerApp::InitMenuBar() {
                                                                     hcNoContext,
                                                                     NewLine(NewItem("E~x~it", "Alt+X", kbAltX, cmQuit,
                                                                                     hcNoContext)))))))))))))),
-        NewSubMenu("~E~dit", hcNoContext,
-                   NewMenu(NewItem("~S~earch", "Alt+S", kbAltS, cmSearch, hcNoContext,
-                                   NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
-                                           NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
-                                                   NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
-                                                           NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
-                                                                           hcNoContext))))))),
-                   NewSubMenu("~W~indow", hcNoContext,
-                              NewMenu(StdWindowMenuItems(NewLine(NavigateMenuItems(
-                                  NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
-                              NewSubMenu("~H~elp", hcNoContext,
-                                         NewMenu(NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
-                                                         NewLine(NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
-                                                                         NewItem("~U~ser guide", "Shift+F1", kbShiftF1,
-                                                                                 cmUserGuide, hcNoContext)))))))));
+        NewSubMenu(
+            "~E~dit", hcNoContext,
+            NewMenu(NewItem(
+                "~S~earch",
+                "Alt+S", kbAltS, cmSearch, hcNoContext,
+                NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
+                        NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
+                                NewItem("Search ~d~own", "/", kbNoKey, cmFindForward, hcNoContext,
+                                        NewItem("Search ~u~p", "?", kbNoKey, cmFindBackward, hcNoContext,
+                                                NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
+                                                        NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
+                                                                        hcNoContext,
+                                                                        NewItem("~W~here am I", "=", kbNoKey,
+                                                                                cmWhereAmI, hcNoContext)))))))))),
+            NewSubMenu("~W~indow", hcNoContext,
+                       NewMenu(StdWindowMenuItems(NewLine(NavigateMenuItems(
+                           NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
+                       NewSubMenu("~H~elp", hcNoContext,
+                                  NewMenu(NewItem("~A~bout...", "", kbNoKey, cmAbout, hcNoContext,
+                                                  NewLine(NewItem("~K~eys", "F1", kbF1, cmHelp, hcNoContext,
+                                                                  NewItem("~U~ser guide", "Shift+F1", kbShiftF1,
+                                                                          cmUserGuide, hcNoContext)))))))));
     // clang-format on
     MenuBar = new TMenuBar(r, NewMenu(FileMenuItem));
 }

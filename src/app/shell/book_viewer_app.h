@@ -85,16 +85,32 @@ public:
 
     // Search (search_commands.cpp, find_all_commands.cpp).
     void FindText();
-    void FindNext();
-    void FindPrevious();
+    // The next or previous match; one not found is told in a box, or on the foot line with onFootLine.
+    void FindNext(bool onFootLine = false);
+    void FindPrevious(bool onFootLine = false);
     // Shows the match at line of chapter (a book item index): its window in front, the line on top, marked.
     void ShowMatch(int chapter, std::int32_t line);
-    // The not-found box for SearchText, and the position back at the start of the book.
-    void SearchNotFound();
+    // The not-found box for SearchText (with onFootLine: the same words on the foot line), and the
+    // position back at the start of the book.
+    void SearchNotFound(bool onFootLine = false);
     // The Find all window for SearchText, replacing an open one.
     void FindAll();
     // Shows the Find all row hit as a search hit.
     void OpenMatch(const TMatchHit& hit);
+
+    // The keys of a pager (pager_commands.cpp). q: closes the window of sender (a chapter viewer, else the
+    // front text), or leaves the program when it was started on one text.
+    void CloseText(TView* sender);
+    // / and ?: asks on the foot line for a text and searches for it from the front window's top line, down
+    // (or up when backward); Enter alone searches again for the last text.
+    void FindFromTop(bool backward);
+    // n and N: the last search again from the front window's top line, in its direction (reverse: the
+    // other way).
+    void FindAgain(bool reverse);
+    void SearchFromTopLine();
+    // =: the front text's name, the lines in view, the share read and the page, on the foot line.
+    void WhereAmI();
+    std::string WhereText();
 
     // Moving about (navigate_commands.cpp).
     void GoToLine();
@@ -170,6 +186,8 @@ public:
     std::string SearchText;  // the last search text, at most 255 characters
     std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
     std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
+    bool SearchBackward = false;  // the last search from the foot line went up (?)
+    bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
     TReaderState Remembered;  // as read from the state file at start, updated as books close
     TJumpHistory Jumps;  // the places before each jump, for Back and Forward

@@ -1,0 +1,109 @@
+// TBookViewerApp: the commands behind the keys of a pager in a chapter window (viewer/viewer_commands.h):
+// closing the text (or leaving, when the program was started on one text), searching from the window's
+// top line with the text asked for on the foot line, the search again either way, and where am I.
+#include <algorithm>
+
+#include "app/finding/search_dialog.h"
+#include "app/shell/app_commands.h"
+#include "app/shell/book_viewer_app.h"
+#include "book/book.h"
+#include "tui/desktop.h"
+#include "tui/history_list.h"
+#include "tui/prompt_line.h"
+#include "viewer/chapter_window.h"
+#include "viewer/viewer_commands.h"
+
+namespace lecterna {
+
+namespace {
+
+// The front-most chapter window that shows a chapter, or nullptr.
+TChapterWindow* FrontTextWindow() {
+    if (!Desktop) return nullptr;
+    TView* found = Desktop->FirstThat([](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter;
+    });
+    return static_cast<TChapterWindow*>(found);
+}
+
+}  // namespace
+
+void TBookViewerApp::CloseText(TView* sender) {
+    if (StartedOnOneText) {
+        TEvent quit;
+        quit.SetCommand(evCommand, cmQuit);
+        PutEvent(quit);
+        return;
+    }
+    auto* viewer = dynamic_cast<TChapterViewer*>(sender);
+    TView* window = viewer && viewer->Owner ? viewer->Owner : FrontTextWindow();
+    if (!window || !Desktop || !Desktop->Contains(window)) return;
+    window->Select();
+    TEvent close;
+    close.SetCommand(evCommand, cmClose, window);
+    CloseWindow(close);
+}
+
+// The search position at the front window's top line, so the next search goes on from below (or above) it.
+void TBookViewerApp::SearchFromTopLine() {
+    TChapterWindow* front = FrontTextWindow();
+    if (!front || !CurrentBook) return;
+    const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
+    if (index < 1) return;
+    SearchChapter = static_cast<std::int16_t>(index);
+    SearchLine = std::max(front->Viewer->Delta.Y, 0);
+}
+
+void TBookViewerApp::FindFromTop(bool backward) {
+    if (!CurrentBook) return;
+    std::string text;
+    if (!AskOnFootLine(backward ? "?" : "/", text)) return;
+    if (text.empty()) {
+        if (SearchText.empty()) return;  // Enter alone repeats the last search, when there is one
+    } else {
+        SearchText = text.substr(0, 255);
+        HistoryAdd(kSearchHistoryId, SearchText);
+    }
+    SearchBackward = backward;
+    SearchFromTopLine();
+    if (backward)
+        FindPrevious(true);
+    else
+        FindNext(true);
+}
+
+void TBookViewerApp::FindAgain(bool reverse) {
+    if (!CurrentBook) return;
+    if (SearchText.empty()) {
+        FindFromTop(reverse != SearchBackward);
+        return;
+    }
+    SearchFromTopLine();
+    if (reverse != SearchBackward)
+        FindPrevious(true);
+    else
+        FindNext(true);
+}
+
+std::string TBookViewerApp::WhereText() {
+    TChapterWindow* front = FrontTextWindow();
+    if (!front) return "No text is open.";
+    TChapterViewer& viewer = *front->Viewer;
+    viewer.SyncLimit();
+    const std::int32_t count = viewer.Lines ? viewer.Lines->Count : 0;
+    std::string text = front->Title.empty() ? std::string("The text") : front->Title;
+    if (count <= 0) return text + ", empty.";
+    const std::int32_t top = std::clamp(viewer.Delta.Y, 0, count - 1);
+    const std::int32_t bottom = std::min<std::int64_t>(std::int64_t{top} + viewer.Size.Y, count);
+    const auto percent = static_cast<int>(std::int64_t{bottom} * 100 / count);
+    text += ", lines " + std::to_string(top + 1) + " to " + std::to_string(bottom) + " of " + std::to_string(count) +
+            " (" + std::to_string(percent) + "%)";
+    std::ptrdiff_t page = viewer.PageOfLine(top);
+    if (page >= 0) text += ", page " + viewer.Pages()[static_cast<std::size_t>(page)].Label;
+    return text + ".";
+}
+
+void TBookViewerApp::WhereAmI() { TellOnFootLine(WhereText()); }
+
+}  // namespace lecterna

@@ -1,0 +1,170 @@
+// The keys of a pager in a chapter window, on the memory driver: the moving keys and marks as one table,
+// the / and ? prompt on the foot line with n and N, q closing a window or leaving, = and h.
+#include <gtest/gtest.h>
+
+#include "reading_fixture.h"
+#include "viewer/viewer_commands.h"
+
+namespace lecterna {
+namespace {
+
+class PagerKeysTest : public ReadingTest {
+protected:
+    // A loose text of count lines "filler 0" ... with the marked lines replaced.
+    void OpenText(int count, const std::vector<std::pair<int, std::string>>& marked = {}) {
+        Start({folder.Write("notes.txt", FillerLines(count, marked))});
+    }
+    TChapterWindow* Front() { return dynamic_cast<TChapterWindow*>(Desktop->First()); }
+    int Top() { return Front() ? Front()->Viewer->Delta.Y : -1; }
+    // Keys typed as text, then run until idle; true when the program was asked to end.
+    bool Type(const std::string& keys) {
+        Ui().Text(keys);
+        return Ui().Run();
+    }
+    std::string FootRow() { return Ui().Row(24); }
+};
+
+TEST_F(PagerKeysTest, MovingKeysAndMarks) {
+    OpenText(100);
+    ASSERT_NE(Front(), nullptr);
+    const int rows = Front()->Viewer->Size.Y;
+    const int page = rows - 1;
+    const int half = rows / 2;
+    const int last = 100 - rows;
+    struct TStep {
+        const char* keys;
+        int top;
+    } steps[] = {
+        {"f", page},
+        {"f", 2 * page},
+        {"b", page},
+        {"j", page + 1},
+        {"jj", page + 3},
+        {"k", page + 2},
+        {"d", page + 2 + half},
+        {"u", page + 2},
+        {"g", 0},
+        {"k", 0},  // nothing above the first line
+        {"G", last},
+        {"j", last},  // nor below the last screenful
+        {"<", 0},
+        {">", last},
+        {"ma", last},  // a mark does not move
+        {"g", 0},
+        {"'a", last},
+        {"''", 0},  // back to where the jump came from
+        {"''", last},
+        {"'b", last},  // a letter never marked stays put
+        {"gm1f", page},  // a mark needs a letter: the 1 is dropped, f pages
+        {" ", 2 * page},
+    };
+    int at = 0;
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(std::string("step ") + std::to_string(at++) + " keys \"" + step.keys + "\"");
+        EXPECT_FALSE(Type(step.keys));
+        EXPECT_EQ(Top(), step.top);
+    }
+    // With Ctrl or Alt a letter is not a pager key.
+    Ui().Key('g', kbAltShift);
+    Ui().Run();
+    EXPECT_EQ(Top(), 2 * page);
+}
+
+TEST_F(PagerKeysTest, SlashAsksOnTheFootLineAndSearchesFromTheTopLine) {
+    OpenText(200, {{5, "apple one"}, {60, "apple two"}, {150, "apple three"}});
+    std::string prompt;
+    Ui().Text("/apple");
+    Ui().Then([&] {
+        prompt = FootRow();
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_EQ(prompt.substr(0, 8), "/ apple ");
+    EXPECT_EQ(Top(), 5);
+    EXPECT_NE(FootRow().find("F10 Menu"), std::string::npos);  // the status line is back
+    Type("n");
+    EXPECT_EQ(Top(), 60);
+    Type("N");
+    EXPECT_EQ(Top(), 5);
+    Type("n");
+    EXPECT_EQ(Top(), 60);
+
+    // ? searches up, and then n goes on up and N down.
+    Type("G");
+    Ui().Text("?apple");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    EXPECT_EQ(Top(), 150);
+    Type("n");
+    EXPECT_EQ(Top(), 60);
+    Type("N");
+    EXPECT_EQ(Top(), 150);
+
+    // Enter alone searches again for the last text; Esc leaves the place as it was.
+    Type("g");
+    Ui().Text("/");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    EXPECT_EQ(Top(), 5);
+    Ui().Text("/other");
+    Ui().Key(kbEsc);
+    Ui().Run();
+    EXPECT_EQ(Top(), 5);
+    EXPECT_EQ(App().SearchText, "apple");
+
+    // Nothing more: said on the foot line, no box, and the next key does its work.
+    Type("G");
+    std::string told;
+    Ui().Text("n");
+    Ui().Then([&] {
+        told = FootRow();
+        Ui().Text("g");
+    });
+    Ui().Run();
+    EXPECT_NE(told.find("\"apple\" not found."), std::string::npos) << told;
+    EXPECT_EQ(Top(), 0);
+    EXPECT_EQ(Desktop->First(), static_cast<TView*>(Front()));
+}
+
+TEST_F(PagerKeysTest, WhereAmIAndTheKeys) {
+    OpenText(100);
+    Type("f");
+    std::string told;
+    Ui().Text("=");
+    Ui().Then([&] {
+        told = FootRow();
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+    const int rows = Front()->Viewer->Size.Y;
+    const std::string expected = "notes.txt, lines " + std::to_string(rows) + " to " + std::to_string(2 * rows - 1) +
+                                 " of 100 (" + std::to_string((2 * rows - 1) * 100 / 100) + "%), page 1.";
+    EXPECT_NE(told.find(expected), std::string::npos) << told;
+    bool keysShown = false;
+    Ui().Text("h");
+    Ui().Then([&] { keysShown = Ui().Contains("In a chapter window"); });
+    Ui().Run();
+    EXPECT_TRUE(keysShown);
+}
+
+TEST_F(PagerKeysTest, QClosesTheWindowOrLeavesWhenStartedOnOneText) {
+    OpenText(10);
+    EXPECT_TRUE(App().StartedOnOneText);
+    EXPECT_TRUE(Type("q"));
+
+    // A book: q closes the window in front and the program goes on.
+    Start({"/b=" + WriteNumberedBook("book.bk", 2)});
+    Ui().Command(ChapterCommand(1));
+    Ui().Command(ChapterCommand(2));
+    Ui().Run();
+    ASSERT_EQ(App().WindowCount, 2);
+    EXPECT_FALSE(Type("q"));
+    EXPECT_EQ(App().WindowCount, 1);
+    EXPECT_EQ(Front()->Title, "Chapter 1");
+    EXPECT_FALSE(Type("q"));
+    EXPECT_EQ(App().WindowCount, 0);
+    EXPECT_FALSE(Type("q"));  // no window: nothing
+}
+
+}  // namespace
+}  // namespace lecterna
