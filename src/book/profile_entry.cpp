@@ -49,6 +49,12 @@ int DigitValue(char c, int base) {
 }  // namespace
 
 std::uint8_t ReadProfileByte(std::string_view text) {
+    std::uint8_t value = 0;
+    return ParseProfileByte(text, value) ? value : 0;
+}
+
+bool ParseProfileByte(std::string_view text, std::uint8_t& value) {
+    value = 0;
     std::string_view s = TrimSpaces(text);
     bool negative = false;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
@@ -60,18 +66,18 @@ std::uint8_t ReadProfileByte(std::string_view text) {
         base = 16;
         s.remove_prefix(1);
     }
-    if (s.empty()) return 0;
+    if (s.empty()) return false;
     // The magnitude may reach 2^31 only for a negative number.
     const std::int64_t limit = negative ? (std::int64_t{1} << 31) : (std::int64_t{1} << 31) - 1;
-    std::int64_t value = 0;
+    std::int64_t number = 0;
     for (char c : s) {
         int d = DigitValue(c, base);
-        if (d < 0) return 0;
-        value = value * base + d;
-        if (value > limit) return 0;
+        if (d < 0) return false;
+        number = number * base + d;
+        if (number > limit) return false;
     }
-    if (negative) return 0;
-    return value > 255 ? 255 : static_cast<std::uint8_t>(value);
+    if (!negative) value = number > 255 ? 255 : static_cast<std::uint8_t>(number);
+    return true;
 }
 
 }  // namespace lecterna

@@ -38,5 +38,7 @@ using PProfileEntry = TProfileEntry*;
 // nothing before or after once spaces are trimmed. Anything else, and a number outside the signed 32-bit
 // range, reads as 0. Numbers below 0 read as 0 and numbers above 255 as 255.
 std::uint8_t ReadProfileByte(std::string_view text);
+// The same reading, false for a text that is no number by that rule (it reads as 0 without being one).
+bool ParseProfileByte(std::string_view text, std::uint8_t& value);
 
 }  // namespace lecterna

@@ -112,17 +112,19 @@ TEST_F(PrinterSetupTest, PortIsPreselectedFromTheBook) {
 
 TEST_F(PrinterSetupTest, FieldsShowTheBookSettingsCut) {
     const std::string title(90, 't');
-    StartSetupBook("[BOOK]\r\nLinesPerPage=12345\r\nTitle=" + title +
+    // 12345 prints as 255 lines a page, so that is what the field shows (not its first three digits).
+    StartSetupBook("[BOOK]\r\nLinesPerPage=12345\r\nMarginTop=4567\r\nTitle=" + title +
                    "\r\nPageNumbers=on\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     const TPrintOptionsData data = ReadPrintOptions(*CurrentBook);
-    EXPECT_EQ(data.LinesPerPage.Get(), "123");
+    EXPECT_EQ(data.LinesPerPage.Get(), "255");
+    EXPECT_EQ(data.MarginTop.Get(), "255");
     EXPECT_EQ(data.Title.Get(), std::string(80, 't'));
     EXPECT_EQ(data.Flags, kUsePageNumbers);
     EXPECT_EQ(data.MarginLeft.Get(), "");
     Ui().Command(cmPrinterSetup);
     Ui().Then([&] {
         // The dialog's top left corner is at (11, 2); the lines-per-page field's text starts at (32, 7).
-        EXPECT_EQ(Ui().Text(32, 7, 4), "123 ");
+        EXPECT_EQ(Ui().Text(32, 7, 4), "255 ");
         EXPECT_TRUE(Ui().Contains("[X] Use Page Numbers"));
         Ui().Key(kbEsc);
     });
@@ -391,20 +393,20 @@ TEST_F(PrinterSetupTest, SettingsThatCannotPrintAreRefusedWithTheValueThatWould)
          "A page has no room for text: Bottom must be 3 or more with Top 3.", 4},
         {"a chapter's page number line counts", "", true, false, "66", "0", "80", "10", "10",
          "A page has no room for text: Bottom must be 12 or more with Top 10.", 4},
-        {"bottom beyond the page", "", true, false, "30", "0", "80", "0", "60",
-         "Bottom must be 29 or less with 30 lines per page.", 4},
-        {"the footer's number line makes the page long", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "65",
-         "Bottom must be 64 or less with 66 lines per page.", 4},
         {"top leaves no page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "0", "80", "255", "255",
          "A page has no room for text: Top must be 252 or less.", 3},
-        {"top past the page length", "Header=TRUE\r\n", true, false, "20", "0", "80", "30", "40",
-         "Lines Per Page must be 32 or more with Top 30.", 0},
         {"top below the bottom of a full page", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "5", "75", "70",
          "60", "A page has no room for text: Top must be 57 or less with Bottom 60.", 3},
         // Accepted edges.
         {"the guide's settings", "Header=TRUE\r\nFooter=TRUE\r\n", true, true, "66", "10", "70", "3", "60", "", -1},
         {"one body line", "Header=TRUE\r\nFooter=TRUE\r\n", true, false, "66", "0", "80", "50", "53", "", -1},
         {"page exactly full", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "64", "", -1},
+        // Pages longer than Lines Per Page print as they stand.
+        {"bottom beyond the page", "", true, false, "30", "0", "80", "0", "60", "", -1},
+        {"the footer's number line makes the page long", "Footer=TRUE\r\n", true, true, "66", "0", "80", "3", "65", "",
+         -1},
+        {"bottom at the page length", "", true, false, "66", "0", "80", "0", "66", "", -1},
+        {"top past the page length", "Header=TRUE\r\n", true, false, "20", "0", "80", "30", "40", "", -1},
         {"right one past left", "", true, false, "66", "72", "73", "0", "60", "", -1},
         {"no page length fills nothing", "", true, false, "", "0", "80", "0", "200", "", -1},
         {"margins off: their values do not print", "Header=TRUE\r\n", false, false, "1", "72", "8", "50", "0", "", -1},
@@ -430,6 +432,29 @@ TEST_F(PrinterSetupTest, SettingsThatCannotPrintAreRefusedWithTheValueThatWould)
         const TPrintOptionsProblem problem = CheckPrintOptions(data, *book);
         EXPECT_EQ(problem.Message, r.message);
         EXPECT_EQ(problem.Field, r.field);
+    }
+}
+
+// Numbers the book file holds in the other forms it reads are offered in the form the dialog writes, and
+// pass its check; a text that is no number stays as it is, to be refused.
+TEST_F(PrinterSetupTest, StoredNumberFormsAreShownAsTheDialogWritesThem) {
+    struct Row {
+        const char* stored;
+        const char* shown;
+        bool accepted;
+    } rows[] = {{"$42", "66", true}, {"+5", "5", true},  {"$46", "70", true}, {"300", "255", true},
+                {"-3", "0", true},   {" 7 ", "7", true}, {"", "", true},      {"6x", "6x", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.stored);
+        folder.Write("ch1.txt", "text\r\n");
+        const std::string path = folder.Write("stored.bk", std::string("[BOOK]\r\nMargins=TRUE\r\nMarginRight=80\r\n") +
+                                                               "MarginBottom=60\r\nLinesPerPage=" + r.stored +
+                                                               "\r\n[One]\r\nFILE=ch1.txt\r\n");
+        std::unique_ptr<TBook> book = TBook::Init(path);
+        ASSERT_TRUE(book);
+        TPrintOptionsData data = ReadPrintOptions(*book);
+        EXPECT_EQ(data.LinesPerPage.Get(), std::string(r.shown).substr(0, 3));
+        EXPECT_EQ(CheckPrintOptions(data, *book).Message.empty(), r.accepted);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/printing/print_port.h"
+#include "book/profile_entry.h"
 #include "book/text_utils.h"
 #include "print/print_job.h"
 
@@ -71,6 +72,14 @@ std::uint32_t PageOptions(const TPrintOptionsData& data, const TBook& book) {
     return options;
 }
 
+// A number the book file holds in another form the file accepts ("$42", "+5", "300"), in the form the
+// dialog writes ("66", "5", "255"); other texts as they are, to be refused or left blank.
+std::string DialogNumber(const std::string& stored) {
+    std::uint8_t value = 0;
+    if (FieldNumber(stored) >= 0 || !ParseProfileByte(stored, value)) return stored;
+    return std::to_string(value);
+}
+
 TPrintOptionsProblem Problem(int field, std::string message) { return {std::move(message), field}; }
 
 std::string Num(int n) { return std::to_string(n); }
@@ -111,22 +120,15 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
         return Problem(kBottomField, "A page has no room for text: Bottom must be " + Num(lowest) +
                                          " or more with Top " + Num(top) + ".");
     }
-    if (lines > 0 && PageShape(options, top, bottom).Lines > lines) {
-        if (PageShape(options, top, lowest).Lines > lines)
-            return Problem(kLinesField, "Lines Per Page must be " + Num(PageShape(options, top, lowest).Lines) +
-                                            " or more with Top " + Num(top) + ".");
-        int highest = lowest;
-        while (highest < 255 && PageShape(options, top, highest + 1).Lines <= lines) ++highest;
-        return Problem(kBottomField,
-                       "Bottom must be " + Num(highest) + " or less with " + Num(lines) + " lines per page.");
-    }
+    // A page longer than Lines Per Page is laid out as it stands, so its length refuses nothing.
     return {};
 }
 
 TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destination) {
     TPrintOptionsData data;
     auto fields = NumberFields(data);
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i]->Set(book.GetString(kBookSection, kNumberKeys[i]));
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        fields[i]->Set(DialogNumber(book.GetString(kBookSection, kNumberKeys[i])));
     if (book.GetBoolean(kBookSection, "PageNumbers")) data.Flags |= kUsePageNumbers;
     if (book.GetBoolean(kBookSection, "Margins")) data.Flags |= kUseMargins;
     const TDestinationFields where =

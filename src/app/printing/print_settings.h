@@ -5,7 +5,8 @@
 
 namespace lecterna {
 
-// The record the dialog opens with: the five numbers' texts cut to 3 characters, the two switches as
+// The record the dialog opens with: the five numbers' texts (a number the file holds in another form it
+// accepts, such as "$42" or "+5", in the decimal form the dialog writes) cut to 3 characters, the two switches as
 // Flags bits, where pages go (destination, or the book's "Port" when it is "": see print_port.h) and the
 // title cut to 80 characters. Missing keys read as "" and False.
 TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destination = "");
@@ -19,7 +20,8 @@ bool PrintOptionsStorable(const TPrintOptionsData& data);
 // empty or a whole number from 0 to 255. With "Use Margins": the right margin greater than the left, a
 // page with room for a text line under the top margin and the header and above the footer or the page
 // number (the book's "Header" and "Footer" keys, and page numbers when the dialog or any chapter turns
-// them on), and no page longer than a lines per page that is not 0. Message is empty when all is well.
+// them on). A page longer than Lines Per Page prints as it stands and is no problem. Message is empty
+// when all is well.
 struct TPrintOptionsProblem {
     std::string Message;
     int Field = -1;
