@@ -69,6 +69,9 @@ public:
 
     // True for a book made in memory from loose texts (loose_book.h) that has not been saved as a book file.
     bool Loose = false;
+    // For a loose book, what it was opened from: the folder (ending in "/") or the first text's full path.
+    // The reader remembers its place by it, as it does a book file's by its path.
+    std::string Origin;
 
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "app/finding/search_dialog.h"
 #include "book/safe_file.h"
 #include "reading_fixture.h"
@@ -158,6 +160,52 @@ TEST_F(RememberTest, ReopeningABookRestoresItsWindowsAndTheSearchHistory) {
     const std::vector<std::pair<std::string, int>> expected = {{"Chapter 2", 7}, {"Chapter 1", 120}, {"Chapter 3", 0}};
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(App().WindowCount, 3);
+}
+
+// Loose texts and folders come back where they were left, remembered by where they came from; nothing is
+// kept under the book file name they would be saved as, and what is gone is forgotten.
+TEST_F(RememberTest, LooseTextsAndFoldersGetTheirPlaceBack) {
+    StateHome env;
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += "line " + std::to_string(i) + "\n";
+    const std::string file = folder.Write("notes.txt", text);
+    folder.Write("docs/a.txt", text);
+    folder.Write("docs/b.txt", text);
+    const std::string gone = folder.Write("gone.txt", text);
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        const char* title;
+    } cases[] = {{"a text", {file}, "notes.txt"},
+                 {"a folder", {folder.Path() + "/docs"}, "b.txt"},
+                 {"a text that goes", {gone}, "gone.txt"}};
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Start(row.args);
+        ASSERT_NE(CurrentBook, nullptr);
+        if (CurrentBook->Count() > 2) {
+            Ui().Command(cmChapterBase + 2);
+            Ui().Run();
+        }
+        auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+        ASSERT_NE(front, nullptr);
+        front->Viewer->ScrollTo(0, 100);
+        App().CloseBook();
+        Start(row.args);
+        front = dynamic_cast<TChapterWindow*>(Desktop->First());
+        ASSERT_NE(front, nullptr);
+        EXPECT_EQ(front->Title, row.title);
+        EXPECT_EQ(front->Viewer->Delta.Y, 100);
+        App().CloseBook();
+    }
+    std::filesystem::remove(gone);
+    Start({file});
+    App().CloseBook();
+    const std::string saved = testing::ReadFile(env.File());
+    EXPECT_NE(saved.find("Path=" + file + "\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Path=" + folder.Path() + "/docs/\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find(".bk"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("gone.txt"), std::string::npos) << saved;
 }
 
 TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {

@@ -116,7 +116,8 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
         return InitLooseBook(texts, where.Dir, title, &why, step);
     });
     if (!AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
-    ShowChapter(cmChapterBase + 1);
+    CurrentBook->Origin = folder ? (first.back() == '/' ? first : first + "/") : texts[0];
+    if (!RestoreBook()) ShowChapter(cmChapterBase + 1);
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }
 

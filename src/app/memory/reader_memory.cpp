@@ -6,12 +6,22 @@
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
+#include "system/files.h"
 #include "system/path.h"
 #include "tui/desktop.h"
 #include "tui/history_list.h"
 #include "viewer/chapter_window.h"
 
 namespace lecterna {
+
+namespace {
+
+// The name a book's place is remembered by: a book file's full path, or where loose texts came from.
+std::string RememberedName(const TBook& book) {
+    return book.Loose && !book.Origin.empty() ? book.Origin : FExpand(book.FileName);
+}
+
+}  // namespace
 
 void TBookViewerApp::LoadRemembered() {
     Remembered = LoadReaderState();
@@ -23,6 +33,8 @@ void TBookViewerApp::LoadRemembered() {
 void TBookViewerApp::SaveRemembered() {
     if (!ReaderStateEnabled()) return;
     RememberBook();
+    // A book or text that is gone has no place to come back to.
+    std::erase_if(Remembered.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
     Remembered.SearchTexts.clear();
     for (int i = 0; i < HistoryCount(kSearchHistoryId); ++i)
         Remembered.SearchTexts.push_back(HistoryStr(kSearchHistoryId, i));
@@ -40,13 +52,13 @@ void TBookViewerApp::RememberBook() {
         TRect r = w->GetBounds();
         windows.push_back({index, w->Viewer->Delta.Y, r.A.X, r.A.Y, r.B.X, r.B.Y});
     });
-    Remembered.SetBook(FExpand(CurrentBook->FileName), std::move(windows));
+    Remembered.SetBook(RememberedName(*CurrentBook), std::move(windows));
 }
 
-void TBookViewerApp::RestoreBook() {
-    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return;
-    const std::vector<TWindowState>* windows = Remembered.FindBook(FExpand(CurrentBook->FileName));
-    if (!windows) return;
+bool TBookViewerApp::RestoreBook() {
+    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return false;
+    const std::vector<TWindowState>* windows = Remembered.FindBook(RememberedName(*CurrentBook));
+    if (!windows || windows->empty()) return false;
     const TRect desk = Desktop->GetExtent();
     Desktop->Lock();
     // Back to front, so the window that was in front is in front again.
@@ -70,6 +82,7 @@ void TBookViewerApp::RestoreBook() {
     // Told only now: a box run under the desktop's lock would not be drawn.
     for (const TWindowState& s : *windows)
         if (s.Chapter >= 1 && s.Chapter < CurrentBook->Count()) TellUnshown(*CurrentBook->Chapter(s.Chapter));
+    return true;
 }
 
 }  // namespace lecterna

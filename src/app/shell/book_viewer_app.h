@@ -153,8 +153,8 @@ public:
     void SaveRemembered();
     // Notes the chapter windows of the open book in Remembered.
     void RememberBook();
-    // Opens the chapter windows remembered for the open book, where they were.
-    void RestoreBook();
+    // Opens the chapter windows remembered for the open book, where they were; false when none are.
+    bool RestoreBook();
 
     // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
