@@ -1,5 +1,6 @@
 #include "book/chapter.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -207,16 +208,26 @@ bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t la
     if (first < 0 || first > last || last >= Lines->Count || Lines->Status < 0) return false;
     const std::string upper = UpperCase(text);
     if (Lines->Packed()) {  // the text as the long stretches it is stored in, not line by line
+        auto lineAt = [this](std::int32_t index) { return static_cast<const char*>(Lines->UncheckedAt(index)); };
         std::vector<TTextRun> runs;
         runs.reserve(Lines->Runs().size());
-        for (const TLineStore::TRun& r : Lines->Runs()) runs.push_back({r.Begin, r.End, r.FirstLine, r.EndLine});
+        for (const TLineStore::TRun& r : Lines->Runs()) {
+            if (r.FirstLine > last) break;
+            TTextRun run{r.Begin, r.End, r.FirstLine, r.EndLine};
+            for (std::int32_t i = last + 1; i < run.EndLine; ++i)  // the run cut after line last
+                if (const char* after = lineAt(i)) {
+                    run.End = after;
+                    break;
+                }
+            run.EndLine = std::min(run.EndLine, last + 1);
+            runs.push_back(run);
+        }
         auto lineOf = [this](std::size_t run, const char* p) { return Lines->LineOf(run, p); };
-        auto lineAt = [this](std::int32_t index) { return static_cast<const char*>(Lines->UncheckedAt(index)); };
         const std::int32_t found = SearchRuns(runs, upper, first, lineOf, lineAt);
-        line = found < 0 ? Lines->Count : found;
+        line = found < 0 ? last + 1 : found;
         return found >= 0;
     }
-    for (line = first; line < Lines->Count; ++line)
+    for (line = first; line <= last; ++line)
         if (ContainsUpper(StrView(static_cast<const char*>(Lines->UncheckedAt(line))), upper)) return true;
     return false;
 }

@@ -72,8 +72,9 @@ public:
     using TCancel = TFunctionRef<bool()>;
     bool LoadText(std::uint8_t width, TTextSettings defaults = {}, const TCancel* cancel = nullptr);
 
-    // Looks for text (case folded for a to z) in lines first .. Count-1, setting line to the first hit.
-    // False, with line untouched, when first is below 0 or above last, or last is not below Count.
+    // Looks for text (case folded for a to z) in lines first .. last, setting line to the first hit, or to
+    // last + 1 when none holds it. False, with line untouched, when first is below 0 or above last, or last
+    // is not below Count.
     bool Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const;
 
     // The text of line index; empty for an empty line or an index outside 0 .. Count-1.

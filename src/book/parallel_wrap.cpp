@@ -14,6 +14,7 @@
 #include "book/line_wrapper.h"
 #include "objects/heap.h"
 #include "objects/pstring.h"
+#include "objects/signal_free_thread.h"
 #include "system/cores.h"
 
 namespace lecterna {
@@ -235,6 +236,7 @@ public:
 
     // False when the reader and at least one worker could not be started.
     bool Start() {
+        const TAllSignalsBlocked blocked;  // the threads take none of the program's signals
         try {
             threads_.emplace_back([this] { Read(); });
             for (int i = 0; i < how_.Workers; ++i) threads_.emplace_back([this] { Wrap(); });

@@ -18,6 +18,10 @@ namespace lecterna {
 // capitals; npos when it does not, and for an empty needle.
 std::size_t FindUpper(std::string_view text, std::string_view upperNeedle);
 
+// The same answer by the scan FindUpper uses where there is no SSE2, eight starts a machine word; built on
+// every machine so that its tests run everywhere.
+std::size_t FindUpperPortable(std::string_view text, std::string_view upperNeedle);
+
 // True when upperNeedle occurs in line (FindUpper finds it).
 inline bool ContainsUpper(std::string_view line, std::string_view upperNeedle) {
     return FindUpper(line, upperNeedle) != std::string_view::npos;

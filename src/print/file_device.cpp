@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "objects/format.h"
+#include "objects/signal_free_thread.h"
 #include "print/print_cancel.h"
 #include "system/files.h"
 
@@ -88,7 +89,7 @@ int TFilePrintStream::Put(const char* bytes, std::size_t count) {
     if (int err = WaitWritten()) return err;
     if (!writer_.joinable()) {
         try {
-            writer_ = std::thread([this] { WriteBlocks(); });
+            writer_ = StartSignalFreeThread([this] { WriteBlocks(); });
         } catch (...) {
             regular_ = false;
             return WriteAll(bytes, count);

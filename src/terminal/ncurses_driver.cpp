@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "objects/cp437_text.h"
+#include "objects/signal_free_thread.h"
 #include "terminal/colour_map.h"
 #include "terminal/cp437.h"
 #include "terminal/input_decoder.h"
@@ -506,17 +507,12 @@ void TTermScreen::WakeFlusher() {
     // Before the first wait the load behind the loading notice calls KeepCurrent: a thread started then
     // would cost the first screen more than it could save.
     if (!waited_) return;
-    // Signals are the program's: the flusher takes none of them.
-    sigset_t all, before;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before);
     try {
-        flusher_ = std::thread([this] { RunFlusher(); });
+        flusher_ = StartSignalFreeThread([this] { RunFlusher(); });
     } catch (...) {
         mayHold_ = false;
         Update();
     }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TTermScreen::RunFlusher() {

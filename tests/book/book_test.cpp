@@ -308,7 +308,8 @@ TEST_F(SearchTest, ChapterSearchBounds) {
                  {"last below first", 3, 2, false, -7},
                  {"first below 0", -1, 7, false, -7},
                  {"last at the count", 0, 8, false, -7},
-                 {"the last line only bounds the check", 0, 0, true, 5},
+                 {"the hit after the last line", 0, 4, false, 5},
+                 {"the hit on the last line", 2, 5, true, 5},
                  {"after the hit", 6, 7, false, 8}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,6 +363,10 @@ TEST_F(SearchTest, PackedRunsAgreeWithTheLineByLineSearch) {
         if (!found) {
             ASSERT_EQ(line, count);
         }
+        const std::int32_t last = std::min(count - 1, first + static_cast<std::int32_t>(rng() % 300));
+        const bool within = chapter.Search("Printed", first, last, line);  // a run may be cut after last
+        const std::int32_t expected = next[first] >= 0 && next[first] <= last ? next[first] : -1;
+        ASSERT_EQ(within ? line : -1, expected) << "from line " << first << " to " << last;
     }
 }
 

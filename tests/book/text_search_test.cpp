@@ -4,8 +4,11 @@
 #include "book/text_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -15,6 +18,13 @@
 
 namespace lecterna {
 namespace {
+
+// Both scans: the one this machine uses (SSE2 on x86-64) and the portable one, built everywhere.
+struct TScan {
+    const char* name;
+    std::size_t (*find)(std::string_view text, std::string_view upperNeedle);
+};
+const TScan kScans[] = {{"FindUpper", FindUpper}, {"FindUpperPortable", FindUpperPortable}};
 
 TEST(TextSearch, Cases) {
     struct TCase {
@@ -40,6 +50,7 @@ TEST(TextSearch, Cases) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ContainsUpper(c.line, c.needle), c.found);
+        EXPECT_EQ(FindUpperPortable(c.line, c.needle) != std::string_view::npos, c.found);
     }
 }
 
@@ -84,6 +95,7 @@ TEST(TextSearch, MoreCases) {
     for (const TCase& row : cases) {
         SCOPED_TRACE(std::string(row.hay) + " / " + std::string(row.needle));
         EXPECT_EQ(ContainsUpper(row.hay, row.needle), row.found);
+        EXPECT_EQ(FindUpperPortable(row.hay, row.needle) != std::string_view::npos, row.found);
     }
 }
 
@@ -119,8 +131,45 @@ TEST(TextSearch, FindUpperGivesTheFirstOffsetOfTheModel) {
             const std::size_t at = rng() % 2 ? rng() % hay.size() : hay.size() - std::min(hay.size(), needle.size());
             hay.replace(at, std::min(needle.size(), hay.size() - at), needle.substr(0, hay.size() - at));
         }
-        ASSERT_EQ(FindUpper(hay, needle), UpperCase(hay).find(needle)) << '"' << hay << "\" / \"" << needle << '"';
+        for (const TScan& scan : kScans)
+            ASSERT_EQ(scan.find(hay, needle), UpperCase(hay).find(needle))
+                << scan.name << " \"" << hay << "\" / \"" << needle << '"';
     }
+}
+
+// Texts that end where a page of memory ends, or start where one starts, with a page nobody may read on
+// the other side: a scan that reads one byte outside the text faults. Every length of text up to 80 and
+// of needle up to 40, the needle at the end, at the start, or nowhere.
+TEST(TextSearch, NoScanReadsOutsideTheText) {
+    const long page = sysconf(_SC_PAGESIZE);
+    void* map = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    char* const guardBefore = static_cast<char*>(map);
+    char* const readable = guardBefore + page;
+    ASSERT_EQ(mprotect(guardBefore, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(readable + page, page, PROT_NONE), 0);
+    std::memset(readable, 'x', page);
+    for (std::size_t size = 0; size <= 80; ++size)
+        for (std::size_t n = 1; n <= 40; ++n)
+            for (const bool atPageEnd : {true, false}) {
+                char* const text = atPageEnd ? readable + page - size : readable;
+                std::memset(text, 'x', size);
+                const std::string needle = std::string(n - 1, 'X') + "N";
+                const std::string_view hay(text, size);
+                for (const TScan& scan : kScans) {
+                    SCOPED_TRACE(std::string(scan.name) + " text " + std::to_string(size) + " needle " +
+                                 std::to_string(n) + (atPageEnd ? " at the page end" : " at the page start"));
+                    EXPECT_EQ(scan.find(hay, needle), std::string_view::npos);
+                    if (n > size) continue;
+                    text[size - 1] = 'n';  // the needle ends the text
+                    EXPECT_EQ(scan.find(hay, needle), size - n);
+                    text[size - 1] = 'x';
+                    text[n - 1] = 'n';  // the needle starts it
+                    EXPECT_EQ(scan.find(hay, needle), 0u);
+                    text[n - 1] = 'x';
+                }
+            }
+    munmap(map, 3 * page);
 }
 
 // A chapter's lines packed the way the line store keeps them: each non-empty line as its length byte and its
@@ -176,6 +225,7 @@ TEST(TextSearch, RunsNeverMatchAcrossLinesOrLengthBytes) {
         {"across an empty line", {"err", "", "or"}, "ERROR", -1},
         {"the length byte before the text", {std::string(65, 'x') + "", "hello"}, "XHELLO", -1},
         {"a length byte that spells the needle", {"hello", std::string(65, 'b')}, "OA", -1},
+        {"a hit that starts on the length byte", {std::string(65, 'b')}, "AB", -1},
         {"the last bytes of the last line", {"one", "two", "three"}, "REE", 2},
         {"the first bytes of the first line", {"three", "two"}, "THR", 0},
         {"a line of one byte", {"", "x", ""}, "X", 1},

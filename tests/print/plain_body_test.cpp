@@ -16,12 +16,14 @@
 #include "print/page_range_device.h"
 #include "print/preview_device.h"
 #include "print_test_support.h"
+#include "support/same_text.h"
 #include "support/temp_dir.h"
 
 namespace lecterna {
 namespace {
 
 using testing::Apply;
+using testing::SameText;
 using testing::TGeometry;
 using testing::TTextList;
 
@@ -100,6 +102,20 @@ std::string HookedBytes(PHugeCollection store, const TSettings& s) {
     return device.Bytes();
 }
 
+// The comparison the big printouts go through says where they part, not what they hold.
+TEST(PlainBody, SameTextTellsTheFirstDifferingOffset) {
+    const std::string big(2'000'000, 'x');
+    std::string other = big;
+    other[1'234'567] = '\f';
+    EXPECT_TRUE(SameText(big, big));
+    const std::string told = SameText(other, big).message();
+    EXPECT_NE(told.find("differ first at offset 1234567"), std::string::npos) << told;
+    EXPECT_NE(told.find("xxxxxxxx\\x0cxxx"), std::string::npos) << told;
+    EXPECT_LT(told.size(), 300u);
+    EXPECT_NE(std::string(SameText(big.substr(0, 10), big).message()).find("got 10 bytes, want 2000000"),
+              std::string::npos);
+}
+
 TEST(PlainBody, SameBytesAsTheHooksForEverySettingTextAndBlockSize) {
     const std::vector<std::string> text = MixedLines(400);
     auto store = Store(text);
@@ -112,12 +128,12 @@ TEST(PlainBody, SameBytesAsTheHooksForEverySettingTextAndBlockSize) {
             SCOPED_TRACE(block);
             TMemoryPrintDevice lines(block);
             Print<TLinesPrintJob>(store.get(), s, lines);
-            EXPECT_EQ(lines.Bytes(), expected);
+            EXPECT_TRUE(SameText(lines.Bytes(), expected));
             TMemoryPrintDevice hooked(block), plain(block);
             Print<THookedCollectionJob>(&list, s, hooked);
             Print<TCollectionPrintJob>(&list, s, plain);
-            EXPECT_EQ(plain.Bytes(), hooked.Bytes());
-            EXPECT_EQ(plain.Bytes(), expected);
+            EXPECT_TRUE(SameText(plain.Bytes(), hooked.Bytes()));
+            EXPECT_TRUE(SameText(plain.Bytes(), expected));
         }
     }
 }
@@ -127,7 +143,7 @@ TEST(PlainBody, LineNumbersOfSixDigitsAndMore) {
     const TSettings s = {"numbers", {poMargins | poLineNumbers, 0, 66, 4, 80, 66}};
     TMemoryPrintDevice device;
     Print<TLinesPrintJob>(store.get(), s, device);
-    EXPECT_EQ(device.Bytes(), HookedBytes(store.get(), s));
+    EXPECT_TRUE(SameText(device.Bytes(), HookedBytes(store.get(), s)));
     EXPECT_NE(device.Bytes().find("\r\n99999 x\r\n100000 x\r\n"), std::string::npos);
 }
 
@@ -142,7 +158,7 @@ TEST(PlainBody, FileDeviceWritesTheSameBytesAndAppends) {
         Print<TLinesPrintJob>(store.get(), s, device);
         EXPECT_TRUE(device.Finish());
     }
-    EXPECT_EQ(testing::ReadFile(path), expected + expected);
+    EXPECT_TRUE(SameText(testing::ReadFile(path), expected + expected));
 }
 
 TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
@@ -166,9 +182,9 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
                 }
                 bytes[hooked] = target.Bytes();
             }
-            EXPECT_EQ(bytes[0], bytes[1]);
+            EXPECT_TRUE(SameText(bytes[0], bytes[1]));
             if (range.First == TPageRange{}.First) {
-                EXPECT_EQ(bytes[0], expected);
+                EXPECT_TRUE(SameText(bytes[0], expected));
             }
         }
 
@@ -352,7 +368,7 @@ TEST(PlainBody, WriteErrorInTheMiddleOfAJobStopsEveryLaterWrite) {
     ASSERT_EQ(device.Blocks().Blocks.size(), 2u);
     const std::string sent = device.Blocks().Blocks[0] + device.Blocks().Blocks[1];
     EXPECT_GT(sent.size(), 4096u);
-    EXPECT_EQ(sent, expected.substr(0, sent.size()));
+    EXPECT_TRUE(SameText(sent, expected.substr(0, sent.size())));
 }
 
 // FailAfter sends what is buffered first, then counts each write on its own.

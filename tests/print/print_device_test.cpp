@@ -18,6 +18,7 @@
 #include "print/spooler_device.h"
 #include "print_test_support.h"
 #include "support/temp_dir.h"
+#include "support/thread_signals.h"
 
 namespace lecterna {
 namespace {
@@ -113,6 +114,22 @@ TEST(PrintDestination, LargeOutputArrivesWhole) {
     }
     EXPECT_TRUE(device->Finish());
     EXPECT_EQ(ReadFile(path), expected);
+}
+
+// The thread that writes a print file takes none of the program's signals, which belong to the main
+// thread (its handlers give the terminal back).
+TEST(PrintDestination, FileWriterTakesNoSignals) {
+    TTempDir dir;
+    auto device = OpenPrintDevice(dir / "big.prn", false);
+    std::vector<std::uint64_t> others;
+    for (int i = 0; i < 1000000 && others.empty(); ++i) {
+        device->GetStream()->WriteStr(std::string(100, 'x'));
+        device->NextLine();
+        if (i % 1000 == 999) others = testing::OtherThreadsBlocked();
+    }
+    ASSERT_EQ(others.size(), 1u) << "the writer thread never started";
+    EXPECT_TRUE(testing::BlocksProgramSignals(others[0])) << std::hex << others[0];
+    EXPECT_TRUE(device->Finish());
 }
 
 // A print file that stops taking bytes part way (here the file size limit): the failure is told by the
