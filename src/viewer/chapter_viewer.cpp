@@ -168,6 +168,20 @@ void TChapterViewer::UpdateFrame() {
     if (auto* w = dynamic_cast<TWindow*>(Owner); w && w->Frame) w->Frame->DrawView();
 }
 
+void TChapterViewer::RevealSearchHit() {
+    const TSearchMarks& marks = SearchMarks();
+    if (!marks.Active() || !Chapter || Chapter != marks.HitChapter || !Lines || marks.HitLine < 0 ||
+        marks.HitLine >= Lines->Count)
+        return;
+    const std::size_t at = FindUpper(GetLine(marks.HitLine, 1, 0xFFFF), marks.Upper);
+    if (at == std::string::npos) return;
+    const int from = static_cast<int>(at), to = static_cast<int>(at + marks.Upper.size());
+    int x = Delta.X;
+    if (to > x + Size.X) x = to - Size.X;
+    if (from < x) x = from;
+    if (x != Delta.X) ScrollTo(x, Delta.Y);
+}
+
 void TChapterViewer::Draw() {
     // A count changed since the last look moves the bars (and maybe Delta) before the rows are drawn.
     ++DrawLock;

@@ -71,6 +71,9 @@ public:
 
     // Takes the limit from the collection's current count when it differs, and moves the bars with it.
     void SyncLimit();
+    // Scrolls sideways, as little as it takes, so that the search hit (search_marks.h) stands whole in view
+    // when this viewer shows its line; a hit wider than the window shows from its start.
+    void RevealSearchHit();
     // The width sideways scrolling covers: the longest line of a line store, else Limit.X as it is.
     int LineWidth() const;
     void ScrollDraw() override;

@@ -2,6 +2,7 @@
 
 #include "book/text_utils.h"
 #include "objects/stream.h"
+#include "tui/group.h"
 #include "tui/scroll_bar.h"
 #include "viewer/view_record.h"
 
@@ -71,6 +72,15 @@ void TChapterWindow::Store(TStream& s) {
     WriteInt32(s, Number);
     s.WriteStr(Title);
     if (Viewer) Viewer->Store(s);
+}
+
+TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter) {
+    if (!group || !chapter) return nullptr;
+    TView* found = group->FirstThat([&](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter == chapter;
+    });
+    return static_cast<TChapterWindow*>(found);
 }
 
 }  // namespace lecterna

@@ -53,4 +53,7 @@ protected:
 };
 using PChapterWindow = TChapterWindow*;
 
+// The front-most window of group (may be nullptr) that shows chapter, or nullptr.
+TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter);
+
 }  // namespace lecterna

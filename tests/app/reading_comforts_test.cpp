@@ -329,6 +329,23 @@ TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
     EXPECT_EQ(Top(), 30);
 }
 
+// Jumps from the list to a chapter already open reuse its window, so the text keeps its width.
+TEST_F(FindAllTest, JumpsReuseTheChaptersWindow) {
+    App().SearchText = "error";
+    Press(kbAltF7);
+    for (int jump = 0; jump < 5; ++jump) {
+        SCOPED_TRACE(jump);
+        for (int i = 0; i < 4 && !List(); ++i) Command(cmNext);
+        ASSERT_NE(List(), nullptr);
+        Press(kbHome);
+        if (jump % 2) Press(kbDown);
+        Press(kbEnter);
+        EXPECT_EQ(FrontTitle(), "One");
+        EXPECT_EQ(Top(), jump % 2 ? 30 : 10);
+        EXPECT_EQ(App().WindowCount, 2);  // the list and the one chapter window
+    }
+}
+
 TEST_F(FindAllTest, NothingFoundIsTheSearchBoxAndCloseAllTakesTheList) {
     Press(kbAltF7);  // before any search
     EXPECT_NE(box.find("Search for a text first (Alt+S)."), std::string::npos) << box;

@@ -231,6 +231,36 @@ TEST_F(ReadingTest, MatchFarDownALongChapterIsScrolledTo) {
     EXPECT_EQ(Ui().Text(1, 2, 10), "the needle");
 }
 
+// A match beyond the window's right edge is scrolled into view whole; one in view moves nothing.
+TEST_F(ReadingTest, AMatchOffToTheRightIsScrolledIntoView) {
+    const std::string wide = std::string(60, '.') + " by default) and more";
+    Start({"/b=" + WriteBook("wide.bk", {{"Wide", "short line by default) here\r\n" + wide + "\r\n"}},
+                             "Title=W\r\nMargins=FALSE\r\n")},
+          40, 12);
+    struct TCase {
+        const char* text;
+        int column;  // 0: the window must not move
+    } cases[] = {{"line by default)", 0}, {"by default) and", 1}};
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.text);
+        Ui().Key(kbAltS);
+        Ui().Key(CtrlKey('y'));
+        Ui().Text(row.text);
+        Ui().Key(kbEnter);
+        Ui().Run();
+        auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+        ASSERT_NE(w, nullptr);
+        const int x = w->Viewer->Delta.X;
+        const std::string line(CurrentBook->Chapter(1)->Line(App().SearchLine));
+        const int at = static_cast<int>(line.find(row.text));
+        EXPECT_LE(x, at);
+        EXPECT_GE(x + w->Viewer->Size.X, at + static_cast<int>(std::string(row.text).size()));
+        if (row.column == 0) {
+            EXPECT_EQ(x, 0);
+        }
+    }
+}
+
 // The index opens only the first hundred chapters, but a match opens any chapter's window.
 TEST_F(ReadingTest, MatchAfterTheHundredthChapterOpensItsWindow) {
     Start({"/b=" + WriteNumberedBook("big.bk", 120, 1)});

@@ -49,7 +49,8 @@ void TBookViewerApp::FindAll() {
 
 void TBookViewerApp::OpenMatch(const TMatchHit& hit) {
     if (!CurrentBook || hit.Chapter < 1 || hit.Chapter >= CurrentBook->Count()) return;
-    ShowMatch(hit.Chapter, hit.Line);
+    // The chapter's open window is reused, so jumps from the list do not pile windows up.
+    ShowMatch(hit.Chapter, hit.Line, true);
 }
 
 }  // namespace lecterna

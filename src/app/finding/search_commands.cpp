@@ -73,18 +73,23 @@ void TBookViewerApp::FindPrevious(bool onFootLine) {
     SearchNotFound(onFootLine);
 }
 
-void TBookViewerApp::ShowMatch(int chapter, std::int32_t line) {
+void TBookViewerApp::ShowMatch(int chapter, std::int32_t line, bool reuseWindow) {
     RecordJump();
     SearchChapter = static_cast<std::int16_t>(chapter);
     SearchLine = line;
     Desktop->Lock();
-    ShowChapter(ChapterCommand(SearchChapter));
+    TChapterWindow* open = reuseWindow ? ChapterWindowOf(Desktop, CurrentBook->Chapter(SearchChapter)) : nullptr;
+    if (open)
+        open->Select();
+    else
+        ShowChapter(ChapterCommand(SearchChapter));
     TChapterWindow* front = FrontChapterWindow();
+    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine);
     if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
         front->Viewer->SyncLimit();
         front->Viewer->ScrollTo(0, SearchLine);
+        front->Viewer->RevealSearchHit();
     }
-    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine);
     Desktop->DrawView();
     Desktop->Unlock();
     TellUnshown(*CurrentBook->Chapter(SearchChapter));

@@ -22,14 +22,7 @@ TChapterWindow* FrontChapterWindow() {
     return static_cast<TChapterWindow*>(found);
 }
 
-TChapterWindow* WindowOf(PChapter chapter) {
-    if (!Desktop || !chapter) return nullptr;
-    TView* found = Desktop->FirstThat([&](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter == chapter;
-    });
-    return static_cast<TChapterWindow*>(found);
-}
+TChapterWindow* WindowOf(PChapter chapter) { return ChapterWindowOf(Desktop, chapter); }
 
 // The book item index of the next (step 1) or previous (step -1) chapter the Index lists from index on;
 // 0 when there is none.

@@ -88,8 +88,9 @@ public:
     // The next or previous match; one not found is told in a box, or on the foot line with onFootLine.
     void FindNext(bool onFootLine = false);
     void FindPrevious(bool onFootLine = false);
-    // Shows the match at line of chapter (a book item index): its window in front, the line on top, marked.
-    void ShowMatch(int chapter, std::int32_t line);
+    // Shows the match at line of chapter (a book item index): its window in front (the one already open
+    // with reuseWindow, else a new one), the line on top and the match in view sideways, marked.
+    void ShowMatch(int chapter, std::int32_t line, bool reuseWindow = false);
     // The not-found box for SearchText (with onFootLine: the same words on the foot line), and the
     // position back at the start of the book.
     void SearchNotFound(bool onFootLine = false);
