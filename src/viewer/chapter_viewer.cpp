@@ -30,12 +30,12 @@ constexpr int kMarkColor = 4;
 // Paints the places the marked text stands in text (shown from cell 0 of b on) with mark, the first one
 // in hit instead when hit is not 0.
 void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper, std::uint8_t hit, std::uint8_t mark,
-                int width) {
+                int width, int indent) {
     std::size_t at = FindUpper(text, upper);
     for (; at != std::string_view::npos && at < static_cast<std::size_t>(width);
          at = FindUpper(text, upper, at + upper.size())) {
         int count = static_cast<int>(std::min(upper.size(), static_cast<std::size_t>(width) - at));
-        b.MoveChar(static_cast<int>(at), 0, hit ? hit : mark, count);
+        b.MoveChar(indent + static_cast<int>(at), 0, hit ? hit : mark, count);
         hit = 0;
     }
 }
@@ -117,6 +117,18 @@ void TChapterViewer::SyncLimit() {
     if (wanted != Limit.Y || LineWidth() != Limit.X) SetLimit(LineWidth(), wanted);
 }
 
+void TChapterViewer::SetLineNumbers(bool on) {
+    lineNumbers_ = on;
+    DrawView();
+}
+
+int TChapterViewer::NumberWidth() const {
+    if (!lineNumbers_) return 0;
+    const std::int32_t count = Lines ? Lines->Count : 0;
+    const int digits = static_cast<int>(std::to_string(std::max(count, 1)).size());
+    return std::min(std::max(digits, 4) + 1, std::max(Size.X - 1, 0));
+}
+
 void TChapterViewer::SetPageBreaks(bool on) {
     pageBreaks_ = on;
     SyncLimit();
@@ -194,7 +206,8 @@ void TChapterViewer::Draw() {
     const TSearchMarks& marks = SearchMarks();
     std::uint8_t hitColor = LowAttr(GetColor(kHitColor));
     std::uint8_t markColor = LowAttr(GetColor(kMarkColor));
-    int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
+    const int gutter = NumberWidth();
+    int width = std::max(std::min(Size.X, TDrawBuffer::kMaxWidth) - gutter, 0);
     // With marks the whole rest of the line is read, so a match cut by the right edge still shows its start.
     std::uint16_t getWidth = marks.Active() ? 0xFFFF : static_cast<std::uint16_t>(std::min(width, 0xFFFF));
     // GetLine counts from 1: column Delta.X is byte Delta.X + 1.
@@ -205,22 +218,26 @@ void TChapterViewer::Draw() {
     std::int64_t index = Delta.Y;
     for (int row = 0; row < Size.Y; ++row) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', color, width);
+        b.MoveChar(0, ' ', color, width + gutter);
         if (pageBreaks_ && nextPage != pages_.end() && nextPage->FirstLine == index) {
-            b.MoveStr(0, PageRule(nextPage->Label, width), color);
+            b.MoveStr(0, PageRule(nextPage->Label, width + gutter), color);
             ++nextPage;
         } else {
             if (Lines && index < Lines->Count) {
                 std::string text = GetLine(static_cast<std::int32_t>(index), start, getWidth);
-                b.MoveStr(0, text, color);
+                if (gutter > 0) {
+                    std::string number = std::to_string(index + 1);
+                    b.MoveStr(std::max(gutter - 1 - static_cast<int>(number.size()), 0), number, color);
+                }
+                b.MoveStr(gutter, text, color);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
-                    PaintMarks(b, text, marks.Upper, hitLine ? hitColor : 0, markColor, width);
+                    PaintMarks(b, text, marks.Upper, hitLine ? hitColor : 0, markColor, width, gutter);
                 }
             }
             ++index;
         }
-        WriteLine(0, row, width, 1, b);
+        WriteLine(0, row, width + gutter, 1, b);
     }
 }
 

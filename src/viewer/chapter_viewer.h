@@ -92,6 +92,10 @@ public:
     // scroll range grows by the rules the last screenful holds, so the last line can still be reached.
     void SetPageBreaks(bool on);
     bool PageBreaks() const { return pageBreaks_; }
+    // Line numbers on or off: while on, each line's number (from 1) stands right-aligned in a column of
+    // its own at the left, as wide as the largest number (4 digits at least) and a blank.
+    void SetLineNumbers(bool on);
+    bool LineNumbers() const { return lineNumbers_; }
     // The rule drawn above the first line of page index, width cells wide.
     static std::string PageRule(const std::string& label, int width);
 
@@ -118,6 +122,9 @@ private:
     std::vector<TPageMark> pages_;
     std::string framePosition_;  // the position text the frame shows
     bool pageBreaks_ = false;
+    bool lineNumbers_ = false;
+    // The columns the line numbers take, 0 when off.
+    int NumberWidth() const;
     char pendingMark_ = 0;  // 'm' or '\'' while the letter that follows is awaited
     // The marked top lines: a..z, A..Z, then the place before the last jump; -1 unmarked.
     std::int32_t marks_[53];

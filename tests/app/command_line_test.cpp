@@ -9,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "system/console.h"
+#include "system/directory.h"
 
 namespace lecterna {
 namespace {
@@ -64,9 +65,13 @@ TEST(CommandLine, HelpSwitchesShowTheUsageScreenAndEndWithZero) {
         TCommandLine cl = Parse({arg});
         EXPECT_TRUE(cl.ShowHelp);
         int code = -2;
-        EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), kUsage);
+        // --help adds the options of a pager.
+        const std::string expected = std::string(kUsage) + (std::string(arg) == "--help" ? PagerUsageText() : "");
+        EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), expected);
         EXPECT_EQ(code, 0);
     }
+    EXPECT_NE(PagerUsageText().find("+/TEXT"), std::string::npos);
+    EXPECT_NE(PagerUsageText().find("LECTERNA"), std::string::npos);
 }
 
 TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {
@@ -222,6 +227,83 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
         int code = -2;
         EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), "");  // errors go to standard error
         EXPECT_EQ(code, row.error.empty() ? -1 : 2);
+    }
+}
+
+// The options of a pager, alone, joined and from the LECTERNA variable, which can name nothing to open.
+TEST(CommandLine, PagerOptions) {
+    TTempDir dir;
+    const std::string text = dir.Write("notes.txt", "plain");
+    dir.Write("+5", "a file named like an option");
+    struct TCase {
+        const char* name;
+        std::vector<std::string> args;
+        const char* environment;  // nullptr: unset
+        std::int32_t line;
+        std::string find;
+        bool end, numbers, quit;
+        std::vector<std::string> texts;
+    };
+    const TCase cases[] = {
+        {"a line", {"+120", text}, nullptr, 120, "", false, false, false, {text}},
+        {"line 0 is the first", {"+0", text}, nullptr, 1, "", false, false, false, {text}},
+        {"a huge line", {"+99999999999999", text}, nullptr, INT32_MAX, "", false, false, false, {text}},
+        {"a text to find with h and blanks",
+         {"+/the hedge", text},
+         nullptr,
+         0,
+         "the hedge",
+         false,
+         false,
+         false,
+         {text}},
+        {"the end", {"+G", text}, nullptr, 0, "", true, false, false, {text}},
+        {"an unknown + command is dropped", {"+x", text}, nullptr, 0, "", false, false, false, {text}},
+        {"+ is never a file", {"+5", text}, nullptr, 5, "", false, false, false, {text}},
+        {"line numbers", {"-N", text}, nullptr, 0, "", false, true, false, {text}},
+        {"long forms",
+         {"--line-numbers", "--quit-if-one-screen", "--raw-control-chars", "--no-init", text},
+         nullptr,
+         0,
+         "",
+         false,
+         true,
+         true,
+         {text}},
+        {"joined", {"-FRXN", text}, nullptr, 0, "", false, true, true, {text}},
+        {"-R and -X change nothing", {"-R", "-X", text}, nullptr, 0, "", false, false, false, {text}},
+        {"from the environment", {text}, "  -FRX\t-N ", 0, "", false, true, true, {text}},
+        {"the environment names no file, book or port",
+         {},
+         "notes.txt /b=x.bk --port=out.prn +5 -F",
+         0,
+         "",
+         false,
+         false,
+         true,
+         {}},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.environment)
+            setenv("LECTERNA", row.environment, 1);
+        else
+            unsetenv("LECTERNA");
+        const std::string before = GetCurDir();
+        ChDir(dir.Path());
+        TCommandLine cl = Parse(row.args);
+        ChDir(before);
+        unsetenv("LECTERNA");
+        EXPECT_FALSE(cl.ShowHelp);
+        EXPECT_EQ(cl.Error, "");
+        EXPECT_EQ(cl.StartLine, row.line);
+        EXPECT_EQ(cl.StartText, row.find);
+        EXPECT_EQ(cl.StartAtEnd, row.end);
+        EXPECT_EQ(cl.LineNumbers, row.numbers);
+        EXPECT_EQ(cl.QuitIfOneScreen, row.quit);
+        EXPECT_EQ(cl.Texts, row.texts);
+        EXPECT_EQ(cl.BookPath, "");
+        EXPECT_EQ(cl.Port, "");
     }
 }
 

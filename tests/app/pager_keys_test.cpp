@@ -166,5 +166,37 @@ TEST_F(PagerKeysTest, QClosesTheWindowOrLeavesWhenStartedOnOneText) {
     EXPECT_FALSE(Type("q"));  // no window: nothing
 }
 
+TEST_F(PagerKeysTest, CommandLineOpensAtALineATextOrTheEndWithNumbers) {
+    const std::string text = folder.Write("notes.txt", FillerLines(200, {{120, "the hedge"}}));
+    struct TCase {
+        std::vector<std::string> options;
+        int top;
+        bool told;  // "not found." on the foot line
+    } cases[] = {
+        {{"+50"}, 49, false},
+        {{"+1"}, 0, false},
+        {{"+G"}, -1, false},
+        {{"+/HEDGE"}, 120, false},
+        {{"+/absent"}, 0, true},
+        {{"+99999"}, -1, false},
+        {{"-N", "+/filler 7"}, 7, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.options.front());
+        std::vector<std::string> args = c.options;
+        args.push_back(text);
+        Start(args);
+        ASSERT_NE(Front(), nullptr);
+        const int last = 200 - Front()->Viewer->Size.Y;
+        EXPECT_EQ(Top(), c.top < 0 ? last : c.top);
+        bool told = false;
+        for (const std::string& screen : startScreens) told = told || screen.find("not found.") != std::string::npos;
+        EXPECT_EQ(told, c.told);
+    }
+    // -N: each line's number in a column of its own.
+    TPoint o = Front()->Viewer->MakeGlobal({0, 0});
+    EXPECT_EQ(Ui().Text(o.X, o.Y, 14), "   8 filler 7 ");
+}
+
 }  // namespace
 }  // namespace lecterna

@@ -154,6 +154,7 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
         return;
     }
     TChapterWindow* shown = window.get();
+    if (LineNumbers) shown->Viewer->SetLineNumbers(true);
     if (!InsertWindow(window.release())) return;
     UpdatePageMarks(*shown);
     ++WindowCount;

@@ -6,7 +6,9 @@
 #include "app/finding/search_dialog.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
+#include "app/shell/command_line.h"
 #include "book/book.h"
+#include "objects/cp437_text.h"
 #include "tui/desktop.h"
 #include "tui/history_list.h"
 #include "tui/prompt_line.h"
@@ -105,5 +107,43 @@ std::string TBookViewerApp::WhereText() {
 }
 
 void TBookViewerApp::WhereAmI() { TellOnFootLine(WhereText()); }
+
+bool TBookViewerApp::TextOnOneScreen(std::string& text) {
+    TChapterWindow* front = FrontTextWindow();
+    if (!StartedOnOneText || !front || !front->Viewer->Lines) return false;
+    THugeCollection& lines = *front->Viewer->Lines;
+    const std::int64_t width = std::max(Size.X, 1);
+    std::int64_t rows = 0;
+    std::string out;
+    for (std::int32_t i = 0; i < lines.Count; ++i) {
+        std::string line = front->Viewer->GetLine(i, 1, 0xFFFF);
+        // The terminal's own wrap: a line wider than the screen takes more rows.
+        rows += std::max<std::int64_t>((static_cast<std::int64_t>(line.size()) + width - 1) / width, 1);
+        if (rows > Size.Y - 1) return false;
+        AppendCp437AsUtf8(out, line);
+        out += '\n';
+    }
+    text = std::move(out);
+    return true;
+}
+
+void TBookViewerApp::GoToStart(const TCommandLine& commandLine) {
+    TChapterWindow* front = FrontTextWindow();
+    if (!front || !CurrentBook) return;
+    TChapterViewer& viewer = *front->Viewer;
+    viewer.SyncLimit();
+    if (!commandLine.StartText.empty()) {
+        SearchText = commandLine.StartText;
+        SearchBackward = false;
+        const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(viewer.Chapter));
+        SearchChapter = static_cast<std::int16_t>(std::max(index, 1));
+        SearchLine = -1;  // the first line may hold it
+        FindNext(true);
+    } else if (commandLine.StartAtEnd) {
+        viewer.ScrollTo(viewer.Delta.X, viewer.Limit.Y);
+    } else if (commandLine.StartLine > 0) {
+        viewer.ScrollTo(viewer.Delta.X, std::min(commandLine.StartLine - 1, std::max(viewer.Limit.Y - 1, 0)));
+    }
+}
 
 }  // namespace lecterna

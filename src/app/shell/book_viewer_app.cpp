@@ -44,8 +44,10 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     LoadRemembered();
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
+    LineNumbers = commandLine.LineNumbers;
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
     StartedOnOneText = commandLine.Texts.size() == 1 && IsRegularFile(commandLine.Texts[0]);
+    GoToStart(commandLine);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
     UpdateNavigateCommands();

@@ -31,6 +31,7 @@ class TChapter;
 class TChapterFailures;
 struct TLoadError;
 class TChapterWindow;
+struct TCommandLine;
 struct TMatchHit;
 
 class TBookViewerApp : public TApplication {
@@ -111,6 +112,11 @@ public:
     void SearchFromTopLine();
     // =: the front text's name, the lines in view, the share read and the page, on the foot line.
     void WhereAmI();
+    // -F: when the program was started on one text that fits on the screen (its rows less one, lines wider
+    // than the screen taking the rows the terminal would wrap them to), that text as UTF-8 lines ended by LF.
+    bool TextOnOneScreen(std::string& text);
+    // +N, +/TEXT and +G of the command line, in the front chapter window.
+    void GoToStart(const TCommandLine& commandLine);
     std::string WhereText();
 
     // Moving about (navigate_commands.cpp).
@@ -189,6 +195,7 @@ public:
     std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
     bool SearchBackward = false;  // the last search from the foot line went up (?)
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
+    bool LineNumbers = false;  // -N: chapter windows open with line numbers
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
     TReaderState Remembered;  // as read from the state file at start, updated as books close
     TJumpHistory Jumps;  // the places before each jump, for Back and Forward

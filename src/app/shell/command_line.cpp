@@ -1,5 +1,8 @@
 #include "app/shell/command_line.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
@@ -105,6 +108,78 @@ void TakeTexts(TCommandLine& out) {
     }
 }
 
+// One-letter pager switches that may be joined behind one "-".
+constexpr std::string_view kJoinable = "FNRSX";
+
+// "-FRX" as "-F", "-R", "-X"; any other argument as it is.
+void AddSplit(std::vector<std::string>& out, const std::string& arg) {
+    bool joined =
+        arg.size() > 2 && arg[0] == '-' && arg[1] != '-' && arg.find_first_not_of(kJoinable, 1) == std::string::npos;
+    if (!joined) {
+        out.push_back(arg);
+        return;
+    }
+    for (std::size_t i = 1; i < arg.size(); ++i) out.push_back(std::string("-") + arg[i]);
+}
+
+bool IsPagerSwitch(std::string_view arg) {
+    static constexpr std::string_view kSwitches[] = {
+        "-N", "--line-numbers",      "--LINE-NUMBERS",      "-F", "--quit-if-one-screen",
+        "-R", "--raw-control-chars", "--RAW-CONTROL-CHARS", "-X", "--no-init",
+        "-S", "--chop-long-lines"};
+    for (std::string_view s : kSwitches)
+        if (arg == s) return true;
+    return false;
+}
+
+// The pager options of the LECTERNA variable, then the arguments, with joined switches taken apart.
+std::vector<std::string> WithEnvironment(const std::vector<std::string>& params) {
+    std::vector<std::string> out;
+    if (const char* env = std::getenv("LECTERNA")) {
+        std::string_view rest(env);
+        while (!rest.empty()) {
+            std::size_t from = rest.find_first_not_of(" \t");
+            if (from == std::string_view::npos) break;
+            std::size_t to = rest.find_first_of(" \t", from);
+            std::string word(rest.substr(from, to == std::string_view::npos ? std::string_view::npos : to - from));
+            rest = to == std::string_view::npos ? std::string_view() : rest.substr(to);
+            std::vector<std::string> split;
+            AddSplit(split, word);
+            for (std::string& one : split)
+                if (IsPagerSwitch(one)) out.push_back(std::move(one));
+        }
+    }
+    for (const std::string& arg : params) AddSplit(out, arg);
+    return out;
+}
+
+// +N, +/TEXT, +G and the pager switches this file reads; true when arg was one of them. -S is read later.
+bool PagerOption(std::string_view arg, TCommandLine& out) {
+    if (arg.starts_with("+")) {
+        std::string_view what = arg.substr(1);
+        if (what == "G") {
+            out.StartAtEnd = true;
+        } else if (what.starts_with("/")) {
+            out.StartText = std::string(what.substr(1, 255));
+        } else if (!what.empty() && what.find_first_not_of("0123456789") == std::string_view::npos) {
+            std::int64_t line = 0;
+            for (char c : what) line = std::min<std::int64_t>(line * 10 + (c - '0'), INT32_MAX);
+            out.StartLine = static_cast<std::int32_t>(std::max<std::int64_t>(line, 1));
+        }
+        return true;  // never a file: an unknown "+" command is dropped
+    }
+    if (arg == "-N" || arg == "--line-numbers" || arg == "--LINE-NUMBERS") {
+        out.LineNumbers = true;
+        return true;
+    }
+    if (arg == "-F" || arg == "--quit-if-one-screen") {
+        out.QuitIfOneScreen = true;
+        return true;
+    }
+    return arg == "-R" || arg == "--raw-control-chars" || arg == "--RAW-CONTROL-CHARS" || arg == "-X" ||
+           arg == "--no-init";
+}
+
 }  // namespace
 
 bool IsHelpSwitch(std::string_view arg) {
@@ -119,17 +194,20 @@ bool IsHelpSwitch(std::string_view arg) {
 
 TCommandLine ParseCommandLine(const TArguments& args) {
     TCommandLine out;
-    const std::vector<std::string>& params = args.Params();
+    const std::vector<std::string> params = WithEnvironment(args.Params());
     for (std::size_t i = 0; i < params.size(); ++i) {
         const std::string& arg = params[i];
         TOption option;
         if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None && i + 1 < params.size()) {
             option = {kind, params[++i]};  // the value is a path or a port, never a help switch
+        } else if (PagerOption(arg, out)) {  // before the help check: "+/the" and "-R" are no help
+            continue;
         } else if (arg == "--batch") {  // before the help check, which its "h" would trip
             out.Batch = true;
             continue;
         } else if (IsHelpSwitch(arg)) {
             out.ShowHelp = true;
+            if (arg == "--help") out.PagerHelp = true;
             continue;
         } else if (arg == "--version") {
             out.ShowVersion = true;
@@ -197,6 +275,30 @@ std::string UsageText() {
     return out;
 }
 
+std::string PagerUsageText() {
+    static constexpr std::string_view lines[] = {
+        "",
+        "As a pager:  lecterna [options] [+N | +/TEXT | +G] FILE...",
+        "",
+        "  +N           Open the text at line N.",
+        "  +/TEXT       Open the text at the first line that holds TEXT.",
+        "  +G           Open the text at its end.",
+        "  -N           Show line numbers (--line-numbers).",
+        "  -F           Write a text that fits on one screen to standard output",
+        "               and end (--quit-if-one-screen).",
+        "  -R, -X       Taken for a pager's sake: colours always show.",
+        "",
+        "  The LECTERNA environment variable holds options read first,",
+        "  such as LECTERNA=-FRX.",
+    };
+    std::string out;
+    for (std::string_view line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    return out;
+}
+
 std::string VersionText() { return "Lecterna 1.0\n"; }
 
 std::string InitErrorText(std::string_view cause) {
@@ -214,6 +316,7 @@ void WriteInitError(std::string_view cause) { ConsoleWrite(InitErrorText(cause))
 int RunInfoOptions(const TCommandLine& commandLine) {
     if (commandLine.ShowHelp) {
         WriteUsage();
+        if (commandLine.PagerHelp) ConsoleWrite(PagerUsageText());
         return 0;
     }
     if (commandLine.ShowVersion) {

@@ -14,7 +14,15 @@
 // nothing is an error. Paths are taken whole; one longer than the system's limit is an error, never cut.
 // Later options replace earlier ones; other arguments beginning with "-" or "/" are ignored without a
 // message.
+// The options of a pager: +N opens the text at line N, +/TEXT at the first line holding TEXT, +G at the
+// end (an argument beginning with "+" is always one of these, never a file); -N (--line-numbers) shows
+// line numbers; -F (--quit-if-one-screen) writes a text that fits on one screen to standard output and
+// ends; -R and -X are taken and change nothing (colours are always shown, the screen is always given
+// back). One-letter options may be joined (-FRX). The LECTERNA environment variable holds options read
+// before the command line, taken apart at blanks: only these pager switches (-N, -F, -R, -X, -S, joined
+// or long), so it can never name a file, a book or a port.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +42,12 @@ struct TCommandLine {
     std::string Port;  // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
     bool Batch = false;  // --batch: print the book of the print option without the screen, and end
     std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order
+    std::int32_t StartLine = 0;  // +N: the line (from 1) the first window opens at; 0 for none
+    std::string StartText;  // +/TEXT: the text the first window opens at; "" for none
+    bool StartAtEnd = false;  // +G: the first window opens at its last line
+    bool LineNumbers = false;  // -N: chapter windows show each line's number
+    bool QuitIfOneScreen = false;  // -F: a text that fits on one screen goes to standard output
+    bool PagerHelp = false;  // --help: the pager options follow the usage screen
     std::string Error;  // what is wrong with the arguments; the program writes it and ends with 2
 };
 
@@ -48,6 +62,8 @@ TCommandLine ParseCommandLine(const TArguments& args);
 
 // The usage screen: a lone CR, then 17 lines each ended by CR LF.
 std::string UsageText();
+// The pager options, as --help writes them after the usage screen; CR LF line ends.
+std::string PagerUsageText();
 // "Lecterna 1.0" and a line end.
 std::string VersionText();
 // "Error initializing critical program data." and CR LF, for when the application cannot be built;

@@ -32,6 +32,8 @@ int RunMain(int argc, char** argv) {
         WriteInitError(why);
         return 1;
     }
+    std::string shortText;  // -F: the text that fits on one screen, written instead of running
+    bool pagedOut = false;
     {
         EnableReaderState(true);  // the program itself remembers; tests of other things do not
         std::unique_ptr<TBookViewerApp> app = TBookViewerApp::Init(*driver, Arguments());
@@ -40,11 +42,15 @@ int RunMain(int argc, char** argv) {
             WriteInitError();
             return 1;
         }
-        app->Run();
+        pagedOut = commandLine.QuitIfOneScreen && app->TextOnOneScreen(shortText);
+        if (!pagedOut) app->Run();
     }  // the application, its desktop, windows, menus and status line go first
     bool lost = driver->Lost();
     driver.reset();  // then the terminal is given back
-    if (!lost) ConsoleWrite(FarewellText());
+    if (pagedOut)
+        ConsoleWrite(shortText);
+    else if (!lost)
+        ConsoleWrite(FarewellText());
     return 0;
 }
 

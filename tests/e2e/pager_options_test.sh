@@ -1,0 +1,31 @@
+#!/bin/sh
+# The options of a pager in a real terminal: -F writes a text that fits on the screen to standard
+# output and ends at once (also when LECTERNA=-FRX asks, as git's LESS=FRX does), and shows a longer
+# one; +N opens it at line N with -N numbering the lines; q leaves a run on one text.
+# Usage: pager_options_test.sh PATH-TO-lecterna
+app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+. "$(dirname "$0")/tmux_lib.sh"
+tmux_require || exit 77
+
+printf 'first short line\nsecond short line\n' >"$TMUX_LIB_DIR/short.txt"
+i=1
+while [ $i -le 60 ]; do
+    echo "long text row $i"
+    i=$((i + 1))
+done >"$TMUX_LIB_DIR/long.txt"
+
+tmux_start 80 25 "env TERM=tmux-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' sh" || tmux_fail "no tmux session"
+tmux_wait_for '$'
+tmux_send_line "cd '$TMUX_LIB_DIR' && '$app' -F short.txt > out.txt; echo EXIT=\$?"
+tmux_wait_for 'EXIT=0'
+[ "$(cat "$TMUX_LIB_DIR/out.txt")" = "$(cat "$TMUX_LIB_DIR/short.txt")" ] ||
+    tmux_fail "-F wrote: $(cat "$TMUX_LIB_DIR/out.txt")"
+tmux_send_line "clear; LECTERNA=-FRX '$app' short.txt; echo SECOND=\$?"
+tmux_wait_for 'SECOND=0'
+tmux_capture | grep -F -q 'second short line' || tmux_fail "LECTERNA=-FRX did not write the text"
+
+tmux_send_line "clear; LECTERNA=-FRX '$app' -N +30 long.txt; echo THIRD=\$?"
+tmux_wait_for 'line 30/60'
+tmux_capture | grep -F -q '  30 long text row 30' || tmux_fail "+30 -N did not show line 30 numbered"
+tmux_send q
+tmux_wait_for 'THIRD=0'
