@@ -1,5 +1,7 @@
 #include "book/safe_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "system/file_write.h"
@@ -120,6 +122,16 @@ bool ReplaceFileSafely(const std::string& path, std::string_view content, std::s
         return RewriteInPlace(target, content, oldContent, backup);
     }
     return ReplaceByRename(target, content, old);
+}
+
+bool ReplaceOwnFile(const std::string& path, std::string_view content) {
+    if (path.empty()) return Fail(ENOENT);
+    TFileFacts own;
+    own.Exists = true;  // so the fresh file takes this mode rather than the umask's
+    own.Mode = 0600;
+    own.Owner = ::geteuid();
+    own.Group = ::getegid();
+    return ReplaceByRename(path, content, own);
 }
 
 }  // namespace lecterna

@@ -16,6 +16,11 @@ namespace lecterna {
 
 bool ReplaceFileSafely(const std::string& path, std::string_view content, std::string* backup = nullptr);
 
+// The same for a file the program keeps for itself (the state file): never through a link, always by
+// rename, so a symbolic or hard link placed at path is replaced by the new file and what it named is left
+// alone. The new file is made exclusively, without following a link, with mode 0600.
+bool ReplaceOwnFile(const std::string& path, std::string_view content);
+
 // The fresh file's and the backup's names for a file.
 std::string SaveTempName(const std::string& path);
 std::string SaveBackupName(const std::string& path);

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <iostream>
 
 #include "app/finding/search_dialog.h"
 #include "book/safe_file.h"
@@ -103,13 +107,14 @@ TEST(ReaderState, MissingUnreadableOrUnwritableFilesAreNoError) {
     EXPECT_EQ(LoadReaderState().SearchTexts, state.SearchTexts);
     // Written safely: no fresh file is left beside it.
     EXPECT_FALSE(PathExists(SaveTempName(env.File())));
-    // A folder where the file should be: nothing read, nothing written.
+    // A folder where the file should be: nothing read, nothing written, for the rest of the run.
     env.home.Write("state/lecterna/x", "");
     ASSERT_EQ(::unlink(env.File().c_str()), 0);
     ASSERT_EQ(::mkdir(env.File().c_str(), 0700), 0);
     EXPECT_TRUE(LoadReaderState().SearchTexts.empty());
     EXPECT_FALSE(SaveReaderState(state));
     ASSERT_EQ(::rmdir(env.File().c_str()), 0);
+    EnableReaderState(true);  // a new run
     // A folder that cannot be written (as a non-root user would find it).
     if (::geteuid() != 0) {
         ASSERT_EQ(::chmod((env.home.Path() + "/state/lecterna").c_str(), 0500), 0);
@@ -124,6 +129,175 @@ TEST(ReaderState, MissingUnreadableOrUnwritableFilesAreNoError) {
     EXPECT_FALSE(SaveReaderState(other));
     SetSaveFault(TSaveFault::None);
     EXPECT_EQ(LoadReaderState().SearchTexts, state.SearchTexts);
+}
+
+// The state file's attacks: a link, a foreign owner, a file others may write, a huge file, a device; each
+// is refused or set aside with one message, and nothing it names is read or written.
+TEST(ReaderState, HostileStateFilesAreRefusedWithOneMessage) {
+    const bool root = ::geteuid() == 0;
+    struct Row {
+        const char* name;
+        std::function<void(StateHome&)> make;
+        std::string told;  // the message after the folder's path
+        bool remembers;  // a save afterwards writes a state file
+    } rows[] = {
+        {"link to a victim",
+         [](StateHome& env) { ASSERT_EQ(::symlink((env.home.Path() + "/victim.txt").c_str(), env.File().c_str()), 0); },
+         "/state: is a link", false},
+        {"link to /dev/zero", [](StateHome& env) { ASSERT_EQ(::symlink("/dev/zero", env.File().c_str()), 0); },
+         "/state: is a link", false},
+        {"a FIFO", [](StateHome& env) { ASSERT_EQ(::mkfifo(env.File().c_str(), 0600), 0); },
+         "/state: is not a regular file", false},
+        {"others may write",
+         [](StateHome& env) { env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0622); },
+         "/state: others may write", false},
+        {"another user's file",
+         [](StateHome& env) {
+             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
+             ASSERT_EQ(::chown(env.File().c_str(), 4242, 4242), 0);
+         },
+         "/state: belongs to another user", false},
+        {"another user's folder",
+         [](StateHome& env) { ASSERT_EQ(::chown((env.home.Path() + "/state/lecterna").c_str(), 4242, 4242), 0); },
+         ": belongs to another user", false},
+        {"folder is a link",
+         [](StateHome& env) {
+             const std::string folder = env.home.Path() + "/state/lecterna";
+             ASSERT_EQ(::rmdir(folder.c_str()), 0);
+             ASSERT_EQ(::mkdir((env.home.Path() + "/elsewhere").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink((env.home.Path() + "/elsewhere").c_str(), folder.c_str()), 0);
+         },
+         ": is a link", false},
+        {"huge and sparse",
+         [](StateHome& env) {
+             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
+             ASSERT_EQ(::truncate(env.File().c_str(), 1536LL << 20), 0);
+         },
+         "/state: too large", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        StateHome env;
+        const std::string folder = env.home.Path() + "/state/lecterna";
+        ASSERT_EQ(::mkdir((env.home.Path() + "/state").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        env.home.Write("victim.txt", "the victim");
+        if (std::string(r.name).find("another user") != std::string::npos && !root) {
+            std::cout << "skipped \"" << r.name << "\": chown to another user needs root\n";
+            continue;
+        }
+        r.make(env);
+        std::string told;
+        TReaderState loaded = LoadReaderState(&told);
+        EXPECT_TRUE(loaded.SearchTexts.empty());
+        // One message, naming the path and why.
+        const std::string shown = r.told.substr(0, r.told.find(':'));
+        const std::string why = r.told.substr(r.told.find(':') + 2);
+        EXPECT_NE(told.find(folder + shown), std::string::npos) << told;
+        EXPECT_NE(told.find(why), std::string::npos) << told;
+        TReaderState mine;
+        mine.SearchTexts = {"mine"};
+        mine.SetBook("/b.bk", {});
+        EXPECT_EQ(SaveReaderState(mine), r.remembers);
+        std::string again;
+        LoadReaderState(&again);
+        EXPECT_EQ(again, "") << "said once a run";
+        EXPECT_EQ(testing::ReadFile(env.home.Path() + "/victim.txt"), "the victim");
+        if (r.remembers) {
+            EXPECT_NE(testing::ReadFile(env.File()).find("Text=mine"), std::string::npos);
+            struct stat st {};
+            ASSERT_EQ(::stat((env.File() + ".too-large").c_str(), &st), 0);  // set aside, not read
+            EXPECT_EQ(st.st_size, 1536LL << 20);
+        }
+        if (r.told == ": is a link") {
+            EXPECT_FALSE(PathExists(env.home.Path() + "/elsewhere/state"));
+        }
+    }
+}
+
+TEST(ReaderState, FolderIsMadePrivateAndTheFileIsNew) {
+    StateHome env;
+    const std::string folder = env.home.Path() + "/state/lecterna";
+    ASSERT_EQ(::mkdir((env.home.Path() + "/state").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    // A hard link to a victim in the folder: replaced by the new file, the victim untouched.
+    const std::string victim = env.home.Write("victim.txt", "the victim", 0600);
+    ASSERT_EQ(::link(victim.c_str(), env.File().c_str()), 0);
+    TReaderState state;
+    state.SearchTexts = {"kept"};
+    ASSERT_TRUE(SaveReaderState(state));
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    ASSERT_EQ(::stat(env.File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(testing::ReadFile(victim), "the victim");
+    EXPECT_EQ(LoadReaderState().SearchTexts, state.SearchTexts);
+}
+
+// Two instances that quit at once both keep their books: each save reads, merges and writes under the lock.
+TEST(ReaderState, InstancesSavingAtOnceKeepEachOthersBooks) {
+    StateHome env;
+    constexpr int kInstances = 6, kSaves = 15;
+    ASSERT_TRUE(SaveReaderState(TReaderState{}));
+    // Books that exist, as only those are kept.
+    auto bookPath = [&](int i, int n) {
+        return env.home.Path() + "/i" + std::to_string(i) + "b" + std::to_string(n) + ".bk";
+    };
+    for (int i = 0; i < kInstances; ++i)
+        for (int n = 0; n < kSaves; ++n) env.home.Write("i" + std::to_string(i) + "b" + std::to_string(n) + ".bk", "");
+    std::vector<pid_t> children;
+    for (int i = 0; i < kInstances; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // Each instance read the file at its start and remembers books of its own.
+            TReaderState state = LoadReaderState();
+            bool ok = true;
+            for (int n = 0; n < kSaves; ++n) {
+                state.SetBook(bookPath(i, n), {{1, n, 0, 0, 80, 23}});
+                state.SearchTexts.insert(state.SearchTexts.begin(), "t" + std::to_string(i) + "." + std::to_string(n));
+                ok = SaveReaderState(state) && ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const TReaderState all = LoadReaderState();
+    EXPECT_EQ(all.Books.size(), static_cast<std::size_t>(kInstances * kSaves));
+    for (int i = 0; i < kInstances; ++i)
+        for (int n = 0; n < kSaves; ++n) {
+            EXPECT_NE(all.FindBook(bookPath(i, n)), nullptr) << i << " " << n;
+            EXPECT_NE(std::find(all.SearchTexts.begin(), all.SearchTexts.end(),
+                                "t" + std::to_string(i) + "." + std::to_string(n)),
+                      all.SearchTexts.end());
+        }
+}
+
+TEST(ReaderState, MergeKeepsOursForWhatWeChangedAndTheirsForTheRest) {
+    TReaderState disk;
+    disk.SearchTexts = {"theirs", "both"};
+    disk.SetBook("/old.bk", {{1, 1, 0, 0, 80, 23}});
+    disk.SetBook("/shared.bk", {{1, 2, 0, 0, 80, 23}});
+    disk.SetBook("/theirs.bk", {{1, 3, 0, 0, 80, 23}});
+    TReaderState ours;
+    ours.Books = {{"/shared.bk", {{2, 9, 0, 0, 80, 23}}}, {"/old.bk", {{1, 0, 0, 0, 80, 23}}}};  // as read at start
+    ours.SetBook("/shared.bk", {{2, 9, 0, 0, 80, 23}});
+    ours.SearchTexts = {"mine", "both"};
+    const TReaderState merged = MergeReaderState(disk, ours);
+    EXPECT_EQ(merged.SearchTexts, (std::vector<std::string>{"mine", "both", "theirs"}));
+    ASSERT_EQ(merged.Books.size(), 3u);
+    EXPECT_EQ(merged.Books[0].Path, "/shared.bk");
+    EXPECT_EQ(merged.Books[0].Windows[0].TopLine, 9);
+    EXPECT_EQ(merged.Books[1].Path, "/theirs.bk");
+    EXPECT_EQ(merged.Books[2].Path, "/old.bk");
+    EXPECT_EQ(merged.Books[2].Windows[0].TopLine, 1);  // theirs: this run did not change it
 }
 
 class RememberTest : public ReadingTest {};
@@ -206,6 +380,22 @@ TEST_F(RememberTest, LooseTextsAndFoldersGetTheirPlaceBack) {
     EXPECT_NE(saved.find("Path=" + folder.Path() + "/docs/\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(".bk"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("gone.txt"), std::string::npos) << saved;
+}
+
+TEST_F(RememberTest, ALinkedStateFileIsToldAtStartAndNothingIsWritten) {
+    StateHome env;
+    const std::string victim = env.home.Write("victim.txt", "the victim");
+    env.home.Write("state/lecterna/.keep", "");
+    ASSERT_EQ(::symlink(victim.c_str(), env.File().c_str()), 0);
+    std::string book = WriteNumberedBook("v.bk", 2, 20);
+    Start({"/b=" + book});
+    ASSERT_EQ(startScreens.size(), 1u);
+    EXPECT_NE(startScreens[0].find("Nothing is remembered in this run:"), std::string::npos) << startScreens[0];
+    Ui().Command(cmChapterBase + 1);
+    Ui().Key(kbAltX);
+    Ui().Run();
+    App().CloseBook();
+    EXPECT_EQ(testing::ReadFile(victim), "the victim");
 }
 
 TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {

@@ -10,6 +10,7 @@
 #include "system/path.h"
 #include "tui/desktop.h"
 #include "tui/history_list.h"
+#include "tui/message_box.h"
 #include "viewer/chapter_window.h"
 
 namespace lecterna {
@@ -24,7 +25,9 @@ std::string RememberedName(const TBook& book) {
 }  // namespace
 
 void TBookViewerApp::LoadRemembered() {
-    Remembered = LoadReaderState();
+    std::string told;
+    Remembered = LoadReaderState(&told);
+    if (!told.empty()) MessageBox(told, mfWarning | mfOKButton);
     // Added oldest first, so the newest ends at the top of the list.
     for (auto it = Remembered.SearchTexts.rbegin(); it != Remembered.SearchTexts.rend(); ++it)
         HistoryAdd(kSearchHistoryId, *it);

@@ -5,7 +5,10 @@
 
 #include "book/profile.h"
 #include "book/safe_file.h"
+#include "objects/format.h"
 #include "system/file_write.h"
+#include "system/files.h"
+#include "system/own_files.h"
 #include "system/program_files.h"
 
 namespace lecterna {
@@ -13,6 +16,7 @@ namespace lecterna {
 namespace {
 
 bool gEnabled = false;
+bool gRefused = false;  // the folder or file was refused this run: nothing more is read or written
 
 constexpr std::size_t kMaxValue = 255;
 
@@ -101,6 +105,25 @@ void TReaderState::SetBook(std::string_view path, std::vector<TWindowState> wind
     if (windows.size() > kMaxRememberedWindows) windows.resize(kMaxRememberedWindows);
     Books.insert(Books.begin(), TBookState{std::string(path), std::move(windows)});
     if (Books.size() > kMaxRememberedBooks) Books.resize(kMaxRememberedBooks);
+    if (std::find(Changed.begin(), Changed.end(), path) == Changed.end()) Changed.emplace_back(path);
+}
+
+TReaderState MergeReaderState(const TReaderState& disk, const TReaderState& ours) {
+    TReaderState merged;
+    merged.SearchTexts = ours.SearchTexts;
+    for (const std::string& text : disk.SearchTexts)
+        if (merged.SearchTexts.size() < kMaxSearchTexts &&
+            std::find(merged.SearchTexts.begin(), merged.SearchTexts.end(), text) == merged.SearchTexts.end())
+            merged.SearchTexts.push_back(text);
+    auto changed = [&](const std::string& path) {
+        return std::find(ours.Changed.begin(), ours.Changed.end(), path) != ours.Changed.end();
+    };
+    for (const TReaderState::TBookState& book : ours.Books)
+        if (changed(book.Path)) merged.Books.push_back(book);
+    for (const TReaderState::TBookState& book : disk.Books)
+        if (!changed(book.Path) && merged.Books.size() < kMaxRememberedBooks) merged.Books.push_back(book);
+    if (merged.Books.size() > kMaxRememberedBooks) merged.Books.resize(kMaxRememberedBooks);
+    return merged;
 }
 
 TReaderState ParseReaderState(std::string_view text) {
@@ -115,7 +138,7 @@ TReaderState ParseReaderState(std::string_view text) {
             for (int e = 0; e < section->Count(); ++e) {
                 PProfileEntry entry = section->Entry(e);
                 if (!entry || entry->Key != "Text" || !Decode(entry->Value, decoded) || decoded.empty()) continue;
-                if (state.SearchTexts.size() < 255) state.SearchTexts.push_back(decoded);
+                if (state.SearchTexts.size() < kMaxSearchTexts) state.SearchTexts.push_back(decoded);
             }
         } else if (section->Name == "Book") {
             TReaderState::TBookState book;
@@ -159,22 +182,86 @@ std::string ReaderStatePath() {
     return folder.empty() ? std::string() : folder + "/state";
 }
 
-TReaderState LoadReaderState() {
-    if (!gEnabled) return {};
-    std::string path = ReaderStatePath();
+namespace {
+
+// "Nothing is remembered in this run: /home/me/.local/state/lecterna belongs to another user."
+std::string RefusalMessage(TOwnCheck check, const std::string& path, bool folder) {
+    const char* why = "";
+    switch (check) {
+        case TOwnCheck::Link: why = "%s is a link"; break;
+        case TOwnCheck::WrongKind: why = folder ? "%s is not a folder" : "%s is not a regular file"; break;
+        case TOwnCheck::Foreign: why = "%s belongs to another user"; break;
+        case TOwnCheck::OthersWrite: why = "others may write to %s"; break;
+        default: return {};
+    }
+    return FormatStr("Nothing is remembered in this run: " + std::string(why) + ".", {path});
+}
+
+// The file's state; a refusal sets gRefused and *told; a file too large is renamed out of the way.
+bool ReadStateFile(const std::string& folder, TReaderState& state, std::string* told) {
+    const std::string path = folder + "/state";
     std::string text;
-    if (path.empty() || !ReadWholeFile(path, text) || text.size() > kMaxStateFileSize) return {};
-    return ParseReaderState(text);
+    const TOwnCheck check = ReadOwnFile(path, kMaxStateFileSize, text);
+    if (check == TOwnCheck::TooLarge) {
+        const std::string aside = path + ".too-large";
+        const bool moved = RenameFile(path, aside);
+        if (told)
+            *told = moved ? FormatStr("The state file %s was too large to read; it is kept as %s.", {path, aside})
+                          : FormatStr("The state file %s is too large to read.", {path});
+        return moved;
+    }
+    if (std::string why = RefusalMessage(check, path, false); !why.empty()) {
+        gRefused = true;
+        if (told) *told = why;
+        return false;
+    }
+    if (check == TOwnCheck::Ok) state = ParseReaderState(text);
+    return true;
+}
+
+// The state folder, made and checked; "" when it cannot be had (a refusal sets gRefused and *told).
+std::string OpenStateFolder(std::string* told) {
+    std::string folder = StateFolder();
+    if (folder.empty()) return {};
+    const TOwnCheck check = PrepareOwnFolder(folder);
+    if (check == TOwnCheck::Ok) return folder;
+    if (std::string why = RefusalMessage(check, folder, true); !why.empty()) {
+        gRefused = true;
+        if (told) *told = why;
+    }
+    return {};
+}
+
+}  // namespace
+
+TReaderState LoadReaderState(std::string* told) {
+    if (told) told->clear();
+    TReaderState state;
+    if (!gEnabled || gRefused) return state;
+    const std::string folder = OpenStateFolder(told);
+    if (!folder.empty()) ReadStateFile(folder, state, told);
+    return state;
 }
 
 bool SaveReaderState(const TReaderState& state) {
-    if (!gEnabled) return false;
-    std::string folder = StateFolder();
-    if (folder.empty() || !MakeFolders(folder)) return false;
-    return ReplaceFileSafely(folder + "/state", FormatReaderState(state));
+    if (!gEnabled || gRefused) return false;
+    const std::string folder = OpenStateFolder(nullptr);
+    if (folder.empty()) return false;
+    // Read, merged and written under the lock, so two instances that quit at once both keep theirs.
+    TOwnLock lock;
+    lock.Lock(folder + "/state.lock");
+    TReaderState disk;
+    if (!ReadStateFile(folder, disk, nullptr)) return false;
+    TReaderState merged = MergeReaderState(disk, state);
+    // A book or text that is gone has no place to come back to, whoever remembered it.
+    std::erase_if(merged.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
+    return ReplaceOwnFile(folder + "/state", FormatReaderState(merged));
 }
 
-void EnableReaderState(bool on) { gEnabled = on; }
+void EnableReaderState(bool on) {
+    gEnabled = on;
+    gRefused = false;
+}
 
 bool ReaderStateEnabled() { return gEnabled; }
 

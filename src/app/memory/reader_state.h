@@ -16,6 +16,12 @@
 // nothing in the file can stop the program or reach beyond the book it names. The file is replaced
 // safely (a new file, then a rename) and a failure to write it is not reported.
 //
+// Nothing is read or written through a link. The folder is made 0700; a folder or file that is a link,
+// of another user, or (the file) writable by others is refused: the load says so once and nothing is
+// remembered for the rest of the run. A file larger than kMaxStateFileSize is set aside unread (renamed
+// to "state.too-large") and the run goes on with an empty state. Saving reads the file again under a lock
+// and keeps what another instance wrote meanwhile: the books this run remembered win, the others stay.
+//
 // The program remembers only once EnableReaderState(true) was called (the main block does); the tests
 // of other things never touch the user's files.
 #include <cstdint>
@@ -43,10 +49,17 @@ struct TReaderState {
     const std::vector<TWindowState>* FindBook(std::string_view path) const;
     // Remembers windows for path, as the most recent book; the oldest books beyond kMaxBooks go.
     void SetBook(std::string_view path, std::vector<TWindowState> windows);
+
+    std::vector<std::string> Changed;  // the paths SetBook was given: what this run remembered itself
 };
+
+// What is saved when disk holds what another instance wrote since ours was read: our search texts, then
+// disk's that we lack; the books of ours.Changed as ours has them, then disk's others, in order.
+TReaderState MergeReaderState(const TReaderState& disk, const TReaderState& ours);
 
 inline constexpr std::size_t kMaxRememberedBooks = 100;
 inline constexpr std::size_t kMaxRememberedWindows = 100;
+inline constexpr std::size_t kMaxSearchTexts = 255;
 inline constexpr std::size_t kMaxStateFileSize = 1 << 20;  // a larger file is no state of ours
 
 // The state in text, and the text of a state. Parsing never fails: what it cannot read it skips.
@@ -55,8 +68,9 @@ std::string FormatReaderState(const TReaderState& state);
 
 // The state file's path; "" when no folder for it can be found.
 std::string ReaderStatePath();
-// The state from the file; empty when remembering is off or the file is missing, unreadable or damaged.
-TReaderState LoadReaderState();
+// The state from the file; empty when remembering is off or the file is missing, unreadable, damaged,
+// refused or set aside. *told gets the one message for a refused or set-aside file (else "").
+TReaderState LoadReaderState(std::string* told = nullptr);
 // Writes state to the file (making its folder); false when remembering is off or it could not be written.
 bool SaveReaderState(const TReaderState& state);
 
