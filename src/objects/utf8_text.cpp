@@ -87,8 +87,58 @@ char32_t NextChar(std::string_view text, std::size_t& at) {
 
 int CharColumns(char32_t cp) {
     if (cp < 0xA0 || IsRawByteChar(cp)) return 1;  // controls are shown as a glyph
-    const int width = utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp));
-    return width < 0 ? 1 : width;
+    return utf8proc_charwidth(static_cast<utf8proc_int32_t>(cp)) >= 2 ? 2 : 1;
+}
+
+TCharKind KindOfChar(char32_t cp) {
+    if (cp < 0x80) return TCharKind::Other;
+    if (cp > 0x10FFFF) return TCharKind::Unassigned;
+    switch (utf8proc_category(static_cast<utf8proc_int32_t>(cp))) {
+        case UTF8PROC_CATEGORY_MN:
+        case UTF8PROC_CATEGORY_MC:
+        case UTF8PROC_CATEGORY_ME: return TCharKind::Mark;
+        case UTF8PROC_CATEGORY_CF:
+        case UTF8PROC_CATEGORY_ZL:
+        case UTF8PROC_CATEGORY_ZP: return TCharKind::Format;
+        case UTF8PROC_CATEGORY_CN:
+        case UTF8PROC_CATEGORY_CS: return TCharKind::Unassigned;
+        default: return TCharKind::Other;
+    }
+}
+
+char32_t BaseLetter(char32_t cp) {
+    if (cp < 0x80 || cp > 0x10FFFF) return cp;
+    utf8proc_int32_t parts[8];
+    int last = 0;
+    const auto options = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE | UTF8PROC_COMPAT | UTF8PROC_STRIPMARK);
+    const utf8proc_ssize_t n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(cp), parts, 8, options, &last);
+    return n >= 1 && n <= 8 ? static_cast<char32_t>(parts[0]) : cp;
+}
+
+std::size_t FitBytes(std::string_view text, std::size_t room) {
+    std::size_t used = 0;
+    TGraphemeState state;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t cp = NextChar(text, at);
+        if (!StartsCharacter(state, cp)) continue;
+        used += static_cast<std::size_t>(CharColumns(cp));
+        if (used > room) return from;
+    }
+    return text.size();
+}
+
+std::size_t FitTailStart(std::string_view text, std::size_t room) {
+    std::size_t left = TextColumns(text);
+    TGraphemeState state;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t cp = NextChar(text, at);
+        if (!StartsCharacter(state, cp)) continue;
+        if (left <= room) return from;
+        left -= static_cast<std::size_t>(CharColumns(cp));
+    }
+    return text.size();
 }
 
 std::size_t TextColumns(std::string_view text) {

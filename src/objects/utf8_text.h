@@ -37,9 +37,9 @@ inline constexpr std::uint8_t RawByte(char32_t cp) { return static_cast<std::uin
 // valid sequence is read as itself (cp then is that byte's RawByteChar).
 char32_t NextChar(std::string_view text, std::size_t& at);
 
-// The screen columns a code point takes when it starts a character: 2 for wide (East Asian) ones, 0 for
-// those that take none (a zero-width space); 1 for everything else, controls and kept bytes included, as
-// they are shown as one visible glyph.
+// The screen columns a code point takes when it starts a character: 2 for wide (East Asian) ones, 1 for
+// everything else. Controls, kept bytes, zero-width and direction controls and a mark with nothing to join
+// are shown as one visible glyph, so no character takes no column.
 int CharColumns(char32_t cp);
 // The columns of text held as UTF-8: each character counts its first code point's columns (the marks that
 // join it take none).
@@ -53,6 +53,22 @@ struct TGraphemeState {
 };
 // True when cp begins a new character after the code points fed before it (always for the first one).
 bool StartsCharacter(TGraphemeState& state, char32_t cp);
+
+// The length in bytes of the longest start of text that fits in room columns: never inside a character,
+// so never between a letter and its marks.
+std::size_t FitBytes(std::string_view text, std::size_t room);
+// Where the shortest end of text that takes at most room columns begins (a character's start).
+std::size_t FitTailStart(std::string_view text, std::size_t room);
+
+// What kind of code point cp is, for showing it: a mark that joins the character before (combining
+// accents and the like), a format or separator character that would show nothing or act on the text
+// around it (zero-width and direction controls, U+2028), one not assigned (or a surrogate), or any other.
+enum class TCharKind : std::uint8_t { Other, Mark, Format, Unassigned };
+TCharKind KindOfChar(char32_t cp);
+
+// The letter cp stands on without its marks, by compatibility decomposition (é gives e, ﬁ gives f), or cp
+// when it has none.
+char32_t BaseLetter(char32_t cp);
 
 // The simple case folding of a code point: its form for comparing without regard to case (Σ, σ and ς all
 // give σ; Ö and ö give ö). Code points without a case give themselves.

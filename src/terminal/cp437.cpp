@@ -1,5 +1,7 @@
 #include "terminal/cp437.h"
 
+#include "objects/utf8_text.h"
+
 namespace lecterna {
 namespace {
 
@@ -48,5 +50,21 @@ char Cp437LineDrawing(std::uint8_t byte) {
 char32_t Cp437ToUnicode(std::uint8_t byte) { return Cp437Glyph(byte); }
 
 char Cp437ToAscii(std::uint8_t byte) { return kAscii[byte]; }
+
+char AsciiLookAlike(char32_t cp) {
+    if (cp >= 0x20 && cp < 0x7F) return static_cast<char>(cp);
+    std::uint8_t byte = 0;
+    if (UnicodeToCp437(cp, byte) && byte != 0) return kAscii[byte];
+    bool shown = false;
+    std::string_view text = Cp437ForText(cp, shown);
+    if (shown && text.size() == 1) {
+        auto c = static_cast<unsigned char>(text[0]);
+        if (c >= 0x20 && c < 0x7F) return static_cast<char>(c);
+        if (c >= 0x80 && kAscii[c] != '?') return kAscii[c];
+    }
+    const char32_t base = BaseLetter(cp);  // é is e
+    if (base >= 0x20 && base < 0x7F) return static_cast<char>(base);
+    return '?';
+}
 
 }  // namespace lecterna

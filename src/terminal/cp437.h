@@ -12,6 +12,9 @@ namespace lecterna {
 char32_t Cp437ToUnicode(std::uint8_t byte);
 // An ASCII stand-in: line drawing becomes + - |, blocks #, and other non-ASCII bytes '?' or a near letter.
 char Cp437ToAscii(std::uint8_t byte);
+// A one-column ASCII stand-in for any character: the code page's stand-in when it has the character, else
+// the letter without its accents (é is e), else '?'.
+char AsciiLookAlike(char32_t cp);
 // The letter of the terminal's line-drawing set (the VT100 alternate characters: q is a horizontal line,
 // x a vertical one, l k m j the corners, t u w v n the tees and cross, a a shade, 0 a block, ` ~ f g y z
 // { } and , + . - the other symbols) that stands for a byte, or 0 when none does. Double lines map to

@@ -8,12 +8,17 @@
 
 namespace lecterna {
 
-// One screen cell: a byte of code page 437 and a classic attribute byte (foreground in the low nibble,
-// background in the high nibble).
+// One screen cell: a character and a classic attribute byte (foreground in the low nibble, background in
+// the high nibble). A wide character takes two cells: the left one (width 2) holds it, the right one
+// (width 0, ch 0) continues it. ch is always a visible character (see ShownChar), never a control.
+// Combining marks joined to ch are kept in the mark table (terminal/cell_text.h) under marks.
 struct TCell {
-    std::uint8_t ch = ' ';
+    char32_t ch = ' ';
     std::uint8_t attr = 0x07;
+    std::uint8_t width = 1;
+    std::uint16_t marks = 0;  // 0: none
     bool operator==(const TCell&) const = default;
+    bool Continues() const { return width == 0; }
 };
 
 enum class TCursorShape : std::uint8_t { Hidden, Underline, Block };
@@ -75,6 +80,12 @@ public:
 
     // True once the terminal is gone (hung up): no more input comes and nothing more is written.
     virtual bool Lost() const { return false; }
+
+    // True when the terminal shows cp as itself, false when it shows a look-alike or a stand-in.
+    virtual bool CanShow(char32_t cp) const {
+        (void)cp;
+        return true;
+    }
 
     // False on a terminal without colours, where the program draws with its black and white palette so
     // that highlights come out as reverse video.

@@ -1,6 +1,6 @@
 #include "terminal/memory_driver.h"
 
-#include "terminal/cp437.h"
+#include "terminal/cell_text.h"
 
 namespace lecterna {
 
@@ -110,7 +110,7 @@ std::string TMemoryDriver::Text(int x, int y, int count) const {
     std::string out;
     if (y < 0 || y >= height_ || count <= 0) return out;
     long long end = static_cast<long long>(x) + count;  // no overflow for a count up to INT_MAX
-    for (int i = x < 0 ? 0 : x; i < width_ && i < end; ++i) AppendUtf8(out, Cp437ToUnicode(Cell(i, y).ch));
+    for (int i = x < 0 ? 0 : x; i < width_ && i < end; ++i) AppendCellText(out, Cell(i, y));
     return out;
 }
 
@@ -144,9 +144,10 @@ bool TMemoryDriver::Find(const std::string& text, int& x, int& y) const {
         std::vector<std::size_t> starts;
         for (int col = 0; col < width_; ++col) {
             starts.push_back(line.size());
-            AppendUtf8(line, Cp437ToUnicode(Cell(col, row).ch));
+            AppendCellText(line, Cell(col, row));
         }
         for (int col = 0; col < width_; ++col) {
+            if (Cell(col, row).Continues()) continue;
             if (line.compare(starts[col], text.size(), text) == 0) {
                 x = col;
                 y = row;

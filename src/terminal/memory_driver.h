@@ -24,6 +24,9 @@ public:
     void Resume() override { suspended_ = false; }
     void Beep() override { ++beeps_; }
     bool HasColours() const override { return colours_; }
+    // A UTF-8 terminal shows every character; one that is not (SetUtf8(false)) shows only ASCII as itself.
+    bool CanShow(char32_t cp) const override { return utf8_ || cp < 0x80; }
+    void SetUtf8(bool utf8) { utf8_ = utf8; }
     bool Lost() const override { return lost_; }
     // The terminal hangs up: GetEvent returns nothing from now on, queued input is dropped.
     void HangUp() {
@@ -53,7 +56,7 @@ public:
     // What is on screen; a blank cell for places off the screen.
     const TCell& Cell(int x, int y) const;
     std::uint8_t Attr(int x, int y) const { return Cell(x, y).attr; }
-    // Row y as UTF-8, each byte shown as its code page 437 glyph; trailing spaces kept.
+    // Row y as UTF-8 (a wide character once, for its two cells); trailing spaces kept.
     std::string RowText(int y) const;
     // count cells of row y from x as UTF-8 (the part on the screen).
     std::string Text(int x, int y, int count) const;
@@ -84,6 +87,7 @@ private:
     int beeps_ = 0;
     bool suspended_ = false;
     bool colours_ = true;
+    bool utf8_ = true;
     bool lost_ = false;
 };
 

@@ -30,6 +30,7 @@
 
 #include "objects/cp437_text.h"
 #include "objects/signal_free_thread.h"
+#include "terminal/cell_text.h"
 #include "terminal/colour_map.h"
 #include "terminal/cp437.h"
 #include "terminal/input_decoder.h"
@@ -119,10 +120,13 @@ std::string WithParams(const std::string& cap, int a, int b = 0) {
     return text ? WithoutPadding(text) : std::string();
 }
 
-// How one byte is drawn: its bytes on the terminal, and whether in the line-drawing set.
+// How one character is drawn: its bytes on the terminal, whether in the line-drawing set, and whether the
+// terminal is known to move the cursor by the cell's width when it writes them.
 struct TGlyph {
-    char bytes[5] = {' ', 0, 0, 0, 0};
+    char bytes[8] = {' ', 0, 0, 0, 0, 0, 0, 0};
     bool lineDrawing = false;
+    bool exact = true;
+    bool marks = false;  // the cell's combining marks follow the bytes
 };
 
 // The terminal's line-drawing characters for the VT100 letters (acsc: pairs of letter and character).
@@ -137,29 +141,77 @@ struct TLineSet {
     }
 };
 
-TGlyph GlyphOf(std::uint8_t byte, bool utf8, const TLineSet& lineSet, bool haveLineSet) {
+// How a terminal shows text: UTF-8 as itself (a terminal whose locale is UTF-8), the code page's glyphs in
+// UTF-8 (the linux console, whose font has those), or bytes (the line-drawing set and ASCII).
+struct TCharSet {
+    bool utf8 = true;
+    bool cp437Only = false;
+    TLineSet lineSet;
+    bool haveLineSet = false;
+};
+
+void PutText(TGlyph& glyph, char32_t cp, std::size_t at = 0) {
+    std::string text;
+    AppendUtf8(text, cp);
+    std::memcpy(glyph.bytes + at, text.data(), text.size());
+    glyph.bytes[at + text.size()] = 0;
+}
+
+TGlyph GlyphOf(char32_t ch, int width, const TCharSet& set) {
     TGlyph glyph;
-    if (utf8) {
-        std::uint32_t code = Cp437ToUnicode(byte);
-        if (wcwidth(static_cast<wchar_t>(code)) == 1) {
-            std::string text;
-            AppendUtf8(text, static_cast<char32_t>(code));
-            std::memcpy(glyph.bytes, text.data(), text.size());
+    std::uint8_t byte = 0;
+    bool inCodePage = UnicodeToCp437(ch, byte);
+    if (set.utf8 && (!set.cp437Only || inCodePage)) {
+        int shown = wcwidth(static_cast<wchar_t>(ch));
+        if (shown >= 1) {
+            PutText(glyph, ch);
+            glyph.marks = !set.cp437Only;
+            if (shown != width) {
+                // The terminal's width differs from ours: a narrow glyph in a wide cell is padded, and the
+                // cursor is placed again after it.
+                glyph.exact = false;
+                if (shown == 1 && width == 2) std::strcat(glyph.bytes, " ");
+            }
             return glyph;
         }
     }
-    if (char letter = Cp437LineDrawing(byte); letter && haveLineSet) {
+    if (char letter = inCodePage ? Cp437LineDrawing(byte) : 0; letter && set.haveLineSet) {
         auto index = static_cast<unsigned char>(letter);
-        if (index < 128 && lineSet.of[index]) {
-            glyph.bytes[0] = lineSet.of[index];
+        if (index < 128 && set.lineSet.of[index]) {
+            glyph.bytes[0] = set.lineSet.of[index];
             glyph.lineDrawing = true;
             return glyph;
         }
     }
-    glyph.bytes[0] = Cp437ToAscii(byte);
-    if (glyph.bytes[0] == '\0') glyph.bytes[0] = ' ';
+    glyph.bytes[0] = AsciiLookAlike(ch);
+    if (width == 2) glyph.bytes[1] = ' ';
     return glyph;
 }
+
+// Glyphs already worked out, by character: a frame or a page of one script asks for the same few.
+class TGlyphCache {
+public:
+    const TGlyph& Of(char32_t ch, int width, const TCharSet& set) {
+        TSlot& slot = slots_[(ch ^ (ch >> 10)) % kSlots];
+        if (!slot.used || slot.ch != ch || slot.width != width) {
+            slot.glyph = GlyphOf(ch, width, set);
+            slot.ch = ch;
+            slot.width = width;
+            slot.used = true;
+        }
+        return slot.glyph;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    struct TSlot {
+        char32_t ch = 0;
+        int width = 0;
+        bool used = false;
+        TGlyph glyph;
+    };
+    TSlot slots_[kSlots];
+};
 
 // The terminal modes the program runs in: bytes as typed, nothing echoed, output as written.
 termios ProgramModes(termios modes) {
@@ -171,6 +223,26 @@ termios ProgramModes(termios modes) {
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     return modes;
+}
+
+// Appends a cell's marks when the terminal joins them all to the character (each takes no column for it);
+// else they are left out, so the columns stay right.
+void AppendMarksShown(std::string& out, std::uint16_t marks) {
+    std::u32string run = MarkRun(marks);
+    for (char32_t m : run)
+        if (wcwidth(static_cast<wchar_t>(m)) != 0) return;
+    for (char32_t m : run) AppendUtf8(out, m);
+}
+
+// The glyph of a plain ASCII cell.
+const TGlyph& AsciiGlyph(char32_t ch) {
+    static const auto table = [] {
+        std::vector<TGlyph> t(128);
+        for (int c = 0; c < 128; ++c)
+            t[static_cast<std::size_t>(c)].bytes[0] = c >= 0x20 && c < 0x7F ? static_cast<char>(c) : ' ';
+        return t;
+    }();
+    return table[ch & 0x7F];
 }
 
 class TTermScreen final : public TScreenDriver {
@@ -197,6 +269,7 @@ public:
     }
     bool Lost() const override { return hungUp_; }
     bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
+    bool CanShow(char32_t cp) const override;
 
 private:
     void SetUpColours();
@@ -228,10 +301,8 @@ private:
     termios programModes_;
     bool utf8_;
     TColourPlan plan_;
-    TGlyph glyphs_[256];  // made when first drawn
-    bool glyphMade_[256] = {};
-    TLineSet lineSet_;
-    bool haveLineSet_ = false;
+    TCharSet charSet_;
+    std::unique_ptr<TGlyphCache> glyphs_ = std::make_unique<TGlyphCache>();
     TLook looks_[256];  // made when first drawn with
     std::string cup_, sgr0_, op_, bold_, rev_, setaf_, setab_, smacs_, rmacs_, clear_, bell_;
     bool sgr0EndsLines_ = true;  // the attribute sequences leave the line-drawing set
@@ -281,8 +352,10 @@ TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
     std::string acsc = Capability("acsc");
     smacs_ = Capability("smacs");
     rmacs_ = Capability("rmacs");
-    lineSet_ = TLineSet(acsc);
-    haveLineSet_ = !acsc.empty() && !smacs_.empty();
+    charSet_.utf8 = utf8;
+    charSet_.cp437Only = DecoderOptions(utf8).linuxConsole;
+    charSet_.lineSet = TLineSet(acsc);
+    charSet_.haveLineSet = !acsc.empty() && !smacs_.empty();
     cup_ = Capability("cup");
     sgr0_ = Capability("sgr0");
     op_ = Capability("op");
@@ -330,6 +403,14 @@ TTermScreen::~TTermScreen() {
     del_curterm(cur_term);
     CloseTty();
     gOpen = false;
+}
+
+bool TTermScreen::CanShow(char32_t cp) const {
+    if (cp < 0x80) return true;
+    std::uint8_t byte = 0;
+    bool inCodePage = UnicodeToCp437(cp, byte);
+    if (charSet_.utf8) return !charSet_.cp437Only || inCodePage;
+    return inCodePage && Cp437LineDrawing(byte) != 0 && charSet_.haveLineSet;
 }
 
 void TTermScreen::SetUpColours() {
@@ -443,21 +524,26 @@ void TTermScreen::Render(std::string& out) {
         TCell* shown = shown_.data() + static_cast<std::size_t>(y) * width_;
         int last = (lastCellWraps_ && y == height_ - 1) ? width_ - 1 : width_;
         for (int x = 0; x < last; ++x) {
-            if (want[x] == shown[x]) continue;
+            // A wide character is drawn whole from its left half, when either half changed.
+            bool wide = want[x].width == 2 && x + 1 < width_;
+            if (want[x] == shown[x] && (!wide || want[x + 1] == shown[x + 1])) continue;
+            if (want[x].Continues()) {  // a lone half (never drawn so): a space
+                shown[x] = want[x];
+                continue;
+            }
+            if (wide && x + 1 >= last) wide = false;  // the bottom right cell would scroll the screen
             if (atX != x || atY != y) {
                 out += WithParams(cup_, y, x);
                 atX = x;
                 atY = y;
             }
-            std::uint8_t ch = want[x].ch;
-            if (!glyphMade_[ch]) {
-                glyphs_[ch] = GlyphOf(ch, utf8_, lineSet_, haveLineSet_);
-                glyphMade_[ch] = true;
-            }
-            const TGlyph& glyph = glyphs_[ch];
-            if (look != want[x].attr) {
-                bool reset = ChangeLook(out, look, want[x].attr);
-                look = want[x].attr;
+            const TCell& cell = want[x];
+            char32_t ch = cell.width == 2 && !wide ? U' ' : cell.ch;
+            const TGlyph& glyph =
+                ch < 0x80 && cell.marks == 0 ? AsciiGlyph(ch) : glyphs_->Of(ch, wide ? 2 : 1, charSet_);
+            if (look != cell.attr) {
+                bool reset = ChangeLook(out, look, cell.attr);
+                look = cell.attr;
                 if (reset) inLines = sgr0EndsLines_ ? 0 : -1;
             }
             if (inLines != (glyph.lineDrawing ? 1 : 0)) {
@@ -465,9 +551,15 @@ void TTermScreen::Render(std::string& out) {
                 inLines = glyph.lineDrawing ? 1 : 0;
             }
             out += glyph.bytes;
-            shown[x] = want[x];
+            if (glyph.marks && cell.marks) AppendMarksShown(out, cell.marks);
+            shown[x] = cell;
+            if (wide) {
+                shown[x + 1] = want[x + 1];
+                ++x;
+                ++atX;
+            }
             ++atX;
-            if (atX >= width_) atX = -1;  // at the margin the terminal may or may not have wrapped
+            if (atX >= width_ || !glyph.exact) atX = -1;  // at the margin the terminal may or may not have wrapped
         }
     }
     if (inLines == 1) out += rmacs_;

@@ -2,7 +2,7 @@
 
 namespace lecterna {
 
-TBackground::TBackground(const TRect& bounds, char pattern) : TView(bounds), Pattern(pattern) {
+TBackground::TBackground(const TRect& bounds, char32_t pattern) : TView(bounds), Pattern(pattern) {
     GrowMode = gfGrowHiX | gfGrowHiY;
 }
 

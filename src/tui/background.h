@@ -4,15 +4,15 @@
 
 namespace lecterna {
 
-inline constexpr char kDesktopPattern = static_cast<char>(0xB0);  // light shade
+inline constexpr char32_t kDesktopPattern = U'░';  // light shade
 
 class TBackground : public TView {
 public:
-    TBackground(const TRect& bounds, char pattern);
+    TBackground(const TRect& bounds, char32_t pattern);
     void Draw() override;
     TPalette GetPalette() const override;  // colour 1: the application's background entry
 
-    char Pattern;
+    char32_t Pattern;
 };
 using PBackground = TBackground*;
 

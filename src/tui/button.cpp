@@ -13,9 +13,9 @@ namespace {
 // Button colours: 1 normal, 2 default, 3 focused, 4 disabled, 5 hot letter, 6 shadow.
 constexpr char kButtonPalette[] = {dcButtonNormal,   dcButtonDefault,  dcButtonSelected,
                                    dcButtonDisabled, dcButtonShortcut, dcButtonShadow};
-constexpr char kShadowRight = '\xDC';  // lower half block, beside the face
-constexpr char kShadowBelow = '\xDF';  // upper half block, under it
-constexpr char kShadowFull = '\xDB';  // beside the lower rows of a tall face
+constexpr char32_t kShadowRight = U'▄';  // lower half block, beside the face
+constexpr char32_t kShadowBelow = U'▀';  // upper half block, under it
+constexpr char32_t kShadowFull = U'█';  // beside the lower rows of a tall face
 
 }  // namespace
 
@@ -47,8 +47,8 @@ void TButton::DrawState(bool down) {
     int shift = down ? 1 : 0;
     for (int y = 0; y < faceRows; ++y) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', shadow, Size.X);
-        b.MoveChar(shift, ' ', LowAttr(face), faceWidth);
+        b.MoveChar(0, U' ', shadow, Size.X);
+        b.MoveChar(shift, U' ', LowAttr(face), faceWidth);
         if (!down) b.PutChar(Size.X - 1, y == 0 ? kShadowRight : kShadowFull);
         if (y == titleRow) {
             int len = CStrLen(Title);
@@ -59,7 +59,7 @@ void TButton::DrawState(bool down) {
     }
     if (Size.Y > 1) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', shadow, Size.X);
+        b.MoveChar(0, U' ', shadow, Size.X);
         if (!down) b.MoveChar(1, kShadowBelow, shadow, Size.X - 1);
         WriteLine(0, Size.Y - 1, Size.X, 1, b);
     }

@@ -2,7 +2,7 @@
 
 namespace lecterna {
 
-void TCheckBoxes::Draw() { DrawBox(" [ ] ", 'X'); }
+void TCheckBoxes::Draw() { DrawBox(" [ ] ", U'X'); }
 
 bool TCheckBoxes::Mark(int item) { return item >= 0 && item < 16 && (Value & (1u << item)); }
 

@@ -69,17 +69,17 @@ int TCluster::FindSel(TPoint p) const {
     return -1;
 }
 
-void TCluster::DrawBox(std::string_view icon, char marker) {
+void TCluster::DrawBox(std::string_view icon, char32_t marker) {
     bool disabled = State & sfDisabled;
     TAttrPair normal = GetColor(disabled ? 0x0404 : 0x0301);
     TAttrPair selected = GetColor(disabled ? 0x0404 : 0x0302);
     for (int y = 0; y < Size.Y; ++y) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', LowAttr(normal), Size.X);
+        b.MoveChar(0, U' ', LowAttr(normal), Size.X);
         for (int item = y; item < Count(); item += Size.Y) {
             int x = ColumnX(item);
             TAttrPair color = (item == Sel && (State & sfFocused)) ? selected : normal;
-            b.MoveChar(x, ' ', LowAttr(color), ColumnWidth(item / Size.Y));
+            b.MoveChar(x, U' ', LowAttr(color), ColumnWidth(item / Size.Y));
             b.MoveStr(x, icon, LowAttr(color));
             if (Mark(item)) b.PutChar(x + 2, marker);
             b.MoveCStr(x + kIconWidth, Strings[static_cast<std::size_t>(item)], color);

@@ -43,7 +43,7 @@ public:
 
 protected:
     // Draws every item as icon (5 cells) and its text; marked items show marker at icon[2].
-    void DrawBox(std::string_view icon, char marker);
+    void DrawBox(std::string_view icon, char32_t marker);
 
 private:
     int ColumnX(int item) const;  // the first cell of item's column

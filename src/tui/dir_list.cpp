@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/ascii_fold.h"
+#include "objects/utf8_text.h"
 #include "tui/file_list_scan.h"
 #include "tui/group.h"
 
@@ -12,9 +13,9 @@ namespace lecterna {
 namespace {
 
 // Tree lines in code page 437.
-constexpr const char* kLastBranch = "\xC0\xC4\xC4";  // └── the last subfolder, or a folder without any
-constexpr const char* kMidBranch = "\xC3\xC4\xC4";  // ├──
-constexpr const char* kDownBranch = "\xC0\xC4\xC2";  // └─┬ a folder on the way down
+constexpr const char* kLastBranch = "└──";  // the last subfolder, or a folder without any
+constexpr const char* kMidBranch = "├──";
+constexpr const char* kDownBranch = "└─┬";  // a folder on the way down
 
 std::string Folded(std::string s) {
     for (char& c : s) c = UpCase(c);
@@ -63,7 +64,7 @@ TDirEntry* TDirListBox::Entry(int index) const {
 std::string TDirListBox::GetText(int item, int maxLen) {
     const TDirEntry* e = Entry(item);
     if (!e || maxLen <= 0) return {};
-    return e->DisplayText.substr(0, static_cast<std::size_t>(maxLen));
+    return e->DisplayText.substr(0, FitBytes(e->DisplayText, static_cast<std::size_t>(maxLen)));
 }
 
 bool TDirListBox::IsSelected(int item) { return item == Cur; }

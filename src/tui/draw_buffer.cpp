@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/cell_text.h"
+
 namespace lecterna {
 
 namespace {
@@ -14,56 +16,121 @@ bool Clip(int indent, int count, int& first, int& n) {
     return n > 0;
 }
 
+bool Printable(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// The columns of [from, to) inside the buffer.
+int Inside(int from, int to) { return std::max(0, std::min(to, TDrawBuffer::kMaxWidth) - std::max(from, 0)); }
+
 }  // namespace
 
 int CStrLen(std::string_view text) {
     int n = 0;
-    for (char c : text)
-        if (c != '~') ++n;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t mark = text.find('~', at);
+        std::string_view part = text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at);
+        n += static_cast<int>(TextColumns(part));
+        if (mark == std::string_view::npos) break;
+        at = mark + 1;
+    }
     return n;
 }
 
-void TDrawBuffer::MoveChar(int indent, char c, std::uint8_t attr, int count) {
+void TDrawBuffer::Place(int x, char32_t shown, int width, std::uint8_t attr) {
+    if (width == 2) {
+        if (x >= 0 && x + 1 < kMaxWidth) {
+            cells_[x] = TCell{shown, attr ? attr : cells_[x].attr, 2, 0};
+            cells_[x + 1] = TCell{0, attr ? attr : cells_[x + 1].attr, 0, 0};
+            return;
+        }
+        // Half of it is outside: the half inside is a space.
+        int half = x < 0 ? x + 1 : x;
+        if (half >= 0 && half < kMaxWidth) cells_[half] = TCell{' ', attr ? attr : cells_[half].attr, 1, 0};
+        return;
+    }
+    if (x >= 0 && x < kMaxWidth) cells_[x] = TCell{shown, attr ? attr : cells_[x].attr, 1, 0};
+}
+
+int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& run) {
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+    while (i < size && x < kMaxWidth) {
+        if (Printable(static_cast<unsigned char>(text[i]))) {
+            // The fast path: a run of ASCII, one cell a byte.
+            std::size_t end = i;
+            while (end < size && Printable(static_cast<unsigned char>(text[end]))) ++end;
+            int from = std::max(x, 0);
+            int to = static_cast<int>(std::min<long long>(static_cast<long long>(x) + (end - i), kMaxWidth));
+            for (int c = from; c < to; ++c)
+                cells_[c] = TCell{static_cast<unsigned char>(text[i + (c - x)]), attr ? attr : cells_[c].attr, 1, 0};
+            x = static_cast<int>(std::min<long long>(static_cast<long long>(x) + (end - i), kMaxWidth));
+            run.base = (to > from && to == x) ? x - 1 : -1;
+            // A mark after the run, in this text or the next part of it, joins its last letter.
+            run.state = {};
+            StartsCharacter(run.state, static_cast<unsigned char>(text[end - 1]));
+            i = end;
+            continue;
+        }
+        const char32_t cp = NextChar(text, i);
+        if (!StartsCharacter(run.state, cp)) {
+            if (run.base >= 0) cells_[run.base].marks = JoinMark(cells_[run.base].marks, cp);
+            continue;
+        }
+        const int width = CharColumns(cp);
+        if (KindOfChar(cp) == TCharKind::Mark) {  // nothing to join: the mark stands on a space
+            if (x >= 0) cells_[x] = TCell{' ', attr ? attr : cells_[x].attr, 1, JoinMark(0, cp)};
+            run.base = x >= 0 ? x : -1;
+            ++x;
+            continue;
+        }
+        Place(x, ShownChar(cp), width, attr);
+        run.base = (x >= 0 && x + width <= kMaxWidth) ? x : -1;
+        x += width;
+    }
+    return x;
+}
+
+void TDrawBuffer::MoveChar(int indent, char32_t c, std::uint8_t attr, int count) {
     int first, n;
     if (!Clip(indent, count, first, n)) return;
-    for (int i = first; i < first + n; ++i) {
-        if (c != 0) cells_[i].ch = static_cast<std::uint8_t>(c);
-        if (attr != 0) cells_[i].attr = attr;
+    if (c == 0) {
+        if (attr != 0)
+            for (int i = first; i < first + n; ++i) cells_[i].attr = attr;
+        return;
     }
+    const char32_t shown = KindOfChar(c) == TCharKind::Mark ? U' ' : ShownChar(c);
+    if (CharColumns(c) == 2) {
+        for (int x = indent; x + 1 < indent + count; x += 2) Place(x, shown, 2, attr);
+        return;
+    }
+    for (int i = first; i < first + n; ++i) cells_[i] = TCell{shown, attr ? attr : cells_[i].attr, 1, 0};
 }
 
 int TDrawBuffer::MoveStr(int indent, std::string_view str, std::uint8_t attr) {
-    MoveBuf(indent, str.data(), attr, static_cast<int>(std::min<std::size_t>(str.size(), kMaxWidth)));
-    int first, n;
-    return Clip(indent, static_cast<int>(std::min<std::size_t>(str.size(), kMaxWidth)), first, n) ? n : 0;
+    TRun run;
+    int end = Write(indent, str, attr, run);
+    return Inside(indent, end);
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
     bool high = false;
     int x = indent;
-    int written = 0;
-    for (char c : str) {
-        if (c == '~') {
-            high = !high;
-            continue;
-        }
-        if (x >= 0 && x < kMaxWidth) {
-            cells_[x].ch = static_cast<std::uint8_t>(c);
-            cells_[x].attr = high ? HighAttr(attrs) : LowAttr(attrs);
-            ++written;
-        }
-        ++x;
+    TRun run;
+    std::size_t at = 0;
+    for (;;) {
+        std::size_t mark = str.find('~', at);
+        std::string_view part = str.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at);
+        x = Write(x, part, high ? HighAttr(attrs) : LowAttr(attrs), run);
+        if (mark == std::string_view::npos) break;
+        high = !high;
+        at = mark + 1;
     }
-    return written;
+    return Inside(indent, x);
 }
 
 void TDrawBuffer::MoveBuf(int indent, const char* chars, std::uint8_t attr, int count) {
-    int first, n;
-    if (!chars || !Clip(indent, count, first, n)) return;
-    for (int i = first; i < first + n; ++i) {
-        cells_[i].ch = static_cast<std::uint8_t>(chars[i - indent]);
-        if (attr != 0) cells_[i].attr = attr;
-    }
+    if (!chars || count <= 0) return;
+    MoveStr(indent, std::string_view(chars, static_cast<std::size_t>(count)), attr);
 }
 
 void TDrawBuffer::MoveBuf(int indent, const TCell* cells, int count) {
@@ -72,8 +139,13 @@ void TDrawBuffer::MoveBuf(int indent, const TCell* cells, int count) {
     std::copy(cells + (first - indent), cells + (first - indent) + n, cells_ + first);
 }
 
-void TDrawBuffer::PutChar(int indent, char c) {
-    if (indent >= 0 && indent < kMaxWidth) cells_[indent].ch = static_cast<std::uint8_t>(c);
+void TDrawBuffer::PutChar(int indent, char32_t c) {
+    if (indent < 0 || indent >= kMaxWidth) return;
+    if (KindOfChar(c) == TCharKind::Mark) {
+        cells_[indent] = TCell{' ', cells_[indent].attr, 1, JoinMark(0, c)};
+        return;
+    }
+    Place(indent, ShownChar(c), CharColumns(c), 0);
 }
 
 void TDrawBuffer::PutAttribute(int indent, std::uint8_t attr) {

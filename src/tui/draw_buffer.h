@@ -1,9 +1,14 @@
 #pragma once
-// TDrawBuffer: one line of cells that a view fills and then writes with WriteLine or WriteBuf. Every move
-// clips at the end of the buffer, so a negative or too large indent or count writes nothing past it.
+// TDrawBuffer: one line of cells that a view fills and then writes with WriteLine or WriteBuf. Text is
+// UTF-8: each character takes its columns (CharColumns of objects/utf8_text.h), a wide one two cells; the
+// marks that join a character go into its cell; controls and bytes that are not UTF-8 show as visible
+// stand-ins (ShownChar of terminal/cell_text.h). Every move clips at
+// both ends of the buffer; a wide character cut by an end leaves a space for the half that is inside.
+#include <concepts>
 #include <cstdint>
 #include <string_view>
 
+#include "objects/utf8_text.h"
 #include "terminal/driver.h"
 
 namespace lecterna {
@@ -15,7 +20,7 @@ using TAttrPair = std::uint16_t;
 inline constexpr std::uint8_t LowAttr(TAttrPair a) { return static_cast<std::uint8_t>(a & 0xFF); }
 inline constexpr std::uint8_t HighAttr(TAttrPair a) { return static_cast<std::uint8_t>(a >> 8); }
 
-// The number of cells a "~" marked text takes (the marks take none).
+// The columns a "~" marked text takes (the marks take none).
 int CStrLen(std::string_view text);
 
 class TDrawBuffer {
@@ -24,18 +29,25 @@ public:
 
     TDrawBuffer() = default;
 
-    // count copies of c in attr from indent. A zero c keeps the characters, a zero attr the attributes.
-    void MoveChar(int indent, char c, std::uint8_t attr, int count);
-    // The bytes of str from indent; a zero attr keeps the attributes. Returns the cells written.
+    // count columns of c in attr from indent (a wide c: count / 2 of them). A zero c keeps the characters,
+    // a zero attr the attributes.
+    void MoveChar(int indent, char32_t c, std::uint8_t attr, int count);
+    // A glyph is a character, not a byte: U'x', not 'x' (a byte literal such as '\xC4' would be misread).
+    template <std::same_as<char> C>
+    void MoveChar(int indent, C c, std::uint8_t attr, int count) = delete;
+    // The UTF-8 text str from indent (which may be negative: the columns before 0 are cut off, as for
+    // sideways scrolling); a zero attr keeps the attributes. Returns the columns written in the buffer.
     int MoveStr(int indent, std::string_view str, std::uint8_t attr);
-    // The bytes of str without its "~" marks; text between a pair of marks is in the highlight attribute
-    // (HighAttr), the rest in the normal one (LowAttr). Returns the cells written.
+    // str without its "~" marks; text between a pair of marks is in the highlight attribute (HighAttr),
+    // the rest in the normal one (LowAttr). Returns the columns written.
     int MoveCStr(int indent, std::string_view str, TAttrPair attrs);
-    // count bytes of chars from indent; a zero attr keeps the attributes.
+    // count bytes of UTF-8 text from indent; a zero attr keeps the attributes.
     void MoveBuf(int indent, const char* chars, std::uint8_t attr, int count);
     // count cells from indent, characters and attributes.
     void MoveBuf(int indent, const TCell* cells, int count);
-    void PutChar(int indent, char c);
+    void PutChar(int indent, char32_t c);
+    template <std::same_as<char> C>
+    void PutChar(int indent, C c) = delete;
     void PutAttribute(int indent, std::uint8_t attr);
 
     const TCell* Data() const { return cells_; }
@@ -43,6 +55,16 @@ public:
     TCell& operator[](int i) { return cells_[i]; }
 
 private:
+    // Where a text being written has got to: the column of the last character written whole (for marks to
+    // join), -1 when none, and where characters break; carried from one part of a text to the next.
+    struct TRun {
+        int base = -1;
+        TGraphemeState state;
+    };
+    // Writes text from column x and returns the column after it.
+    int Write(int x, std::string_view text, std::uint8_t attr, TRun& run);
+    void Place(int x, char32_t shown, int width, std::uint8_t attr);
+
     TCell cells_[kMaxWidth];
 };
 

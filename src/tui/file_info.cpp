@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "objects/utf8_text.h"
+
 namespace lecterna {
 
 namespace {
@@ -30,18 +32,18 @@ void TFileInfoPane::Draw() {
     std::uint8_t color = LowAttr(GetColor(1));
     int room = Size.X - 2;
     TDrawBuffer b;
-    b.MoveChar(0, ' ', color, Size.X);
+    b.MoveChar(0, U' ', color, Size.X);
     std::string note;
     if (Shown < Found) note = "first " + GroupedNumber(Shown) + " of " + GroupedNumber(Found) + " shown";
     int pathRoom = note.empty() ? room : room - static_cast<int>(note.size()) - 1;
     std::string path = Path;
-    if (static_cast<int>(path.size()) > pathRoom && pathRoom > 3)
-        path = "..." + path.substr(path.size() - (pathRoom - 3));
+    if (static_cast<int>(TextColumns(path)) > pathRoom && pathRoom > 3)
+        path = "..." + path.substr(FitTailStart(path, static_cast<std::size_t>(pathRoom - 3)));
     b.MoveStr(1, path, color);
     if (!note.empty()) b.MoveStr(std::max(1, Size.X - 1 - static_cast<int>(note.size())), note, color);
     WriteLine(0, 0, Size.X, 1, b);
 
-    b.MoveChar(0, ' ', color, Size.X);
+    b.MoveChar(0, U' ', color, Size.X);
     if (Unreadable) {
         b.MoveStr(1, "This folder cannot be read.", color);
     } else if (HasEntry) {
@@ -54,14 +56,15 @@ void TFileInfoPane::Draw() {
         std::string right =
             std::string(size) + "  " + (Entry.Name == ".." ? std::string(16, ' ') : FileTimeText(Entry.Time));
         int rightX = Size.X - 1 - static_cast<int>(right.size());
-        std::string name = Entry.Name.substr(0, static_cast<std::size_t>(std::max(rightX - 2, 0)));
+        std::string name =
+            Entry.Name.substr(0, FitBytes(Entry.Name, static_cast<std::size_t>(std::max(rightX - 2, 0))));
         b.MoveStr(1, name, color);
         b.MoveStr(rightX, right, color);
     }
     WriteLine(0, 1, Size.X, 1, b);
     for (int y = 2; y < Size.Y; ++y) {
         TDrawBuffer blank;
-        blank.MoveChar(0, ' ', color, Size.X);
+        blank.MoveChar(0, U' ', color, Size.X);
         WriteLine(0, y, Size.X, 1, blank);
     }
 }

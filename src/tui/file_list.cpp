@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "objects/ascii_fold.h"
+#include "objects/utf8_text.h"
 #include "tui/group.h"
 
 namespace lecterna {
@@ -44,8 +45,9 @@ std::string TFileList::GetText(int item, int maxLen) {
     if (!r || maxLen <= 0) return {};
     std::string text = r->Folder ? r->Name + "/" : r->Name;
     // Cut only when even one column cannot hold it, and then visibly.
-    if (text.size() > static_cast<std::size_t>(maxLen) && maxLen > 1) return text.substr(0, maxLen - 1) + "~";
-    return text.substr(0, static_cast<std::size_t>(maxLen));
+    const auto room = static_cast<std::size_t>(maxLen);
+    if (TextColumns(text) > room && maxLen > 1) return text.substr(0, FitBytes(text, room - 1)) + "~";
+    return text.substr(0, FitBytes(text, room));
 }
 
 void TFileList::TellFocused() { Message(Owner, evBroadcast, cmFileFocused, Range > 0 ? Entry(Focused) : nullptr); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "objects/utf8_text.h"
 #include "tui/window.h"
 
 namespace lecterna {
@@ -10,13 +11,13 @@ namespace lecterna {
 namespace {
 
 using TLineChars = TFrame::TLineChars;
-constexpr TLineChars kDouble{'\xC9', '\xCD', '\xBB', '\xBA', '\xC8', '\xBC'};
-constexpr TLineChars kSingle{'\xDA', '\xC4', '\xBF', '\xB3', '\xC0', '\xD9'};
+constexpr TLineChars kDouble{U'╔', U'═', U'╗', U'║', U'╚', U'╝'};
+constexpr TLineChars kSingle{U'┌', U'─', U'┐', U'│', U'└', U'┘'};
 
 constexpr int kCloseAt = 2;  // "[■]" at columns 2..4
-constexpr char kCloseIcon[] = "[\xFE]";
-constexpr char kZoomIcon[] = "[\x18]";
-constexpr char kUnzoomIcon[] = "[\x12]";
+constexpr char kCloseIcon[] = "[■]";
+constexpr char kZoomIcon[] = "[↑]";
+constexpr char kUnzoomIcon[] = "[↕]";
 
 bool IsZoomed(TWindow* w) {
     TPoint min, max;
@@ -48,24 +49,24 @@ void TFrame::DrawTop(TDrawBuffer& b, const TLineChars& c, std::uint8_t frame, bo
     bool zoomIcon = active && (w->Flags & wfZoom) && Size.X >= 10;
     int numberAt = zoomIcon ? Size.X - 7 : Size.X - 3;
     bool number = w->Number > 0 && w->Number < 10 && numberAt > 0;
-    if (number) b.MoveChar(numberAt, static_cast<char>('0' + w->Number), frame, 1);
+    if (number) b.MoveChar(numberAt, static_cast<char32_t>(U'0' + w->Number), frame, 1);
     // The title is centred, but kept clear of the icons and the number.
     int lo = closeIcon ? kCloseAt + 3 : 1;
     int hi = number ? numberAt : zoomIcon ? Size.X - 5 : Size.X - 1;
     // The frame info stands at the right, in the room the whole title leaves.
-    int titleRoom = static_cast<int>(w->GetTitle(std::max(0, hi - lo - 2)).size()) + 2;
+    int titleRoom = static_cast<int>(TextColumns(w->GetTitle(std::max(0, hi - lo - 2)))) + 2;
     std::string info = w->GetFrameInfo(hi - lo - titleRoom - 3);
     if (!info.empty()) {
-        int len = static_cast<int>(info.size()) + 2;
-        b.MoveChar(hi - len, ' ', title, len);
+        int len = static_cast<int>(TextColumns(info)) + 2;
+        b.MoveChar(hi - len, U' ', title, len);
         b.MoveStr(hi - len + 1, info, title);
         hi -= len + 1;
     }
     std::string t = w->GetTitle(hi - lo - 2);
     if (!t.empty()) {
-        int len = static_cast<int>(t.size()) + 2;
+        int len = static_cast<int>(TextColumns(t)) + 2;
         int at = std::max(lo, std::min((Size.X - len) / 2, hi - len));
-        b.MoveChar(at, ' ', title, len);
+        b.MoveChar(at, U' ', title, len);
         b.MoveStr(at + 1, t, title);
     }
     if (closeIcon) b.MoveStr(kCloseAt, kCloseIcon, icons);
@@ -84,7 +85,7 @@ void TFrame::Draw() {
 
     // Sides and the blank inside.
     if (Size.Y > 2) {
-        b.MoveChar(0, ' ', frame, Size.X);
+        b.MoveChar(0, U' ', frame, Size.X);
         b.PutChar(0, c.v);
         b.PutChar(right, c.v);
         WriteLine(0, 1, Size.X, Size.Y - 2, b);
@@ -98,8 +99,8 @@ void TFrame::Draw() {
         TWindow* w = dynamic_cast<TWindow*>(Owner);
         if (w && active && (w->Flags & wfGrow) && Size.X >= 3) {
             std::uint8_t icons = LowAttr(GetColor(5));
-            b.MoveChar(right - 1, '\xC4', icons, 1);
-            b.MoveChar(right, '\xD9', icons, 1);
+            b.MoveChar(right - 1, U'─', icons, 1);
+            b.MoveChar(right, U'┘', icons, 1);
         }
         WriteLine(0, Size.Y - 1, Size.X, 1, b);
     }

@@ -20,7 +20,7 @@ public:
                                            // title, 5 icons, in the owner's window layout
 
     struct TLineChars {
-        char tl, h, tr, v, bl, br;
+        char32_t tl, h, tr, v, bl, br;
     };
 
 private:

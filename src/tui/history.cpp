@@ -24,7 +24,7 @@ TPalette THistory::GetPalette() const { return TPalette(kHistoryPalette, sizeof 
 
 void THistory::Draw() {
     TDrawBuffer b;
-    b.MoveCStr(0, "\xDE~\x19~\xDD", GetColor(0x0102));
+    b.MoveCStr(0, "▐~↓~▌", GetColor(0x0102));
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 

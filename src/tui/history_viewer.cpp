@@ -1,5 +1,6 @@
 #include "tui/history_viewer.h"
 
+#include "objects/utf8_text.h"
 #include "tui/history_list.h"
 #include "tui/input_line.h"
 #include "tui/scroll_bar.h"
@@ -29,7 +30,8 @@ TPalette THistoryViewer::GetPalette() const { return TPalette(kHistoryViewerPale
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
     if (maxLen <= 0) return {};
-    return HistoryStr(HistoryId, item).substr(0, static_cast<std::size_t>(maxLen));
+    const std::string text = HistoryStr(HistoryId, item);
+    return text.substr(0, FitBytes(text, static_cast<std::size_t>(maxLen)));
 }
 
 void THistoryViewer::SelectItem(int) { EndModal(cmOK); }

@@ -8,8 +8,8 @@ namespace lecterna {
 namespace {
 
 constexpr char kInputLinePalette[] = {dcInputNormal, dcInputNormal, dcInputSelected, dcInputArrows};
-constexpr char kLeftArrow = '\x11';
-constexpr char kRightArrow = '\x10';
+constexpr char32_t kLeftArrow = U'◄';
+constexpr char32_t kRightArrow = U'►';
 
 int PrevWord(const std::string& s, int pos) {
     while (pos > 0 && s[pos - 1] == ' ') --pos;
@@ -43,7 +43,7 @@ void TInputLine::Draw() {
     std::uint8_t color = LowAttr(GetColor((State & sfFocused) ? 2 : 1));
     int w = Width();
     TDrawBuffer b;
-    b.MoveChar(0, ' ', color, Size.X);
+    b.MoveChar(0, U' ', color, Size.X);
     if (FirstPos < Len()) b.MoveStr(1, std::string_view(Data).substr(FirstPos, w), color);
     std::uint8_t arrows = LowAttr(GetColor(4));
     if (CanScroll(1)) b.MoveChar(Size.X - 1, kRightArrow, arrows, 1);
@@ -51,7 +51,7 @@ void TInputLine::Draw() {
     if ((State & sfFocused) && HasSelection()) {
         int l = std::max(SelStart - FirstPos, 0);
         int r = std::min(SelEnd - FirstPos, w);
-        if (l < r) b.MoveChar(1 + l, 0, LowAttr(GetColor(3)), r - l);
+        if (l < r) b.MoveChar(1 + l, U'\0', LowAttr(GetColor(3)), r - l);
     }
     WriteLine(0, 0, Size.X, Size.Y, b);
     Cursor = {CurPos - FirstPos + 1, 0};

@@ -22,12 +22,12 @@ TPalette TLabel::GetPalette() const { return TPalette(kLabelPalette, sizeof kLab
 void TLabel::Draw() {
     TAttrPair color = GetColor(Light ? 0x0302 : 0x0301);
     TDrawBuffer b;
-    b.MoveChar(0, ' ', LowAttr(color), Size.X);
+    b.MoveChar(0, U' ', LowAttr(color), Size.X);
     b.MoveCStr(1, Text, color);
     WriteLine(0, 0, Size.X, 1, b);
     for (int y = 1; y < Size.Y; ++y) {
         TDrawBuffer blank;
-        blank.MoveChar(0, ' ', LowAttr(color), Size.X);
+        blank.MoveChar(0, U' ', LowAttr(color), Size.X);
         WriteLine(0, y, Size.X, 1, blank);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "objects/collection.h"
 #include "objects/pstring.h"
+#include "objects/utf8_text.h"
 
 namespace lecterna {
 
@@ -32,7 +33,7 @@ void TListBox::SetData(const void* record) {
 std::string TListBox::GetText(int item, int maxLen) {
     if (!List || item < 0 || item >= List->Count() || maxLen <= 0) return {};
     std::string_view s = StrView(static_cast<const char*>(List->At(item)));
-    return std::string(s.substr(0, static_cast<std::size_t>(maxLen)));
+    return std::string(s.substr(0, FitBytes(s, static_cast<std::size_t>(maxLen))));
 }
 
 void TListBox::NewList(TCollection* list) {

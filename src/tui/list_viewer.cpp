@@ -10,7 +10,7 @@ namespace lecterna {
 namespace {
 
 constexpr char kListViewerPalette[] = {dcListNormal, dcListNormal, dcListFocused, dcListSelected, dcListDivider};
-constexpr char kDivider = '\xB3';
+constexpr char32_t kDivider = U'│';
 constexpr int kWheelItems = 3;
 
 }  // namespace
@@ -57,7 +57,7 @@ void TListViewer::Draw() {
     int colWidth = ColWidth();
     for (int y = 0; y < Size.Y; ++y) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', normal, Size.X);
+        b.MoveChar(0, U' ', normal, Size.X);
         for (int col = 0; col < NumCols; ++col) {
             int item = TopItem + col * Size.Y + y;
             int x = col * colWidth;
@@ -66,7 +66,7 @@ void TListViewer::Draw() {
                 color = focused;
             else if (item < Range && IsSelected(item))
                 color = selected;
-            b.MoveChar(x, ' ', color, colWidth);
+            b.MoveChar(x, U' ', color, colWidth);
             if (item < Range)
                 b.MoveStr(x + 1, GetText(item, colWidth - 2), color);
             else if (Range == 0 && item == 0)

@@ -25,13 +25,13 @@ TRect TMenuBar::GetItemRect(PMenuItem item) const {
 
 void TMenuBar::Draw() {
     TDrawBuffer b;
-    b.MoveChar(0, ' ', LowAttr(GetColor(0x0201)), Size.X);
+    b.MoveChar(0, U' ', LowAttr(GetColor(0x0201)), Size.X);
     int x = 1;
     for (PMenuItem p = Menu ? Menu->Items : nullptr; p && x < Size.X; p = p->Next) {
         if (p->IsLine()) continue;
         int w = CStrLen(p->Name) + 2;
         TAttrPair color = ItemColor(p, p == Current);
-        b.MoveChar(x, ' ', LowAttr(color), w);
+        b.MoveChar(x, U' ', LowAttr(color), w);
         b.MoveCStr(x + 1, p->Name, color);
         x += w;
     }

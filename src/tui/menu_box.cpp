@@ -10,9 +10,9 @@ namespace lecterna {
 namespace {
 
 // Frame characters of code page 437.
-constexpr char kTopLeft = '\xDA', kTopRight = '\xBF', kBottomLeft = '\xC0', kBottomRight = '\xD9';
-constexpr char kHorizontal = '\xC4', kVertical = '\xB3', kTeeLeft = '\xC3', kTeeRight = '\xB4';
-constexpr char kSubMenuMark = '\x10', kMoreAbove = '\x18', kMoreBelow = '\x19';
+constexpr char32_t kTopLeft = U'┌', kTopRight = U'┐', kBottomLeft = U'└', kBottomRight = U'┘';
+constexpr char32_t kHorizontal = U'─', kVertical = U'│', kTeeLeft = U'├', kTeeRight = U'┤';
+constexpr char32_t kSubMenuMark = U'►', kMoreAbove = U'↑', kMoreBelow = U'↓';
 constexpr int kMinInner = 10;
 
 // The width between the frame sides: a blank, the name, two blanks and the key text, a blank.
@@ -87,7 +87,7 @@ void TMenuBox::DrawItem(TDrawBuffer& b, PMenuItem p) const {
         return;
     }
     TAttrPair color = ItemColor(p, p == Current);
-    b.MoveChar(0, ' ', LowAttr(color), Size.X);
+    b.MoveChar(0, U' ', LowAttr(color), Size.X);
     b.PutChar(0, kVertical);
     b.PutAttribute(0, frame);
     b.PutChar(Size.X - 1, kVertical);
@@ -117,7 +117,7 @@ void TMenuBox::Draw() {
             DrawItem(line, p);
             p = p->Next;
         } else {
-            line.MoveChar(0, ' ', frame, Size.X);
+            line.MoveChar(0, U' ', frame, Size.X);
             line.PutChar(0, kVertical);
             line.PutChar(Size.X - 1, kVertical);
         }

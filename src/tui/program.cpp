@@ -91,7 +91,7 @@ void TProgram::InitDesktop() {
 void TProgram::Draw() {
     // Cells no part covers (a missing menu bar or status line) show blank.
     TDrawBuffer b;
-    b.MoveChar(0, ' ', 0x07, Size.X);
+    b.MoveChar(0, U' ', 0x07, Size.X);
     WriteLine(0, 0, Size.X, Size.Y, b);
     TGroup::Draw();
 }

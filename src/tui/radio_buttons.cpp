@@ -2,7 +2,7 @@
 
 namespace lecterna {
 
-void TRadioButtons::Draw() { DrawBox(" ( ) ", '\x07'); }
+void TRadioButtons::Draw() { DrawBox(" ( ) ", U'•'); }
 
 bool TRadioButtons::Mark(int item) { return item == Value; }
 

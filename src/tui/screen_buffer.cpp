@@ -4,6 +4,20 @@
 
 namespace lecterna {
 
+namespace {
+
+// A wide character half of which another view drew over shows as a space in the half that is left.
+void MendWideHalves(TCell* row, int width) {
+    for (int x = 0; x < width; ++x) {
+        if (row[x].width == 2 && (x + 1 >= width || !row[x + 1].Continues()))
+            row[x] = TCell{' ', row[x].attr};
+        else if (row[x].Continues() && (x == 0 || row[x - 1].width != 2))
+            row[x] = TCell{' ', row[x].attr};
+    }
+}
+
+}  // namespace
+
 TScreenBuffer::TScreenBuffer(TScreenDriver& driver) : driver_(driver) { Resize(); }
 
 void TScreenBuffer::Resize() {
@@ -25,6 +39,16 @@ void TScreenBuffer::Invalidate() {
 
 void TScreenBuffer::Put(int x, int y, const TCell& cell) {
     if (!Clip().Contains({x, y})) return;
+    std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+    if (cells_[i] == cell) return;
+    cells_[i] = cell;
+    rowDirty_[y] = true;
+    dirty_ = true;
+}
+
+void TScreenBuffer::PutHalf(int x, int y, const TCell& cell, int partnerX) {
+    if (!Clip().Contains({x, y}) && !Clip().Contains({partnerX, y})) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     std::size_t i = static_cast<std::size_t>(y) * width_ + x;
     if (cells_[i] == cell) return;
     cells_[i] = cell;
@@ -59,8 +83,9 @@ void TScreenBuffer::Flush() {
     for (int y = 0; y < height_; ++y) {
         if (!rowDirty_[y]) continue;
         rowDirty_[y] = false;
-        const TCell* row = &cells_[static_cast<std::size_t>(y) * width_];
+        TCell* row = &cells_[static_cast<std::size_t>(y) * width_];
         TCell* shown = &shown_[static_cast<std::size_t>(y) * width_];
+        MendWideHalves(row, width_);
         int x = 0;
         while (x < width_) {
             if (row[x] == shown[x]) {

@@ -12,8 +12,8 @@ namespace lecterna {
 namespace {
 
 // Arrow towards Min, arrow towards Max, page area, thumb.
-constexpr char kVChars[] = {'\x1E', '\x1F', '\xB1', '\xFE'};
-constexpr char kHChars[] = {'\x11', '\x10', '\xB1', '\xFE'};
+constexpr char32_t kVChars[] = {U'▲', U'▼', U'▒', U'■'};
+constexpr char32_t kHChars[] = {U'◄', U'►', U'▒', U'■'};
 
 constexpr int kWheelLines = 3;
 
@@ -62,7 +62,7 @@ int TScrollBar::PartAt(TPoint p) const {
 }
 
 void TScrollBar::Draw() {
-    const char* chars = Vertical() ? kVChars : kHChars;
+    const char32_t* chars = Vertical() ? kVChars : kHChars;
     std::uint8_t page = LowAttr(GetColor(1));
     std::uint8_t arrows = LowAttr(GetColor(2));
     std::uint8_t thumb = LowAttr(GetColor(3));

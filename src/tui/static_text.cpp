@@ -19,7 +19,7 @@ void TStaticText::Draw() {
     std::vector<TTextLine> lines = LayoutStaticText(GetText(), Size.X);
     for (int y = 0; y < Size.Y; ++y) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', color, Size.X);
+        b.MoveChar(0, U' ', color, Size.X);
         if (y < static_cast<int>(lines.size())) b.MoveStr(lines[y].indent, lines[y].text, color);
         WriteLine(0, y, Size.X, 1, b);
     }

@@ -1,5 +1,7 @@
 #include "tui/static_text_layout.h"
 
+#include "objects/utf8_text.h"
+
 namespace lecterna {
 namespace {
 
@@ -30,8 +32,14 @@ std::vector<TTextLine> LayoutStaticText(std::string_view s, int width) {
             centre = true;
             ++pos;
         }
+        // As many characters as fit in the width (UTF-8: columns, not bytes).
         std::size_t end = pos;
-        while (end < s.size() && !IsBreak(s[end]) && end - pos < w) ++end;
+        while (end < s.size() && !IsBreak(s[end]) && static_cast<unsigned char>(s[end]) < 0x80 && end - pos < w) ++end;
+        if (end < s.size() && !IsBreak(s[end]) && static_cast<unsigned char>(s[end]) >= 0x80) {
+            std::size_t stop = s.find_first_of("\r\n", pos);
+            std::string_view rest = s.substr(pos, stop == std::string_view::npos ? std::string_view::npos : stop - pos);
+            end = pos + FitBytes(rest, w);
+        }
         std::size_t next = end;
         bool hardBreak = end >= s.size() || IsBreak(s[end]);
         if (!hardBreak && s[end] != ' ') {
@@ -44,7 +52,7 @@ std::vector<TTextLine> LayoutStaticText(std::string_view s, int width) {
         while (textEnd > pos && s[textEnd - 1] == ' ' && !hardBreak) --textEnd;
         TTextLine line;
         line.text = std::string(s.substr(pos, textEnd - pos));
-        if (centre) line.indent = (width - static_cast<int>(line.text.size())) / 2;
+        if (centre) line.indent = (width - static_cast<int>(TextColumns(line.text))) / 2;
         lines.push_back(std::move(line));
         pos = next;
         if (!hardBreak) {

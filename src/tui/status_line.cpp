@@ -36,7 +36,7 @@ PStatusItem TStatusLine::ItemAt(int x) const {
 
 void TStatusLine::DrawItems(PStatusItem selected) {
     TDrawBuffer b;
-    b.MoveChar(0, ' ', LowAttr(GetColor(0x0201)), Size.X);
+    b.MoveChar(0, U' ', LowAttr(GetColor(0x0201)), Size.X);
     int x = 1;
     for (PStatusItem p = Items; p && x < Size.X; p = p->Next) {
         int w = ItemWidth(p);
@@ -44,7 +44,7 @@ void TStatusLine::DrawItems(PStatusItem selected) {
         bool enabled = CommandEnabled(p->Command);
         std::uint16_t colors = p == selected ? (enabled ? 0x0504 : 0x0606) : (enabled ? 0x0201 : 0x0303);
         TAttrPair color = GetColor(colors);
-        b.MoveChar(x, ' ', LowAttr(color), w);
+        b.MoveChar(x, U' ', LowAttr(color), w);
         b.MoveCStr(x + 1, p->Text, color);
         x += w;
     }

@@ -8,6 +8,7 @@
 // Ownership: a group owns its subviews and deletes them. Deleting a view removes it from its owner first.
 // Use TView::Destroy to get rid of a view from inside event handling (a window closing itself): it is
 // removed at once and deleted when the event that is being handled has been dispatched.
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -111,7 +112,9 @@ public:
     void WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf);
     void WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf);  // the same w cells on h rows
     void WriteStr(int x, int y, std::string_view str, std::uint8_t color);  // colour number, not attribute
-    void WriteChar(int x, int y, char c, std::uint8_t color, int count);
+    void WriteChar(int x, int y, char32_t c, std::uint8_t color, int count);
+    template <std::same_as<char> C>
+    void WriteChar(int x, int y, C c, std::uint8_t color, int count) = delete;  // a glyph is a character
 
     // Cursor, in view coordinates; shown when the view is focused and sfCursorVis is set.
     void SetCursor(int x, int y);

@@ -158,12 +158,21 @@ void TView::WriteRow(int x, int y, const TCell* cells, int count) {
     int sx0 = chain.origin.X + first, sy = chain.origin.Y + y;
     std::uint8_t* mask = MaskRoom(last - first);
     if (!TDrawing::RowMask(chain, sy, sx0, sx0 + (last - first), mask)) return;
+    auto shown = [&](int cx) { return cx >= first && cx < last && !(mask[cx - first] & TDrawing::kHidden); };
     for (int cx = first; cx < last; ++cx) {
         std::uint8_t m = mask[cx - first];
         if (m & TDrawing::kHidden) continue;
         TCell c = cells[cx - x];
+        // A wide character whose other half is cut off here shows as a space.
+        if ((c.width == 2 && !shown(cx + 1)) || (c.Continues() && !shown(cx - 1))) c = TCell{' ', c.attr};
         if (m & TDrawing::kShadowed) c.attr = kShadowAttr;
-        chain.screen->Put(chain.origin.X + cx, sy, c);
+        const int sx = chain.origin.X + cx;
+        if (c.width == 2)
+            chain.screen->PutHalf(sx, sy, c, sx + 1);
+        else if (c.Continues())
+            chain.screen->PutHalf(sx, sy, c, sx - 1);
+        else
+            chain.screen->Put(sx, sy, c);
     }
 }
 
@@ -190,7 +199,7 @@ void TView::WriteStr(int x, int y, std::string_view str, std::uint8_t color) {
     WriteRow(x, y, b.Data(), n);
 }
 
-void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
+void TView::WriteChar(int x, int y, char32_t c, std::uint8_t color, int count) {
     if (count <= 0) return;
     TDrawBuffer b;
     count = std::min(count, TDrawBuffer::kMaxWidth);
@@ -200,7 +209,7 @@ void TView::WriteChar(int x, int y, char c, std::uint8_t color, int count) {
 
 void TView::Draw() {
     TDrawBuffer b;
-    b.MoveChar(0, ' ', LowAttr(GetColor(1)), Size.X);
+    b.MoveChar(0, U' ', LowAttr(GetColor(1)), Size.X);
     WriteLine(0, 0, Size.X, Size.Y, b);
 }
 

@@ -1,5 +1,6 @@
 #include "tui/window.h"
 
+#include "objects/utf8_text.h"
 #include "tui/frame.h"
 
 namespace lecterna {
@@ -25,12 +26,12 @@ void TWindow::Close() {
 
 std::string TWindow::GetTitle(int maxSize) {
     if (maxSize <= 0) return {};
-    const std::size_t room = static_cast<std::size_t>(maxSize);
-    if (Title.size() <= room) return Title;
-    if (room < 7) return Title.substr(0, room);
+    const auto room = static_cast<std::size_t>(maxSize);
+    if (TextColumns(Title) <= room) return Title;
+    if (room < 7) return Title.substr(0, FitBytes(Title, room));
     // Shortened in the middle, so both the start and the end of a long name stay in sight.
     const std::size_t head = (room - 3 + 1) / 2;
-    return Title.substr(0, head) + "..." + Title.substr(Title.size() - (room - 3 - head));
+    return Title.substr(0, FitBytes(Title, head)) + "..." + Title.substr(FitTailStart(Title, room - 3 - head));
 }
 
 std::string TWindow::GetFrameInfo(int) { return {}; }

@@ -4,6 +4,7 @@
 
 #include "book/text_match.h"
 #include "collections/line_store.h"
+#include "objects/cp437_text.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
 #include "tui/desktop.h"
@@ -35,7 +36,7 @@ void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper,
     for (; at != std::string_view::npos && at < static_cast<std::size_t>(width);
          at = FindUpper(text, upper, at + upper.size())) {
         int count = static_cast<int>(std::min(upper.size(), static_cast<std::size_t>(width) - at));
-        b.MoveChar(indent + static_cast<int>(at), 0, hit ? hit : mark, count);
+        b.MoveChar(indent + static_cast<int>(at), U'\0', hit ? hit : mark, count);
         hit = 0;
     }
 }
@@ -137,10 +138,19 @@ void TChapterViewer::SetPageBreaks(bool on) {
 
 std::string TChapterViewer::PageRule(const std::string& label, int width) {
     if (width <= 0) return {};
-    std::string rule(static_cast<std::size_t>(width), '\xC4');
     std::string text = " p. " + label + " ";
     int at = width - static_cast<int>(text.size()) - 1;
-    if (at >= 0) rule.replace(static_cast<std::size_t>(at), text.size(), text);
+    std::string rule;
+    auto line = [&rule](int n) {
+        for (int i = 0; i < n; ++i) rule += "─";
+    };
+    if (at < 0) {
+        line(width);
+        return rule;
+    }
+    line(at);
+    rule += text;
+    line(width - at - static_cast<int>(text.size()));
     return rule;
 }
 
@@ -218,7 +228,7 @@ void TChapterViewer::Draw() {
     std::int64_t index = Delta.Y;
     for (int row = 0; row < Size.Y; ++row) {
         TDrawBuffer b;
-        b.MoveChar(0, ' ', color, width + gutter);
+        b.MoveChar(0, U' ', color, width + gutter);
         if (pageBreaks_ && nextPage != pages_.end() && nextPage->FirstLine == index) {
             b.MoveStr(0, PageRule(nextPage->Label, width + gutter), color);
             ++nextPage;
@@ -229,7 +239,10 @@ void TChapterViewer::Draw() {
                     std::string number = std::to_string(index + 1);
                     b.MoveStr(std::max(gutter - 1 - static_cast<int>(number.size()), 0), number, color);
                 }
-                b.MoveStr(gutter, text, color);
+                // Chapter lines are code page 437: one character a byte, so the marks' columns stay.
+                std::string shown;
+                AppendCp437AsUtf8(shown, text);
+                b.MoveStr(gutter, shown, color);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
                     PaintMarks(b, text, marks.Upper, hitLine ? hitColor : 0, markColor, width, gutter);

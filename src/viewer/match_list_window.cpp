@@ -4,6 +4,7 @@
 
 #include "book/text_match.h"
 #include "book/text_utils.h"
+#include "objects/cp437_text.h"
 #include "tui/program.h"
 #include "tui/scroll_bar.h"
 
@@ -73,9 +74,12 @@ void TMatchListViewer::Draw() {
         const int item = TopItem + y;
         const std::uint8_t color = item < Range && active && item == Focused ? focused : normal;
         TDrawBuffer b;
-        b.MoveChar(0, ' ', color, width);
+        b.MoveChar(0, U' ', color, width);
         if (item < Range) {
-            b.MoveStr(1, GetText(item, TDrawBuffer::kMaxWidth), color);
+            // Titles and lines are code page 437: one character a byte, so the hits' columns stay.
+            std::string shown;
+            AppendCp437AsUtf8(shown, GetText(item, TDrawBuffer::kMaxWidth));
+            b.MoveStr(1, shown, color);
             if (static_cast<std::size_t>(item) < list_.Hits.size()) {
                 const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
                 PChapter c = book_.Chapter(hit.Chapter);
@@ -83,7 +87,7 @@ void TMatchListViewer::Draw() {
                 const std::size_t indent = 1 + Prefix(hit).size();
                 for (std::size_t at = FindUpper(line, upper); at != std::string_view::npos;
                      at = FindUpper(line, upper, at + upper.size()))
-                    b.MoveChar(static_cast<int>(indent + at), 0, hitColor, static_cast<int>(upper.size()));
+                    b.MoveChar(static_cast<int>(indent + at), U'\0', hitColor, static_cast<int>(upper.size()));
             }
         }
         WriteLine(0, y, width, 1, b);

@@ -158,8 +158,8 @@ TEST(AppShell, AboutTextIsCentredInTheBox) {
     ui.Command(cmAbout);
     ui.Then([&] {
         // The 55 x 16 box centred on the 80 x 23 desktop: columns 12..66, screen rows 4..19.
-        EXPECT_EQ(ui.Char(12, 4), 0xC9);
-        EXPECT_EQ(ui.Char(66, 19), 0xBC);
+        EXPECT_EQ(ui.Char(12, 4), U'╔');
+        EXPECT_EQ(ui.Char(66, 19), U'╝');
         int x, y;
         ASSERT_TRUE(ui.Driver().Find("the Lecterna Project", x, y));
         EXPECT_EQ(x, 14 + (51 - 20) / 2);
@@ -352,7 +352,7 @@ TEST(AppShell, ResizeKeepsTheBarsAtTheEdges) {
     EXPECT_EQ(ui.Row(29).substr(0, 8), "  Exit  ");
     EXPECT_EQ(ui.Attr(99, 0), 0x70);
     EXPECT_EQ(ui.Attr(99, 29), 0x70);
-    EXPECT_EQ(ui.Char(99, 28), 0xB0);
+    EXPECT_EQ(ui.Char(99, 28), U'░');
 }
 
 }  // namespace lecterna

@@ -14,7 +14,7 @@ namespace {
 // The count of full blocks on row y.
 int FullBlocks(TMemoryDriver& d, int y) {
     int n = 0;
-    for (int x = 0; x < d.Width(); ++x) n += d.Cell(x, y).ch == 0xDB;
+    for (int x = 0; x < d.Width(); ++x) n += d.Cell(x, y).ch == U'█';
     return n;
 }
 

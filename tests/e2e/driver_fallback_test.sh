@@ -26,6 +26,8 @@ row=$(probe_row vt100)
 # The smiling face has no stand-in but '?'; the double line, shade and corner come from the line-drawing
 # set, which tmux shows by their letters q, a and l.
 tmux_capture | grep -F -q '? qqqqqqqq aaaaaaaa l' || tmux_fail "vt100: glyph row not drawn with line drawing"
+# Characters the terminal cannot show: a look-alike in their columns (é is e, a wide one ? and a space; the dot of a direction control is the set's bullet, ~).
+tmux_capture | grep -F -q '[? ? |cafe|e|?|~x]' || tmux_fail "vt100: scripts row has no look-alikes"
 case $row in
 *'[7m'*aaaaaaaa*) ;;
 *) tmux_fail "vt100: the grey shade row is not in reverse video: $row" ;;

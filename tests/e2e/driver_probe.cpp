@@ -1,10 +1,9 @@
-// driver_probe: opens the ncurses driver, draws code page 437 cells in a few colours and shows every
-// decoded event as a line of text ("KEY 3D00", "MOUSE DOWN 10 5 B1"), newest at the bottom. The key q
-// quits with exit code 0 (2 when the terminal went away, 1 when it cannot be opened). The key s lends
-// the terminal out: Suspend, run the shell command in $DRIVER_PROBE_SHELL, Resume, and log "RESUMED".
-// The key w stands for long work: it logs "WORKING", draws, then works for 1.5 s without a look at the
-// driver, and logs "WORKED".
-// With --pid-file PATH it writes its process id there first, so a test can signal it.
+// driver_probe: opens the ncurses driver, draws the framework's glyphs and a row of scripts in a few colours and shows
+// every decoded event as a line of text ("KEY 3D00", "MOUSE DOWN 10 5 B1"), newest at the bottom. The key q quits with
+// exit code 0 (2 when the terminal went away, 1 when it cannot be opened). The key s lends the terminal out: Suspend,
+// run the shell command in $DRIVER_PROBE_SHELL, Resume, and log "RESUMED". The key w stands for long work: it logs
+// "WORKING", draws, then works for 1.5 s without a look at the driver, and logs "WORKED". With --pid-file PATH it
+// writes its process id there first, so a test can signal it.
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "terminal/event_text.h"
 #include "terminal/ncurses_driver.h"
+#include "tui/draw_buffer.h"
 
 namespace {
 
@@ -24,14 +24,14 @@ using lecterna::TScreenDriver;
 
 constexpr int kLogTop = 5;
 
+// UTF-8 text, drawn as the framework draws it.
 void Put(TScreenDriver& screen, int x, int y, const std::string& text, std::uint8_t attr) {
-    for (unsigned char c : text) {
-        TCell cell{c, attr};
-        screen.WriteRow(x++, y, &cell, 1);
-    }
+    lecterna::TDrawBuffer b;
+    int n = b.MoveStr(0, text, attr);
+    screen.WriteRow(x, y, b.Data(), n);
 }
 
-void Fill(TScreenDriver& screen, int x, int y, std::uint8_t ch, int count, std::uint8_t attr) {
+void Fill(TScreenDriver& screen, int x, int y, char32_t ch, int count, std::uint8_t attr) {
     for (int i = 0; i < count; ++i) {
         TCell cell{ch, attr};
         screen.WriteRow(x + i, y, &cell, 1);
@@ -44,12 +44,14 @@ void Draw(TScreenDriver& screen, const std::deque<std::string>& log) {
     Fill(screen, 0, 0, ' ', w, 0x1F);
     Put(screen, 1, 0, "driver_probe   q quits", 0x1F);
     // The glyph test row: a smiling face, a double line, a light shade, a box corner, in colours.
-    Fill(screen, 1, 2, 0x01, 1, 0x0E);
-    Fill(screen, 3, 2, 0xCD, 8, 0x0B);
-    Fill(screen, 12, 2, 0xB0, 8, 0x70);
-    Fill(screen, 21, 2, 0xC9, 1, 0x4F);
+    Fill(screen, 1, 2, U'☺', 1, 0x0E);
+    Fill(screen, 3, 2, U'═', 8, 0x0B);
+    Fill(screen, 12, 2, U'░', 8, 0x70);
+    Fill(screen, 21, 2, U'╔', 1, 0x4F);
     Put(screen, 23, 2, "SIZE " + std::to_string(w) + "x" + std::to_string(screen.Height()), 0x02);
     Put(screen, 1, 3, "READY", 0x0A);
+    // Scripts: wide characters, a letter with a combining accent, a direction control (shown as a dot).
+    Put(screen, 40, 3, "[\u65E5\u672C|caf\u00E9|e\u0301|\u0416|\u202Ex]", 0x07);
     int y = kLogTop;
     for (const std::string& line : log) Put(screen, 1, y++, line, 0x07);
     screen.SetCursor(1, 3);

@@ -38,6 +38,9 @@ start_probe
 for glyph in '☺' '═' '░' '╔'; do
     tmux_capture | grep -F -q "$glyph" || tmux_fail "glyph $glyph missing"
 done
+# The scripts row as itself; the direction control never reaches the terminal.
+tmux_capture | grep -F -q "$(printf '[日本|café|e\314\201|Ж|·x]')" || tmux_fail "scripts row not shown as itself"
+[ "$(tmux_lib display-message -p -t "$TMUX_LIB_TARGET" '#{cursor_x}')" = 1 ] || tmux_fail "cursor misplaced"
 
 # tmux key name, then what the probe shows for it.
 while read -r key expected; do

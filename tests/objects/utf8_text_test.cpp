@@ -61,7 +61,9 @@ TEST(Utf8Text, ColumnsOfScripts) {
         {"combining", "e\u0301te\u0301", 3},
         {"emoji sequence", "\U0001F469\u200D\U0001F4BB", 2},
         {"controls and kept bytes", "\x01\x1b", 2},
-        {"zero-width space", "a\u200Bb", 2},
+        {"zero-width space, shown as a glyph", "a\u200Bb", 3},
+        {"direction control, shown as a glyph", "\u202Eab", 3},
+        {"a mark with nothing to join", "\u0301a", 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -94,7 +94,7 @@ public:
     std::string Text(int x, int y, int count) const { return driver_.Text(x, y, count); }
     std::string Screen() const { return driver_.ScreenText(); }
     std::uint8_t Attr(int x, int y) const { return driver_.Attr(x, y); }
-    std::uint8_t Char(int x, int y) const { return driver_.Cell(x, y).ch; }
+    char32_t Char(int x, int y) const { return driver_.Cell(x, y).ch; }
     bool Contains(const std::string& text) const { return driver_.Contains(text); }
 
 private:

@@ -11,9 +11,9 @@
 namespace lecterna {
 namespace {
 
-std::vector<TCell> Cells(const std::string& bytes, std::uint8_t attr = 0x1F) {
+std::vector<TCell> Cells(const std::u32string& chars, std::uint8_t attr = 0x1F) {
     std::vector<TCell> cells;
-    for (unsigned char c : bytes) cells.push_back(TCell{c, attr});
+    for (char32_t c : chars) cells.push_back(TCell{c, attr});
     return cells;
 }
 
@@ -30,7 +30,7 @@ TEST(MemoryDriver, WriteRowClipsToTheScreen) {
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
         TMemoryDriver screen(6, 3);
-        auto cells = Cells("abcd");
+        auto cells = Cells(U"abcd");
         screen.WriteRow(row.x, row.y, cells.data(), static_cast<int>(cells.size()));
         EXPECT_EQ(screen.RowText(1), row.expected);
         EXPECT_EQ(screen.RowText(0), "      ");
@@ -40,7 +40,7 @@ TEST(MemoryDriver, WriteRowClipsToTheScreen) {
 
 TEST(MemoryDriver, ReadsBackGlyphsAttributesAndPlaces) {
     TMemoryDriver screen(8, 2);
-    auto cells = Cells("\x01\xcd\xb0x");
+    auto cells = Cells(U"☺═░x");
     cells[3].attr = 0x4E;
     screen.WriteRow(2, 1, cells.data(), 4);
     EXPECT_EQ(screen.RowText(1), "  ☺═░x  ");
@@ -91,7 +91,7 @@ TEST(MemoryDriver, InputComesOutInOrder) {
 
 TEST(MemoryDriver, ResizeTakesEffectWhenRead) {
     TMemoryDriver screen(10, 4);
-    auto cells = Cells("abc");
+    auto cells = Cells(U"abc");
     screen.WriteRow(0, 0, cells.data(), 3);
     screen.Resize(20, 6);
     screen.PushKey('z');

@@ -65,19 +65,19 @@ TEST_F(ChDirTest, ShowsTheCurrentFolderItsParentsAndSubfolders) {
         std::vector<std::string> tree = Tree();
         ASSERT_GE(tree.size(), 5u);
         EXPECT_EQ(tree[0], "/");
-        EXPECT_EQ(tree[1], "\xC0\xC4\xC2tmp");
+        EXPECT_EQ(tree[1], "└─┬tmp");
         // The current folder, then its subfolders in name order without regard to case.
         std::size_t n = tree.size();
         std::string indent((n - 5) * 2, ' ');
-        EXPECT_EQ(tree[n - 4], indent + "\xC0\xC4\xC2work");
+        EXPECT_EQ(tree[n - 4], indent + "└─┬work");
         EXPECT_EQ(tree[n - 3], indent +
-                                   "  \xC3\xC4\xC4"
+                                   "  ├──"
                                    "a");
         EXPECT_EQ(tree[n - 2], indent +
-                                   "  \xC3\xC4\xC4"
+                                   "  ├──"
                                    "b");
         EXPECT_EQ(tree[n - 1], indent +
-                                   "  \xC0\xC4\xC4"
+                                   "  └──"
                                    "C");
         EXPECT_EQ(dialog->DirList->Cur, static_cast<int>(n) - 4);
         EXPECT_EQ(dialog->DirList->Focused, dialog->DirList->Cur);

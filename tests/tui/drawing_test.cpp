@@ -20,7 +20,7 @@ public:
     void Draw() override {
         ++draws;
         TDrawBuffer b;
-        b.MoveChar(0, c_, attr_, Size.X);
+        b.MoveChar(0, static_cast<char32_t>(c_), attr_, Size.X);
         WriteLine(0, 0, Size.X, Size.Y, b);
     }
     char c_;
@@ -40,7 +40,7 @@ TEST(Drawing, WritesStayInsideTheViewAndItsOwners) {
     EXPECT_EQ(ui.Text(0, 4, 10), "░░xxxxxx░░");
     // Direct writes outside the view are dropped as well.
     inner->WriteStr(-5, 0, "ABCDEFGHIJKLMNOPQRSTU", 0);
-    inner->WriteChar(0, 3, 'Z', 0, 4);  // below the view
+    inner->WriteChar(0, 3, U'Z', 0, 4);  // below the view
     ui.Run();
     EXPECT_EQ(ui.Text(0, 4, 10), "░░HIJKLM░░");
     EXPECT_EQ(ui.Text(0, 7, 10), "░░░░░░░░░░");
@@ -82,7 +82,7 @@ TEST(Drawing, ShadowsDarkenWhatIsBehindButStayInTheOwner) {
     ui.Run();
     EXPECT_EQ(ui.Attr(20, 4), 0x08);  // two columns to the right
     EXPECT_EQ(ui.Attr(21, 4), 0x08);
-    EXPECT_EQ(ui.Char(20, 4), 0xB0);  // the pattern stays, darkened
+    EXPECT_EQ(ui.Char(20, 4), U'░');  // the pattern stays, darkened
     EXPECT_EQ(ui.Attr(20, 2), 0x71);  // the shadow starts a row down
     EXPECT_EQ(ui.Attr(6, 8), 0x08);  // and two columns in
     EXPECT_EQ(ui.Attr(5, 8), 0x71);

@@ -90,7 +90,7 @@ TEST(MessageBox, CentredOnTheDesktopWithCentredLines) {
         [&] { return MessageBox("\x03Out of memory.\r\n\x03Try closing some windows.", mfInformation | mfOKButton); },
         [&] {
             // 31 x 8 (the second line is 25 wide) on the 80 x 23 desktop: column 24, desktop row 7.
-            EXPECT_EQ(ui.Char(24, 8), 0xC9);  // ╔
+            EXPECT_EQ(ui.Char(24, 8), U'╔');  // ╔
             EXPECT_EQ(ui.Text(27, 10, 25), "     Out of memory.      ");
             EXPECT_EQ(ui.Text(27, 11, 25), "Try closing some windows.");
         });
@@ -139,8 +139,8 @@ TEST(MessageBox, RectGivesTheBounds) {
     RunBox(
         ui, [] { return MessageBoxRect(TRect(2, 3, 42, 12), "Here.", mfWarning | mfOKButton); },
         [&] {
-            EXPECT_EQ(ui.Char(2, 4), 0xC9);
-            EXPECT_EQ(ui.Char(41, 12), 0xBC);  // ╝
+            EXPECT_EQ(ui.Char(2, 4), U'╔');
+            EXPECT_EQ(ui.Char(41, 12), U'╝');  // ╝
             EXPECT_TRUE(ui.Row(6).find("Here.") != std::string::npos);
         });
 }

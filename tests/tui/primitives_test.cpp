@@ -52,7 +52,7 @@ TEST(Rect, Operations) {
 
 TEST(DrawBuffer, MovesClipAtBothEnds) {
     TDrawBuffer b;
-    b.MoveChar(0, '.', 0x70, 10);
+    b.MoveChar(0, U'.', 0x70, 10);
     EXPECT_EQ(b.MoveStr(8, "ab", 0), 2);
     EXPECT_EQ(Chars(b, 10), "........ab");
     EXPECT_EQ(b.MoveStr(TDrawBuffer::kMaxWidth - 2, "abcd", 0), 2);
@@ -61,22 +61,22 @@ TEST(DrawBuffer, MovesClipAtBothEnds) {
     EXPECT_EQ(Chars(b, 3), "z..");
     EXPECT_EQ(b[0].attr, 0x74);
     EXPECT_EQ(b[1].attr, 0x70);
-    b.MoveChar(2, 0, 0x74, 2);  // attributes only
+    b.MoveChar(2, U'\0', 0x74, 2);  // attributes only
     EXPECT_EQ(Chars(b, 4), "z...");
     EXPECT_EQ(b[3].attr, 0x74);
-    b.MoveChar(TDrawBuffer::kMaxWidth - 1, '#', 0x70, 100);
+    b.MoveChar(TDrawBuffer::kMaxWidth - 1, U'#', 0x70, 100);
     EXPECT_EQ(b[TDrawBuffer::kMaxWidth - 1].ch, '#');
-    b.MoveChar(5, '!', 0x70, -3);  // nothing
+    b.MoveChar(5, U'!', 0x70, -3);  // nothing
     EXPECT_EQ(b[5].ch, '.');
-    b.PutChar(-1, 'q');
+    b.PutChar(-1, U'q');
     b.PutAttribute(TDrawBuffer::kMaxWidth, 0x11);
-    b.PutChar(1, 'P');
+    b.PutChar(1, U'P');
     b.PutAttribute(1, 0x07);
     EXPECT_EQ(b[1].ch, 'P');
     EXPECT_EQ(b[1].attr, 0x07);
     const char raw[] = {'r', 0, 's'};
     b.MoveBuf(0, raw, 0x70, 3);
-    EXPECT_EQ(b[1].ch, 0);
+    EXPECT_EQ(b[1].ch, U' ');  // a NUL byte shows as a space, never as itself
 }
 
 TEST(DrawBuffer, MoveCStrHighlightsMarkedLetters) {

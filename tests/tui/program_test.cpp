@@ -63,9 +63,9 @@ TEST(Program, StartsWithTheDesktopPatternBetweenTheTopAndBottomRows) {
     ASSERT_TRUE(ui.Ok());
     ASSERT_NE(Desktop, nullptr);
     EXPECT_EQ(Desktop->GetBounds(), TRect(0, 1, 80, 24));
-    EXPECT_EQ(ui.Char(0, 1), 0xB0);
+    EXPECT_EQ(ui.Char(0, 1), U'░');
     EXPECT_EQ(ui.Attr(0, 1), 0x71);
-    EXPECT_EQ(ui.Char(79, 23), 0xB0);
+    EXPECT_EQ(ui.Char(79, 23), U'░');
     // No menu bar and no status line by default: their rows stay blank.
     EXPECT_EQ(ui.Char(0, 0), ' ');
     EXPECT_EQ(ui.Char(0, 24), ' ');
@@ -227,7 +227,7 @@ TEST(Program, TheShellGivesTheTerminalAwayAndRedraws) {
     EXPECT_TRUE(suspendedDuringShell);
     EXPECT_FALSE(ui.Driver().Suspended());
     EXPECT_GT(ui.Driver().Flushes(), flushes);  // everything sent again
-    EXPECT_EQ(ui.Char(0, 1), 0xB0);
+    EXPECT_EQ(ui.Char(0, 1), U'░');
 }
 
 // Suspend lends the terminal out while the program is stopped and redraws all of it on fg; where the
@@ -250,7 +250,7 @@ TEST(Program, SuspendGivesTheTerminalAwayWhileStopped) {
     EXPECT_TRUE(suspendedWhileStopped);
     EXPECT_FALSE(ui.Driver().Suspended());
     EXPECT_GT(ui.Driver().Flushes(), flushes);
-    EXPECT_EQ(ui.Char(0, 1), 0xB0);
+    EXPECT_EQ(ui.Char(0, 1), U'░');
 
     canStop = false;
     std::string box;

@@ -20,7 +20,7 @@ public:
     void Draw() override {
         for (int y = 0; y < Size.Y; ++y) {
             TDrawBuffer b;
-            b.MoveChar(0, ' ', LowAttr(GetColor(1)), Size.X);
+            b.MoveChar(0, U' ', LowAttr(GetColor(1)), Size.X);
             b.MoveStr(0, std::to_string(Delta.Y + y), LowAttr(GetColor(1)));
             WriteLine(0, y, Size.X, 1, b);
         }

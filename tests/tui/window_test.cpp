@@ -25,7 +25,7 @@ TEST(Window, ActiveWindowHasADoubleFrameWithTitleIconsAndShadow) {
     // The shadow: two columns to the right, one row below, characters kept.
     EXPECT_EQ(ui.Attr(22, 3), 0x08);
     EXPECT_EQ(ui.Attr(23, 3), 0x08);
-    EXPECT_EQ(ui.Char(22, 3), 0xB0);
+    EXPECT_EQ(ui.Char(22, 3), U'░');
     EXPECT_EQ(ui.Attr(4, 8), 0x08);
     EXPECT_EQ(ui.Attr(3, 8), 0x71);  // the shadow starts two columns in
     EXPECT_TRUE(TView::CommandEnabled(cmClose));
@@ -187,7 +187,7 @@ TEST_F(DesktopWindow, TheCloseIconClosesOnReleaseOverIt) {
     ui.Click(iconX, iconY);
     ui.Run();
     EXPECT_EQ(Desktop->First(), Desktop->Background);
-    EXPECT_EQ(ui.Char(iconX, iconY), 0xB0);  // the desktop shows again
+    EXPECT_EQ(ui.Char(iconX, iconY), U'░');  // the desktop shows again
     EXPECT_FALSE(TView::CommandEnabled(cmClose));
     EXPECT_FALSE(TView::CommandEnabled(cmNext));
 }

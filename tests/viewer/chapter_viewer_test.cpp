@@ -157,9 +157,9 @@ TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesScrollSideways) {
 
 TEST_F(ViewerTest, ControlBytesShowAsGlyphs) {
     Open(MakeChapter("C", {std::string("\x01\x0C\x1A", 3)}));
-    EXPECT_EQ(ui.Char(1, 2), 0x01);
-    EXPECT_EQ(ui.Char(2, 2), 0x0C);
-    EXPECT_EQ(ui.Char(3, 2), 0x1A);
+    EXPECT_EQ(ui.Char(1, 2), U'☺');
+    EXPECT_EQ(ui.Char(2, 2), U'♀');
+    EXPECT_EQ(ui.Char(3, 2), U'→');
     EXPECT_EQ(ui.Attr(1, 2), ui.Attr(20, 2));  // one colour for the whole row
 }
 

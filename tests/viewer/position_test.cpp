@@ -102,8 +102,8 @@ TEST_F(PositionTest, PageBreaksDrawARuleAboveEachPageButKeepTheLines) {
     // Rows 0..9 lines 0..9, row 10 the rule of page iv, then line 10 on.
     EXPECT_EQ(ui.Text(1, 2 + 9, 6), "line 9");
     std::string rule = ui.Text(1, 2 + 10, 76);
-    EXPECT_EQ(ui.Char(1, 2 + 10), 0xC4);  // a thin line across the row
-    EXPECT_EQ(ui.Char(76, 2 + 10), 0xC4);
+    EXPECT_EQ(ui.Char(1, 2 + 10), U'─');  // a thin line across the row
+    EXPECT_EQ(ui.Char(76, 2 + 10), U'─');
     EXPECT_NE(rule.find(" p. iv "), std::string::npos);
     EXPECT_EQ(ui.Text(1, 2 + 11, 7), "line 10");
     // The last line is still reached, under the last rules.

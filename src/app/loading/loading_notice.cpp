@@ -31,8 +31,8 @@ public:
         std::uint8_t color = LowAttr(GetColor(1));
         int filled = total_ > 0 ? static_cast<int>(static_cast<long long>(Size.X) * done_ / total_) : 0;
         TDrawBuffer b;
-        b.MoveChar(0, '\xB0', color, Size.X);
-        b.MoveChar(0, '\xDB', color, filled);
+        b.MoveChar(0, U'░', color, Size.X);
+        b.MoveChar(0, U'█', color, filled);
         WriteLine(0, 0, Size.X, 1, b);
     }
     TPalette GetPalette() const override { return TPalette(kStaticTextPalette, sizeof kStaticTextPalette); }
