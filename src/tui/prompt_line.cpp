@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "objects/utf8_text.h"
 #include "tui/commands.h"
 #include "tui/draw_buffer.h"
 #include "tui/palette.h"
@@ -19,7 +20,7 @@ public:
     void Draw() override {
         TDrawBuffer b;
         std::uint8_t color = LowAttr(GetColor(dcStaticText));
-        b.MoveChar(0, ' ', color, Size.X);
+        b.MoveChar(0, U' ', color, Size.X);
         b.MoveStr(0, text_, color);
         WriteLine(0, 0, Size.X, 1, b);
     }
@@ -35,7 +36,7 @@ constexpr char kMessagePalette[] = {apDialog + dcStaticText - 1};
 
 TPromptLine::TPromptLine(const TRect& bounds, std::string_view prompt, int maxLen, std::string_view text)
     : TGroup(bounds), prompt_(prompt) {
-    int promptWidth = std::min(static_cast<int>(prompt_.size()), std::max(Size.X - 3, 0));
+    int promptWidth = std::min(static_cast<int>(TextColumns(prompt_)), std::max(Size.X - 3, 0));
     Insert(new TPromptText(TRect(0, 0, promptWidth, 1), prompt_));
     Input = new TInputLine(TRect(promptWidth, 0, Size.X, 1), maxLen);
     Insert(Input);
@@ -65,7 +66,7 @@ TMessageLine::TMessageLine(const TRect& bounds, std::string_view message) : TVie
 void TMessageLine::Draw() {
     TDrawBuffer b;
     std::uint8_t color = LowAttr(GetColor(1));
-    b.MoveChar(0, ' ', color, Size.X);
+    b.MoveChar(0, U' ', color, Size.X);
     b.MoveStr(1, message_, color);
     WriteLine(0, 0, Size.X, 1, b);
 }
