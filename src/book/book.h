@@ -72,13 +72,18 @@ public:
     // For a loose book, what it was opened from: the folder (ending in "/") or the first text's full path.
     // The reader remembers its place by it, as it does a book file's by its path.
     std::string Origin;
+    // For a book of loose texts: how many texts it left out, past the most chapters a book holds, and the
+    // first of them in the order given (the rest follow it there); 0 when it holds them all.
+    std::size_t LeftOutTexts = 0;
+    std::string FirstLeftOut;
 
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}
 
 private:
     friend std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
-                                                const std::string& title, TLoadError* why, TLoadProgress progress);
+                                                const std::string& title, TLoadError* why, TLoadProgress progress,
+                                                TLoadCancel cancel);
     // The steps of Init before the chapters are read; false (with *why) when the book cannot be had.
     bool ReadBookFile(TLoadError* why);
 };

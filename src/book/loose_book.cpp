@@ -83,7 +83,14 @@ bool IsTextFile(const std::string& path) {
 
 std::vector<std::string> CollectTexts(const std::vector<std::string>& paths) {
     std::vector<std::string> texts;
+    CollectTexts(paths, texts, [] { return false; });
+    return texts;
+}
+
+bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string>& texts, TLoadCancel cancel) {
+    texts.clear();
     for (const std::string& given : paths) {
+        if (cancel()) return false;
         std::string path = FExpand(given);
         if (IsRegularFile(path)) {
             texts.push_back(path);
@@ -94,15 +101,22 @@ std::vector<std::string> CollectTexts(const std::vector<std::string>& paths) {
         std::sort(names.begin(), names.end());
         std::string dir = path.back() == '/' ? path : path + "/";
         for (const std::string& name : names) {
+            if (cancel()) return false;
             std::string full = dir + name;
             if (IsRegularFile(full) && IsTextFile(full)) texts.push_back(full);
         }
     }
-    return texts;
+    return true;
 }
 
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress) {
+    return InitLooseBook(texts, folder, title, why, progress, [] { return false; });
+}
+
+std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
+                                     const std::string& title, TLoadError* why, TLoadProgress progress,
+                                     TLoadCancel cancel) {
     if (texts.empty()) {
         if (why) *why = {TLoadFault::Unreadable, 0};
         return {};
@@ -113,7 +127,8 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
     settings += "Title=" + CutStr(title, 80) + "\r\n";
     const std::string_view text = settings;
     if (!book->InitLoad(&text, why)) return {};
-    for (const std::string& path : texts) {
+    for (std::size_t t = 0; t < texts.size(); ++t) {
+        const std::string& path = texts[t];
         // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
         const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                               path.find('/', dir.size()) == std::string::npos;
@@ -136,11 +151,18 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         chapter->Insert(start.release());
         int before = book->Count();
         book->Insert(chapter.get());
-        if (book->Count() == before) break;  // the most chapters a book holds
+        if (book->Count() == before) {  // the most chapters a book holds: the rest are told, not lost
+            book->LeftOutTexts = texts.size() - t;
+            book->FirstLeftOut = path;
+            break;
+        }
         chapter.release();
     }
     book->Loose = true;
-    book->LoadChapters(progress);
+    if (!book->LoadChapters(progress, cancel)) {
+        if (why) *why = {TLoadFault::Cancelled, 0};
+        return {};
+    }
     return book;
 }
 

@@ -25,6 +25,8 @@ bool IsTextFile(const std::string& path);
 // The texts a list of paths names, in order: a file as it is, a folder as its readable regular text files
 // sorted by name (sub-folders not entered). Each is a full path.
 std::vector<std::string> CollectTexts(const std::vector<std::string>& paths);
+// The same into texts, asking cancel before each file: false, with texts incomplete, once it says yes.
+bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string>& texts, TLoadCancel cancel);
 
 // Builds the book of texts (full paths, as CollectTexts gives): one chapter per file, titled by its file
 // name, its FILE key the name alone when it lies in folder (the book's folder, where a saved book goes) and
@@ -33,7 +35,12 @@ std::vector<std::string> CollectTexts(const std::vector<std::string>& paths);
 // the first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init (relative
 // FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why Unreadable, when texts
 // is empty.
+// Texts past the most chapters a book holds are left out and counted (LeftOutTexts, FirstLeftOut).
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress);
+// The same, stopping when cancel says so (asked as TBook::Init asks it): then empty, *why Cancelled.
+std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
+                                     const std::string& title, TLoadError* why, TLoadProgress progress,
+                                     TLoadCancel cancel);
 
 }  // namespace lecterna

@@ -7,6 +7,7 @@
 
 #include "app/loading/loading_notice.h"
 #include "reading_fixture.h"
+#include "support/gzip.h"
 
 namespace lecterna {
 namespace {
@@ -135,6 +136,46 @@ TEST_F(LoadBookNotice, EscOrCtrlCCancelsASlowLoad) {
         }
         EXPECT_FALSE(ui.Contains("Loading documentation files."));
         App().CloseBook();
+    }
+}
+
+// Each kind of long load is stopped by Esc, looked at by time while one chapter is read or a folder's files
+// are looked at: no book, "Loading cancelled.". Before it stops, the notice has grown with its bar.
+TEST_F(LoadBookNotice, EscStopsEveryKindOfLongLoadByTime) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + " of a long text\n";
+    folder.Write("long.txt", text);
+    folder.Write("long.txt.gz", testing::Gzip(text));
+    const std::string book = folder.Write("long.bk", "[BOOK]\r\n[Long]\r\nFILE=long.txt\r\n");
+    for (int i = 0; i < 200; ++i) folder.Write("many/f" + std::to_string(1000 + i) + ".txt", "a line\n");
+    struct Row {
+        const char* name;
+        std::function<void(TBookViewerApp&)> open;
+    } rows[] = {
+        {"a book of one long chapter", [&](TBookViewerApp& app) { app.LoadBook(book); }},
+        {"a loose text", [&](TBookViewerApp& app) { app.OpenTexts({folder / "long.txt"}); }},
+        {"a gzip text", [&](TBookViewerApp& app) { app.OpenTexts({folder / "long.txt.gz"}); }},
+        {"a folder", [&](TBookViewerApp& app) { app.OpenTexts({folder / "many"}); }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TReadingHarness& ui = Start();
+        std::uint64_t now = 0;
+        bool grown = false;
+        ui.Program()->SetClock([&] {
+            int x = -1, y = -1;  // the grown notice: eight rows, frame to frame
+            if (ui.Driver().Find("╔", x, y) && ui.Driver().RowContains(y + 7, "╚")) grown = true;
+            return now += 100;
+        });
+        ui.Driver().PushKey(kbEsc);
+        std::string box;
+        ui.Then([&] { box = ui.Screen(); });
+        r.open(App());
+        EXPECT_EQ(CurrentBook, nullptr);
+        EXPECT_TRUE(grown);
+        EXPECT_NE(box.find("Loading cancelled."), std::string::npos) << box;
+        ui.Run();
+        EXPECT_FALSE(ui.Contains("Loading documentation files."));
     }
 }
 

@@ -1,6 +1,7 @@
 // What reading a chapter may fail to keep is told, never lost without a word: a file that states no size is
 // read to its end, one cut while it is read is reported, lines past the most a chapter holds are counted
-// and reported, and a load that runs out of budget leaves the reserve the rest of the program needs.
+// and reported, a load that runs out of budget leaves the reserve the rest of the program needs, and
+// loose texts past the most chapters a book holds are counted with the first of them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 
 #include "book/book.h"
 #include "book/chapter_source.h"
+#include "book/loose_book.h"
 #include "book/parallel_wrap.h"
 #include "book/profile_entry.h"
 #include "objects/heap.h"
@@ -161,6 +163,23 @@ TEST_F(ChapterLoss, ALoadOutOfBudgetLeavesTheReserve) {
         }
         EXPECT_TRUE(chapter->LoadText(80));
         EXPECT_EQ(chapter->Lines->Count, 200000);
+    }
+}
+
+// 16,381 texts: the book holds 16,379 chapters (item 0 is its book section) and names what it left out.
+TEST_F(ChapterLoss, LooseTextsPastTheMostABookHoldsAreCounted) {
+    const std::string a = dir.Write("a.txt", "a\n"), b = dir.Write("b.txt", "b\n"), c = dir.Write("c.txt", "c\n");
+    for (int extra : {0, 2}) {
+        SCOPED_TRACE(extra);
+        std::vector<std::string> texts(16379, a);
+        if (extra) texts.insert(texts.end(), {b, c});
+        // The book in another folder, so each FILE is the full path.
+        auto book = InitLooseBook(texts, dir / "elsewhere", "T", nullptr, [](const TChapter&, int, int) {});
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->Count(), 16380);
+        EXPECT_EQ(book->LeftOutTexts, static_cast<std::size_t>(extra));
+        EXPECT_EQ(book->FirstLeftOut, extra ? b : "");
+        EXPECT_EQ(book->Chapter(16379)->Line(0), "a");
     }
 }
 

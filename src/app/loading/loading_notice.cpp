@@ -67,34 +67,56 @@ void TLoadingNotice::Grow() {
     dialog_->Insert(bar_);
 }
 
-bool TLoadingNotice::CancelAsked() {
-    if (ShowsProgress()) return program_.CancelKeyWaiting();
+bool TLoadingNotice::GrowWhenDue(std::uint64_t now) {
     program_.Driver().KeepCurrent();  // the notice shows on the terminal while the load goes on
-    return false;
+    if (ShowsProgress()) return true;
+    if (now - start_ < kMomentMs) return false;
+    Grow();
+    ShowStep();
+    keysLooked_ = now;  // the grown notice shows before the keys are first looked at
+    return true;
+}
+
+bool TLoadingNotice::CancelAsked() {
+    const std::uint64_t now = program_.Now();
+    if (!GrowWhenDue(now)) return false;
+    if (now - keysLooked_ < kKeysEveryMs) return false;
+    keysLooked_ = now;
+    return program_.CancelKeyWaiting();
 }
 
 void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
-    if (!ShowsProgress()) {
-        program_.Driver().KeepCurrent();
-        if (program_.Now() - start_ < kMomentMs) return;
-        Grow();
-    }
-    // Built in place: a centred line is character 3 and then the text.
-    name_->Text.assign(1, '\x03');
-    name_->Text += StripTildes(chapter.Name);
-    name_->DrawView();
-    bar_->SetDone(index - 1, count - 1);
+    chapter_ = StripTildes(chapter.Name);
+    index_ = index;
+    count_ = count;
+    if (ShowsProgress())
+        ShowStep();
+    else
+        GrowWhenDue(program_.Now());
 }
 
-std::unique_ptr<TBook> ReadBookWithNotice(TProgram& program, const TBookLocation& where, TLoadError& why,
+void TLoadingNotice::ShowStep() {
+    // Built in place: a centred line is character 3 and then the text.
+    name_->Text.assign(1, '\x03');
+    name_->Text += chapter_;
+    name_->DrawView();
+    bar_->SetDone(index_ - 1, count_ - 1);
+}
+
+std::unique_ptr<TBook> ReadBookWithNotice(TLoadingNotice& notice, const TBookLocation& where, TLoadError& why,
                                           TBookReader read) {
-    TLoadingNotice notice(program);
     if (!EnterBookFolder(where)) {
         why.Fault = TLoadFault::Unreadable;
         return {};
     }
     auto step = [&](const TChapter& chapter, int index, int count) { notice.Step(chapter, index, count); };
     return read(step, [&] { return notice.CancelAsked(); });
+}
+
+std::unique_ptr<TBook> ReadBookWithNotice(TProgram& program, const TBookLocation& where, TLoadError& why,
+                                          TBookReader read) {
+    TLoadingNotice notice(program);
+    return ReadBookWithNotice(notice, where, why, read);
 }
 
 }  // namespace lecterna

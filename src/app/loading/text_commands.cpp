@@ -98,25 +98,44 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
             MessageBox(kPathTooLong, mfError | mfOKButton);
             return;
         }
-    std::vector<std::string> texts = CollectTexts(paths);
-    if (texts.empty()) {
-        MessageBox(NoTextMessage(paths), mfError | mfOKButton);
-        return;
-    }
-    // The book's folder, where a saved copy goes: the folder opened, or the first file's.
-    const std::string first = FExpand(paths[0]);
-    const bool folder = paths.size() == 1 && !IsRegularFile(first);
-    TBookLocation where = LocateBook(folder ? first + "/" : texts[0]);
-    const std::string title = NameOf(folder ? first : texts[0]);
     // The open book stays until the new one has loaded, so a failed open loses nothing.
     const std::string before = GetCurDir();
     TChapterFailures failures;
     TLoadError why;
-    std::unique_ptr<TBook> book = ReadBookWithNotice(*this, where, why, [&](TLoadProgress step, TLoadCancel) {
-        return InitLooseBook(texts, where.Dir, title, &why, step);
-    });
+    std::vector<std::string> texts;
+    TBookLocation where;
+    std::unique_ptr<TBook> book;
+    // The book's folder, where a saved copy goes: the folder opened, or the first file's.
+    const std::string first = FExpand(paths[0]);
+    const bool folder = paths.size() == 1 && !IsRegularFile(first);
+    {
+        // Up while a folder's files are looked at too: that alone can take a while.
+        TLoadingNotice notice(*this);
+        if (!CollectTexts(paths, texts, [&] { return notice.CancelAsked(); })) {
+            why.Fault = TLoadFault::Cancelled;
+        } else if (!texts.empty()) {
+            where = LocateBook(folder ? first + "/" : texts[0]);
+            const std::string title = NameOf(folder ? first : texts[0]);
+            book = ReadBookWithNotice(notice, where, why, [&](TLoadProgress step, TLoadCancel cancel) {
+                return InitLooseBook(texts, where.Dir, title, &why, step, cancel);
+            });
+        }
+    }
+    if (texts.empty() && why.Fault != TLoadFault::Cancelled) {
+        MessageBox(NoTextMessage(paths), mfError | mfOKButton);
+        return;
+    }
     if (!AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
     CurrentBook->Origin = folder ? (first.back() == '/' ? first : first + "/") : texts[0];
+    if (CurrentBook->LeftOutTexts > 0) {
+        const std::string most = GroupedNumber(CurrentBook->Count() - 1);
+        const std::string left = GroupedNumber(static_cast<std::int64_t>(CurrentBook->LeftOutTexts));
+        const std::string from = NameOf(CurrentBook->FirstLeftOut);
+        MessageBox(FormatStr("\x03"
+                             "A book holds at most %s texts.\r\n\x03Left out: %s, from \"%s\" on.",
+                             {most, left, from}),
+                   mfInformation | mfOKButton);
+    }
     if (!RestoreBook()) ShowChapter(cmChapterBase + 1);
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }
