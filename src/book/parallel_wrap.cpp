@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "book/line_wrapper.h"
@@ -16,6 +15,8 @@
 #include "objects/pstring.h"
 #include "objects/signal_free_thread.h"
 #include "system/cores.h"
+#include "system/memory.h"
+#include "system/worker_threads.h"
 
 namespace lecterna {
 namespace {
@@ -27,6 +28,7 @@ constexpr std::size_t kLineRoom = kMaxStringLength + 1;
 constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
 std::int64_t gParallelFrom = kParallelFrom;
 constexpr int kMostWorkers = 8;
+constexpr std::size_t kAddressMargin = std::size_t{64} << 20;
 constexpr std::size_t kLongestBlock = std::size_t{4} << 20;
 // Besides its lines' bytes and slots, appending a block may charge the budget for a block of slots and the
 // directory being resized (each briefly twice); with less than this over the block's own needs left, the
@@ -229,7 +231,7 @@ public:
         }
         free_.notify_all();
         queued_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        threads_.JoinAll();
     }
     TPipeline(const TPipeline&) = delete;
     TPipeline& operator=(const TPipeline&) = delete;
@@ -238,12 +240,12 @@ public:
     bool Start() {
         const TAllSignalsBlocked blocked;  // the threads take none of the program's signals
         try {
-            threads_.emplace_back([this] { Read(); });
-            for (int i = 0; i < how_.Workers; ++i) threads_.emplace_back([this] { Wrap(); });
+            if (threads_.Start([this] { Read(); }))
+                for (int i = 0; i < how_.Workers; ++i)
+                    if (!threads_.Start([this] { Wrap(); })) break;
         } catch (const std::exception&) {
-            if (threads_.size() < 2) return false;
         }
-        return true;
+        return threads_.Count() >= 2;
     }
     // Waits until block n is wrapped and returns it.
     TBlock& Wrapped(std::size_t n) {
@@ -330,7 +332,7 @@ private:
     TChapterSource& source_;
     const TParallelWrap how_;
     std::vector<TBlock> blocks_;
-    std::vector<std::thread> threads_;
+    TWorkerThreads threads_;
     std::mutex mutex_;
     std::condition_variable free_;  // a block was appended: the reader may go on
     std::condition_variable queued_;  // a block was read: a worker may take it
@@ -383,6 +385,9 @@ std::size_t WrapBlockBytesFor(std::int64_t fileBytes) {
 
 int WrapWorkersFor(std::int64_t fileBytes) {
     if (fileBytes < gParallelFrom) return 0;
+    // Close to an address-space limit, what the threads and the blocks on their way take could be what one
+    // core would need to finish: there the text is read on one core.
+    if (AddressSpaceLeft() / 2 < static_cast<std::size_t>(fileBytes) + kAddressMargin) return 0;
     const int cores = UsableCores();
     // A core for each worker but one, which the reading and appending threads share: they mostly wait. On two
     // cores two workers, so that neither core idles while they wait.
@@ -401,6 +406,8 @@ TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TP
         outcome = TParallelOutcome::OneCore;
     }
     if (outcome == TParallelOutcome::OneCore) {
+        // What the blocks held goes back first, so that one core has the room it would have had.
+        GiveBackFreeMemory();
         // As found: no line, no charge, the capacity it had.
         store.Reset();
         store.FreeAll();

@@ -1,5 +1,7 @@
 #include "system/memory.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -100,6 +102,23 @@ std::size_t DefaultHeapLimit(std::size_t physicalBytes, std::size_t cgroupBytes)
     std::size_t memory = Smaller(physicalBytes, cgroupBytes);
     if (memory == 0) return SIZE_MAX;
     return memory / 4 * 3;
+}
+
+std::size_t AddressSpaceLeft() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+    // Its first number: the pages mapped. Read whole in one call, as /proc states no size.
+    char statm[128] = {};
+    std::size_t pages = 0;
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return SIZE_MAX;
+    const ssize_t n = ::read(fd, statm, sizeof statm - 1);
+    ::close(fd);
+    if (n <= 0) return SIZE_MAX;
+    std::from_chars(statm, statm + n, pages);
+    const long page = sysconf(_SC_PAGESIZE);
+    const std::size_t mapped = pages * static_cast<std::size_t>(page > 0 ? page : 4096);
+    return limit.rlim_cur > mapped ? static_cast<std::size_t>(limit.rlim_cur) - mapped : 0;
 }
 
 }  // namespace lecterna

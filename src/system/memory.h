@@ -18,6 +18,10 @@ std::size_t CgroupMemoryLimit(const std::string& mount, std::string_view cgroups
 // A limit file's value in bytes; 0 for "max", v1's "unlimited" number, or anything unreadable.
 std::size_t ParseCgroupLimit(std::string_view text);
 
+// The address space this process may still map under its limit (RLIMIT_AS, which ulimit -v sets):
+// the limit less what is mapped now. SIZE_MAX when there is no limit.
+std::size_t AddressSpaceLeft();
+
 // The heap budget: three quarters of the smaller of the machine's memory and the control group's limit
 // (0 for either means unknown), leaving the rest to the system and to the program's own views and
 // buffers, so that the kernel's out-of-memory killer never has to end the program. Unlimited (SIZE_MAX)
