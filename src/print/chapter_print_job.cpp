@@ -23,6 +23,10 @@ int ChapterIndex(PBook book, PChapter chapter) {
 
 }  // namespace
 
+bool NumbersInRoman(const TChapter& chapter) {
+    return chapter.GetBoolean("PageNumbers") && UpperCase(chapter.GetString("PageNumberStyle")) == "ROMAN";
+}
+
 bool StartsAfterPrevious(const TChapter& chapter) { return UpperCase(Trim(chapter.GetString("StartPage"))) == "NEXT"; }
 
 std::int64_t NextStartPage(PBook book, int index) {
@@ -103,7 +107,7 @@ TChapterPrintJob::TPageTexts TChapterPrintJob::ReadPageTexts() const {
     texts.Header = StripTildes(Chapter->Name);
     if (Book) texts.Footer = Book->GetString(kBookSection, "Title");
     texts.Numbered = Chapter->GetBoolean("PageNumbers");
-    texts.Roman = UpperCase(Chapter->GetString("PageNumberStyle")) == "ROMAN";
+    texts.Roman = NumbersInRoman(*Chapter);
     return texts;
 }
 
@@ -142,8 +146,7 @@ void TChapterPrintJob::PrintFooter() {
 void TChapterPrintJob::PrintPageNumber() {
     TPageTexts fresh;
     const TPageTexts& texts = PageTexts(fresh);
-    if ((Options & poPageNumbers) && texts.Numbered)
-        WritePageNumberField(texts.Roman ? RomanPageNumber(PageNo) : std::to_string(PageNo));
+    if ((Options & poPageNumbers) && texts.Numbered) WritePageNumberField(PageLabel(PageNo, texts.Roman));
     NextLine();
 }
 

@@ -65,6 +65,9 @@ private:
 };
 using PChapterPrintJob = TChapterPrintJob*;
 
+// True when chapter numbers its pages ("PageNumbers") in roman numerals ("PageNumberStyle" ROMAN).
+bool NumbersInRoman(const TChapter& chapter);
+
 // True when chapter's "StartPage" is NEXT: its numbers go on from the chapter before it.
 bool StartsAfterPrevious(const TChapter& chapter);
 

@@ -4,7 +4,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "book/text_utils.h"
 #include "print/chapter_print_job.h"
 #include "print/page_number.h"
 
@@ -19,9 +18,7 @@ std::ptrdiff_t TPageMap::PageOfLine(std::int32_t line) const {
 
 std::string TPageMap::Label(std::ptrdiff_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Pages.size()) return {};
-    std::int64_t n = Pages[static_cast<std::size_t>(index)].Number;
-    if (Roman && n >= 1 && n <= 3999) return RomanPageNumber(n);
-    return std::to_string(n);
+    return PageLabel(Pages[static_cast<std::size_t>(index)].Number, Roman);
 }
 
 std::ptrdiff_t TPageMap::FindNumber(std::int64_t number) const {
@@ -42,15 +39,34 @@ TPlainLines TPageMapDevice::PlainLines() {
     return typeid(*this) == typeid(TPageMapDevice) ? StreamLines() : TPlainLines{};
 }
 
-TPageMap ChapterPageMap(PChapter chapter, PBook book) {
+namespace {
+
+// The map of chapter, and the number its first page takes (also when it prints none).
+TPageMap MapPages(PChapter chapter, PBook book, std::int64_t& first) {
     TPageMap map;
     std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, book);
     if (!job) return map;
-    map.Roman = chapter->GetBoolean("PageNumbers") && UpperCase(chapter->GetString("PageNumberStyle")) == "ROMAN";
+    first = job->PageNo;
+    map.Roman = NumbersInRoman(*chapter);
     TPageMapDevice device(*job, map);
     job->Device = &device;
     job->Run();
     return map;
+}
+
+}  // namespace
+
+TPageMap ChapterPageMap(PChapter chapter, PBook book) {
+    std::int64_t first = 1;
+    return MapPages(chapter, book, first);
+}
+
+TPageSpan ChapterPageSpan(PChapter chapter, PBook book) {
+    TPageSpan span;
+    const TPageMap map = MapPages(chapter, book, span.First);
+    span.Pages = static_cast<std::int64_t>(map.Pages.size());
+    span.Roman = map.Roman;
+    return span;
 }
 
 }  // namespace lecterna

@@ -30,8 +30,7 @@ struct TPageMap {
     // The index in Pages of the page that prints line (a line before the first page counts as on it,
     // one past the last as on the last); -1 when there are no pages.
     std::ptrdiff_t PageOfLine(std::int32_t line) const;
-    // The number of page index as printed: lowercase roman numerals when Roman and 1 to 3999, else
-    // decimal. "" for an index outside Pages.
+    // The number of page index as printed (PageLabel); "" for an index outside Pages.
     std::string Label(std::ptrdiff_t index) const;
     // The index of the first page whose number is number, or -1.
     std::ptrdiff_t FindNumber(std::int64_t number) const;
@@ -53,5 +52,14 @@ private:
 // nullptr: a missing chapter has no pages, a missing book reads every setting as missing. Takes about as
 // long as printing the chapter, without output.
 TPageMap ChapterPageMap(PChapter chapter, PBook book);
+
+// The pages of a chapter as one span of numbers, taken from its page map.
+struct TPageSpan {
+    std::int64_t First = 1;  // the number of the chapter's first page (without pages, where it would start)
+    std::int64_t Pages = 0;  // how many pages it prints; 0 for a chapter without lines
+    bool Roman = false;  // its numbers print in roman numerals
+    std::int64_t Last() const { return First + Pages - 1; }
+};
+TPageSpan ChapterPageSpan(PChapter chapter, PBook book);
 
 }  // namespace lecterna

@@ -6,9 +6,17 @@
 
 namespace lecterna {
 
-// n in lowercase roman numerals ("i", "iv", "mmmcmxcix") for 1 to 3999; empty for 0; decimal for any
-// other number, which roman numerals cannot write.
+// n in lowercase roman numerals ("i", "iv", "mmmcmxcix") for 1 to 3999; decimal for any other number
+// (0 too), which roman numerals cannot write.
 std::string RomanPageNumber(std::int64_t n);
+
+// The one rule for a page's number as printed, shown in the frame and the page rules, and offered in
+// Go to and Print range: RomanPageNumber when roman, else decimal.
+std::string PageLabel(std::int64_t number, bool roman);
+
+// A page number typed by the user, blanks around it ignored: decimal digits (up to 18), or roman numerals
+// in either case written as PageLabel writes them ("iv", not "iiii"). False for anything else.
+bool ParsePageNumber(std::string_view text, std::int64_t& page);
 
 // The page-number field: width characters, blank but for number, whose last character stands next to
 // the field's last (one space follows it). A field too narrow for the number and that space is widened

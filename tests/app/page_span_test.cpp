@@ -1,11 +1,11 @@
 // Page numbers as the user reads and types them for Print range, the pages a chapter prints, and the
 // printer port names.
-#include "app/reading/page_span.h"
-
 #include <gtest/gtest.h>
 
 #include "app/printing/print_port.h"
 #include "app/printing/print_range_dialog.h"
+#include "print/page_map.h"
+#include "print/page_number.h"
 #include "support/temp_dir.h"
 
 namespace lecterna {

@@ -6,6 +6,8 @@
 #include "objects/pstring.h"
 #include "print/chapter_print_job.h"
 #include "print/memory_device.h"
+#include "print/page_map.h"
+#include "print/page_number.h"
 #include "reading_fixture.h"
 #include "tui/scroll_bar.h"
 
@@ -63,6 +65,74 @@ protected:
         return footer.substr(footer.find_last_of(' ') + 1);
     }
 };
+
+// One rule for every page's number, read in four places that must agree: the footer the chapter job
+// prints, the page map, the chapter's span (Print range, Go to) and the frame of its window.
+using PageLabelTest = ReadingTest;
+
+TEST_F(PageLabelTest, PrintJobPageMapSpanAndFrameAgree) {
+    struct TRow {
+        const char* keys;  // the chapter's own keys
+        std::vector<std::string> labels;  // its three pages
+    } rows[] = {
+        {"PageNumbers=TRUE\r\nStartPage=3\r\nPageNumberStyle=ROMAN\r\n", {"iii", "iv", "v"}},
+        {"PageNumbers=TRUE\r\nPageNumberStyle=roman\r\n", {"0", "i", "ii"}},  // no StartPage: page 0
+        {"PageNumbers=TRUE\r\nStartPage=7\r\n", {"7", "8", "9"}},
+        {"PageNumbers=TRUE\r\n", {"0", "1", "2"}},
+        {"PageNumbers=TRUE\r\nStartPage=NEXT\r\nPageNumberStyle=ROMAN\r\n", {"iii", "iv", "v"}},  // after 0-2
+        {"PageNumbers=TRUE\r\nStartPage=next\r\n", {"6", "7", "8"}},  // after iii-v
+    };
+    std::string text;
+    for (int i = 0; i < 27; ++i) text += "text " + std::to_string(i) + "\r\n";  // nine lines a page
+    folder.Write("ch.txt", text);
+    std::string book =
+        "[BOOK]\r\nLinesPerPage=12\r\nMargins=TRUE\r\nMarginBottom=10\r\nMarginRight=60\r\n"
+        "Footer=TRUE\r\nTitle=Labels\r\n";
+    for (std::size_t i = 0; i < std::size(rows); ++i)
+        book += "[Chapter " + std::to_string(i + 1) + "]\r\nFILE=ch.txt\r\nShow=TRUE\r\n" + rows[i].keys;
+    Start({"/b=" + folder.Write("labels.bk", book)});
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].keys);
+        const int index = static_cast<int>(i) + 1;
+        PChapter chapter = CurrentBook->Chapter(index);
+        const std::vector<std::string>& want = rows[i].labels;
+
+        TMemoryPrintDevice device;
+        auto job = TChapterPrintJob::Init(chapter, CurrentBook);
+        job->Device = &device;
+        job->Run();
+        std::vector<std::string> footers;  // the last word of each page's footer line, the 11th
+        std::size_t at = 0;
+        for (int page = 0; page < 3; ++page) {
+            for (int line = 0; line < 10; ++line) at = device.Bytes().find("\r\n", at) + 2;
+            std::string footer = device.Bytes().substr(at, device.Bytes().find("\r\n", at) - at);
+            footer.erase(footer.find_last_not_of(' ') + 1);
+            footers.push_back(footer.substr(footer.find_last_of(' ') + 1));
+            at = device.Bytes().find('\f', at) + 1;
+        }
+        EXPECT_EQ(footers, want);
+
+        const TPageMap map = ChapterPageMap(chapter, CurrentBook);
+        ASSERT_EQ(map.Pages.size(), 3u);
+        for (std::ptrdiff_t p = 0; p < 3; ++p) EXPECT_EQ(map.Label(p), want[static_cast<std::size_t>(p)]);
+
+        const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);
+        EXPECT_EQ(PageLabel(span.First, span.Roman), want[0]);
+        EXPECT_EQ(PageLabel(span.Last(), span.Roman), want[2]);
+        std::int64_t typed = -1;
+        EXPECT_TRUE(ParsePageNumber(want[1], typed));
+        EXPECT_EQ(typed, span.First + 1);
+
+        Ui().Command(cmChapterBase + index);
+        Ui().Run();
+        auto* window = dynamic_cast<TChapterWindow*>(Desktop->First());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->Viewer->Pages().size(), 3u);
+        for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(window->Viewer->Pages()[p].Label, want[p]);
+        EXPECT_EQ(window->Viewer->PositionText(), "line 1/27  p. " + want[0]);
+        EXPECT_TRUE(Ui().Contains("line 1/27  p. " + want[0] + " ")) << "on the frame";
+    }
+}
 
 TEST_F(PageViewTest, RulesAndFrameFollowThePrintout) {
     auto printed = Printout();

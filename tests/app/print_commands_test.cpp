@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "app/printing/print_port.h"
-#include "app/reading/page_span.h"
+#include "print/page_map.h"
 #include "print_fixture.h"
 #include "system/files.h"
 

@@ -144,7 +144,7 @@ TEST(ChapterPrintJob, PageNumbersFollowTheChapter) {
          "Footer=TRUE",
          "PageNumbers=TRUE\nStartPage=1\nPageNumberStyle=Roman",
          {"i", "ii", "iii"}},
-        {"roman from 0: a blank field", "Footer=TRUE", "PageNumbers=TRUE\nPageNumberStyle=ROMAN", {"", "i", "ii"}},
+        {"roman from 0: page 0 in digits", "Footer=TRUE", "PageNumbers=TRUE\nPageNumberStyle=ROMAN", {"0", "i", "ii"}},
         {"another style is decimal",
          "Footer=TRUE",
          "PageNumbers=TRUE\nStartPage=3\nPageNumberStyle=Arabic",

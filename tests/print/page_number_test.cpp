@@ -10,20 +10,9 @@ TEST(PageNumberText, RomanNumbersLowercaseUpTo3999) {
     struct {
         std::int64_t n;
         const char* text;
-    } rows[] = {{0, ""},
-                {1, "i"},
-                {3, "iii"},
-                {4, "iv"},
-                {9, "ix"},
-                {14, "xiv"},
-                {40, "xl"},
-                {90, "xc"},
-                {400, "cd"},
-                {1994, "mcmxciv"},
-                {3999, "mmmcmxcix"},
-                {4000, "4000"},
-                {123456, "123456"},
-                {-3, "-3"}};
+    } rows[] = {{0, "0"},           {1, "i"},   {3, "iii"},  {4, "iv"},         {9, "ix"},           {14, "xiv"},
+                {40, "xl"},         {90, "xc"}, {400, "cd"}, {1994, "mcmxciv"}, {3999, "mmmcmxcix"}, {4000, "4000"},
+                {123456, "123456"}, {-3, "-3"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.n);
         EXPECT_EQ(RomanPageNumber(row.n), row.text);

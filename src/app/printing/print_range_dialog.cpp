@@ -1,5 +1,6 @@
 #include "app/printing/print_range_dialog.h"
 
+#include "print/page_number.h"
 #include "tui/button.h"
 #include "tui/input_line.h"
 #include "tui/label.h"

@@ -6,8 +6,8 @@
 // that meets the chapter's pages; otherwise an error box says what to type and the dialog stays open.
 #include <cstddef>
 
-#include "app/reading/page_span.h"
 #include "app/shell/record_string.h"
+#include "print/page_map.h"
 #include "print/page_range_device.h"
 #include "tui/dialog.h"
 

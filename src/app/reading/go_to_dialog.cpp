@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/reading/page_span.h"
 #include "objects/ascii_fold.h"
+#include "print/page_number.h"
 #include "tui/button.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
