@@ -62,6 +62,7 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
         {{"One", Lines("a", 3)}}, "noroom.bk");
     const std::string holed = WriteBook("", {{"One", Lines("a", 3)}, {"Two", "b\r\n"}}, "holed.bk");
     ::unlink((folder / "ch2.txt").c_str());
+    const std::string notBook = folder.Write("notbook.bk", "FILE=ch1.txt\r\n");
     const std::string out = folder / "out.prn";
     struct {
         const char* name;
@@ -72,8 +73,8 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
          {"--print=" + (folder / "missing.bk"), "--port=" + out},
          "Error opening book file. " + (folder / "missing.bk") + ": not found.\n"},
         {"not a book",
-         {"--print=" + (folder / "ch1.txt"), "--port=" + out},
-         "Error in book file, line 1. " + (folder / "ch1.txt") + ": an entry before any section.\n"},
+         {"--print=" + notBook, "--port=" + out},
+         "Error in book file, line 1. " + notBook + ": an entry before any section.\n"},
         {"port without a device", {"--print=" + good, "--port=LPT3"}, "Printer not ready (LPT3).\n"},
         {"print file that cannot be made",
          {"--print=" + good, "--port=" + (folder / "no/x.prn")},
@@ -168,6 +169,25 @@ TEST_F(BatchPrintTest, OutsideBytesOnStandardErrorAreShownSafely) {
             EXPECT_EQ(errors, row.errors);
         }
     }
+}
+
+// --print= takes loose texts as the screen does: a text or a folder prints as a book of loose texts.
+TEST_F(BatchPrintTest, PrintsLooseTextsAndFolders) {
+    const std::string text = folder.Write("docs/notes.txt", "the notes\n");
+    folder.Write("docs/other.txt", "the other\n");
+    folder.Write("empty/binary", std::string("\0\1\2", 3));  // no text in it
+    const std::string out = folder / "o.prn";
+    std::string errors;
+    EXPECT_EQ(BatchPrint({"--batch", "--print=" + text, "--port=" + out}, folder / "err", errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(ReadFile(out).find("the notes"), std::string::npos);
+    EXPECT_EQ(ReadFile(out).find("the other"), std::string::npos);
+    EXPECT_EQ(BatchPrint({"--batch", "--print", folder / "docs", "--port=" + out}, folder / "err", errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(ReadFile(out).find("the notes"), std::string::npos);
+    EXPECT_NE(ReadFile(out).find("the other"), std::string::npos);
+    EXPECT_EQ(BatchPrint({"--batch", "--print", folder / "empty", "--port=" + out}, folder / "err", errors), 1);
+    EXPECT_EQ(errors, "No text file to print in " + (folder / "empty") + ".\n");
 }
 
 TEST(BatchPrint, WhenTheCommandLinePrintsWithoutTheScreen) {

@@ -147,11 +147,10 @@ TEST(CommandLine, ReadsBookPrintAndPortOptions) {
         {"port", {"/l=LPT2", "/b=x.bk"}, "x.bk", false, "LPT2"},
         {"port unix", {"--port=lp:office"}, "", false, "lp:office"},
         {"bare file", {bare}, bare, false, ""},
-        {"unknown ignored", {"/x", "--fast", "/b=g.bk", "-q"}, "g.bk", false, ""},
+        {"classic unknown ignored", {"/x", "/b=g.bk", "/q"}, "g.bk", false, ""},
         {"unix value apart", {"--book", "/home/h/x.bk"}, "/home/h/x.bk", false, ""},
         {"short value apart", {"-b", "x.bk", "-l", "out.prn"}, "x.bk", false, "out.prn"},
         {"print value apart", {"--print", "x.bk", "--port", "lp"}, "x.bk", true, "lp"},
-        {"option word last", {"/b=g.bk", "--book"}, "g.bk", false, ""},
         {"a port apart is no book", {"--port", bare}, "", false, bare},
     };
     for (const TCase& row : cases) {
@@ -212,7 +211,7 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
          "",
          {},
          "No file or folder named \"" + dir.Path() + "/missing.bk\"."},
-        {"an unknown switch", {"/x", "-q"}, "", {}, ""},
+        {"an unknown classic switch", {"/x", "/q"}, "", {}, ""},
         {"a book path too long", {"/b=" + tooLong}, tooLong, {}, "A path is longer than 4095 characters."},
         {"a port too long", {"--port", tooLong}, "", {}, "A path is longer than 4095 characters."},
         {"a text too long", {tooLong}, "", {}, "A path is longer than 4095 characters."},
@@ -228,6 +227,69 @@ TEST(CommandLine, BareArgumentsAreBooksOrTexts) {
         EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), "");  // errors go to standard error
         EXPECT_EQ(code, row.error.empty() ? -1 : 2);
     }
+}
+
+// Unix options that are not ours, or lack their value, end the program with one line and status 2, and
+// never with the usage screen and 0, which a script would read as done.
+TEST(CommandLine, UnknownOrMalformedUnixOptionsAreErrors) {
+    TTempDir dir;
+    const std::string text = dir.Write("-notes.txt", "plain");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string error;
+    } rows[] = {
+        {"capital batch", {"--BATCH", "--print=x.bk"}, "Unknown option \"--BATCH\"."},
+        {"batch with a value", {"--batch=yes", "--print=x.bk"}, "Unknown option \"--batch=yes\"."},
+        {"an unknown long option", {"--fast"}, "Unknown option \"--fast\"."},
+        {"an unknown short one", {"-q"}, "Unknown option \"-q\"."},
+        {"holding an h", {"-wh"}, "Unknown option \"-wh\"."},
+        {"the first one is told", {"-q", "--fast"}, "Unknown option \"-q\"."},
+        {"port without a value", {"--print=x.bk", "--port"}, "Option \"--port\" needs a value."},
+        {"book option last", {"/b=g.bk", "--book"}, "Option \"--book\" needs a value."},
+        {"port empty", {"--print=x.bk", "--port="}, "Option \"--port\" needs a value."},
+        {"port apart and empty", {"--print=x.bk", "-l", ""}, "Option \"-l\" needs a value."},
+        {"print empty", {"-p="}, "Option \"-p\" needs a value."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCommandLine cl = Parse(row.args);
+        EXPECT_FALSE(cl.ShowHelp);
+        EXPECT_EQ(cl.Error, row.error);
+        int code = -2;
+        EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), "");  // no usage screen
+        EXPECT_EQ(code, 2);
+    }
+    // What stays as it was: help words, the classic switches, and a file after "--".
+    const std::string before = GetCurDir();
+    ChDir(dir.Path());
+    TCommandLine afterDashes = Parse({"--", "-notes.txt"});
+    ChDir(before);
+    EXPECT_EQ(afterDashes.Error, "");
+    EXPECT_EQ(afterDashes.Texts, std::vector<std::string>{"-notes.txt"});
+    for (const char* help : {"-h", "--help", "-?", "--HELP", "/h", "/?"}) EXPECT_TRUE(Parse({help}).ShowHelp) << help;
+    EXPECT_EQ(Parse({"/x", "/q=1"}).Error, "");
+    EXPECT_EQ(Parse({"-S", "-FRX", "--chop-long-lines"}).Error, "");
+}
+
+// --print= naming a text or a folder prints it as loose texts, as the screen opens it; a book stays a book.
+TEST(CommandLine, PrintTakesLooseTexts) {
+    TTempDir dir;
+    const std::string text = dir.Write("notes.txt", "plain");
+    const std::string book = dir.Write("g.bk", "[BOOK]\r\n");
+    const std::string folder = dir.Path() + "/docs";
+    std::filesystem::create_directory(folder);
+    TCommandLine cl = Parse({"--print=" + text});
+    EXPECT_TRUE(cl.PrintBook);
+    EXPECT_EQ(cl.BookPath, "");
+    EXPECT_EQ(cl.Texts, std::vector<std::string>{text});
+    cl = Parse({"--print", folder});
+    EXPECT_TRUE(cl.PrintBook);
+    EXPECT_EQ(cl.Texts, std::vector<std::string>{folder});
+    cl = Parse({"/p=" + book});
+    EXPECT_TRUE(cl.PrintBook);
+    EXPECT_EQ(cl.BookPath, book);
+    EXPECT_TRUE(cl.Texts.empty());
 }
 
 // The options of a pager, alone, joined and from the LECTERNA variable, which can name nothing to open.

@@ -9,9 +9,13 @@
 #include "app/loading/load_messages.h"
 #include "app/printing/print_port.h"
 #include "book/book.h"
+#include "book/loose_book.h"
+#include "objects/format.h"
 #include "print/book_print_job.h"
 #include "print/print_queue.h"
 #include "system/console.h"
+#include "system/files.h"
+#include "system/path.h"
 
 namespace lecterna {
 
@@ -40,6 +44,29 @@ void ReportChapterError(std::string_view message, const TChapter& chapter) {
     Complain(file.empty() ? std::string(message) : file + ": " + std::string(message));
 }
 
+// Loose texts or a folder as a book, the way the screen opens them: the folder, or the first text's,
+// is made current and is the book's.
+// Empty with *none set when they hold no text file.
+std::unique_ptr<TBook> LoadTexts(const std::vector<std::string>& paths, TBookLocation& where, TLoadError& why,
+                                 std::string& none) {
+    const std::vector<std::string> texts = CollectTexts(paths);
+    const std::string first = FExpand(paths[0]);
+    const bool folder = paths.size() == 1 && !IsRegularFile(first);
+    where = LocateBook(folder ? first + "/" : first);
+    if (texts.empty()) {
+        none = FormatStr("No text file to print in %s.", {first});
+        return {};
+    }
+    if (!folder) where = LocateBook(texts[0]);
+    if (!EnterBookFolder(where)) {
+        why.Fault = TLoadFault::Unreadable;
+        return {};
+    }
+    const TPathParts name =
+        FSplit(folder ? (first.back() == '/' ? first.substr(0, first.size() - 1) : first) : texts[0]);
+    return InitLooseBook(texts, where.Dir, name.Name + name.Ext, &why, [](const TChapter&, int, int) {});
+}
+
 }  // namespace
 
 bool WantsBatchPrint(const TCommandLine& commandLine, bool terminal) {
@@ -47,7 +74,7 @@ bool WantsBatchPrint(const TCommandLine& commandLine, bool terminal) {
 }
 
 int RunBatchPrint(const TCommandLine& commandLine) {
-    if (!commandLine.PrintBook || commandLine.BookPath.empty()) {
+    if (!commandLine.PrintBook || (commandLine.BookPath.empty() && commandLine.Texts.empty())) {
         Complain("Nothing to print: --batch prints the book of --print=BOOK.");
         return 1;
     }
@@ -57,12 +84,22 @@ int RunBatchPrint(const TCommandLine& commandLine) {
     SetChapterErrorReporter(ReportChapterError);
     TLoadError why;
     std::unique_ptr<TBook> book;
-    TBookLocation where = LocateBook(commandLine.BookPath);
-    if (!EnterBookFolder(where))
-        why.Fault = TLoadFault::Unreadable;
-    else
-        book = TBook::Init(where.Path, &why);
+    TBookLocation where;
+    std::string none;
+    if (!commandLine.Texts.empty()) {
+        book = LoadTexts(commandLine.Texts, where, why, none);
+    } else {
+        where = LocateBook(commandLine.BookPath);
+        if (!EnterBookFolder(where))
+            why.Fault = TLoadFault::Unreadable;
+        else
+            book = TBook::Init(where.Path, &why);
+    }
     SetChapterErrorReporter(nullptr);
+    if (!none.empty()) {
+        Complain(none);
+        return 1;
+    }
     if (!book) {
         const std::string message = BookLoadMessage(why, where.Path);
         Complain(message.empty() ? "Out of memory." : message);

@@ -180,6 +180,22 @@ bool PagerOption(std::string_view arg, TCommandLine& out) {
            arg == "--no-init";
 }
 
+// A word beginning with "-" that no option of ours is: "--BATCH", "--batch=yes", "-q". A classic "/x"
+// switch is ignored, as it always was; "-" alone is left for a bare argument.
+bool UnknownUnixOption(std::string_view arg) {
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    if (arg == "--batch" || arg == "--version" || PlainHelpWord(arg) || IsPagerSwitch(arg)) return false;
+    if (ValueOption(arg).kind != TOptionKind::None) return false;
+    return SeparateValueOption(arg) == TOptionKind::None;
+}
+
+// A --print value that names loose texts: a folder, or a file that is no book file.
+bool PrintsTexts(std::string_view value) {
+    const std::string path(value);
+    if (!PathExists(path)) return false;
+    return !IsRegularFile(path) || (!NamedLikeBook(value) && !IsBookFile(path));
+}
+
 }  // namespace
 
 bool IsHelpSwitch(std::string_view arg) {
@@ -195,11 +211,27 @@ bool IsHelpSwitch(std::string_view arg) {
 TCommandLine ParseCommandLine(const TArguments& args) {
     TCommandLine out;
     const std::vector<std::string> params = WithEnvironment(args.Params());
+    bool optionsEnded = false;  // after "--" every argument names a file
+    auto fail = [&](std::string message) {
+        if (out.Error.empty()) out.Error = std::move(message);
+    };
     for (std::size_t i = 0; i < params.size(); ++i) {
         const std::string& arg = params[i];
         TOption option;
-        if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None && i + 1 < params.size()) {
+        if (optionsEnded) {
+            // taken as a bare path below
+        } else if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        } else if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None) {
+            if (i + 1 == params.size()) {
+                fail(FormatStr("Option \"%s\" needs a value.", {arg}));
+                continue;
+            }
             option = {kind, params[++i]};  // the value is a path or a port, never a help switch
+        } else if (UnknownUnixOption(arg)) {  // before the help check: "--BATCH" asks for no help
+            fail(FormatStr("Unknown option \"%s\".", {arg}));
+            continue;
         } else if (PagerOption(arg, out)) {  // before the help check: "+/the" and "-R" are no help
             continue;
         } else if (arg == "--batch") {  // before the help check, which its "h" would trip
@@ -220,9 +252,22 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                 option = {TOptionKind::Book, path};
         }
         if (option.value.size() > kMaxPath) out.Error = kPathTooLong;
+        // "--port=" or "--book" "" would fall back to the book's port or to no book without a word.
+        if (option.kind != TOptionKind::None && option.value.empty() && arg.starts_with("-")) {
+            fail(FormatStr("Option \"%s\" needs a value.", {arg.substr(0, arg.find('='))}));
+            continue;
+        }
         switch (option.kind) {
-            case TOptionKind::Book:
             case TOptionKind::Print:
+                // A text or a folder prints as a book of loose texts, as it opens on the screen.
+                if (PrintsTexts(option.value)) {
+                    out.BookPath.clear();
+                    out.PrintBook = true;
+                    out.Texts = {std::string(option.value)};
+                    break;
+                }
+                [[fallthrough]];
+            case TOptionKind::Book:
                 out.BookPath = std::string(option.value);
                 out.PrintBook = option.kind == TOptionKind::Print;
                 out.Texts.clear();
@@ -232,12 +277,12 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                 if (arg.size() > kMaxPath) {
                     out.Error = kPathTooLong;
                 } else if (PathExists(arg)) {
-                    // Later texts replace a book option given before them.
-                    if (!out.BookPath.empty()) out.Texts.clear();
+                    // Later texts replace a book or print option given before them.
+                    if (!out.BookPath.empty() || out.PrintBook) out.Texts.clear();
                     out.BookPath.clear();
                     out.PrintBook = false;
                     out.Texts.push_back(arg);
-                } else if (IsPathArgument(arg)) {
+                } else if (optionsEnded || IsPathArgument(arg)) {
                     out.Error = FormatStr("No file or folder named \"%s\".", {arg});
                 }
                 break;

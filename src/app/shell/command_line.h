@@ -12,8 +12,10 @@
 // A bare argument names a file or a folder: one book file (named *.bk, or whose first section is [BOOK])
 // opens as a book; anything else, and several files, open as loose texts. A bare argument that names
 // nothing is an error. Paths are taken whole; one longer than the system's limit is an error, never cut.
-// Later options replace earlier ones; other arguments beginning with "-" or "/" are ignored without a
-// message.
+// Later options replace earlier ones. A word beginning with "-" that is no option ("--BATCH", "-q",
+// "--batch=yes") and a value option with nothing after it ("--port" last, "--port=") are errors (exit
+// status 2); other arguments beginning with "/" are ignored without a message. After "--" every argument
+// names a file. --print= naming a text or a folder prints it as loose texts.
 // The options of a pager: +N opens the text at line N, +/TEXT at the first line holding TEXT, +G at the
 // end (an argument beginning with "+" is always one of these, never a file); -N (--line-numbers) shows
 // line numbers; -F (--quit-if-one-screen) writes a text that fits on one screen to standard output and
