@@ -65,13 +65,21 @@ TEST(CommandLine, HelpSwitchesShowTheUsageScreenAndEndWithZero) {
         TCommandLine cl = Parse({arg});
         EXPECT_TRUE(cl.ShowHelp);
         int code = -2;
-        // --help adds the options of a pager.
-        const std::string expected = std::string(kUsage) + (std::string(arg) == "--help" ? PagerUsageText() : "");
+        // --help and -h write the Unix usage instead.
+        const bool unix = std::string(arg) == "--help" || std::string(arg) == "-h";
+        const std::string expected = unix ? UnixUsageText() : std::string(kUsage);
         EXPECT_EQ(CaptureConsole([&] { code = RunInfoOptions(cl); }), expected);
         EXPECT_EQ(code, 0);
     }
     EXPECT_NE(PagerUsageText().find("+/TEXT"), std::string::npos);
     EXPECT_NE(PagerUsageText().find("LECTERNA"), std::string::npos);
+    // Every option and kind of argument, in Unix line ends and without the classic screen's DOS words.
+    const std::string unixText = UnixUsageText();
+    for (const char* word : {"--book=", "--print=", "--port=", "--batch", "--version", "FOLDER", "lp:QUEUE", "+/TEXT",
+                             "LECTERNA", "Exit status"})
+        EXPECT_NE(unixText.find(word), std::string::npos) << word;
+    for (const char* word : {"\r", "DOS", "Version 1.0 supports"})
+        EXPECT_EQ(unixText.find(word), std::string::npos) << word;
 }
 
 TEST(CommandLine, HelpCheckSkipsOptionsAndExistingFiles) {

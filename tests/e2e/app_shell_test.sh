@@ -46,10 +46,11 @@ tmux_wait_for 'MODES echo icanon'
 # Help switches end with exit code 0 before the screen is taken; a terminal the program cannot use
 # gives the start-up failure message and exit code 1.
 n=0
-for arg in '/?' -h /H help --help; do
+for arg in '/?:Usage:  Lecterna' '-h:Usage: lecterna' '/H:Usage:  Lecterna' 'help:Usage:  Lecterna' \
+    '--help:Usage: lecterna'; do
     n=$((n + 1))
     usage="$TMUX_LIB_DIR/usage$n"
-    tmux_send_line "'$app' '$arg' >'$usage'; echo HELP$n=\$? \$(grep -c -F 'Usage:  Lecterna' '$usage')"
+    tmux_send_line "'$app' '${arg%%:*}' >'$usage'; echo HELP$n=\$? \$(grep -c -F '${arg#*:}' '$usage')"
     tmux_wait_for "HELP$n=0 1"
 done
 tmux_send_line "clear"

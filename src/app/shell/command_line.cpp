@@ -239,7 +239,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
             continue;
         } else if (IsHelpSwitch(arg)) {
             out.ShowHelp = true;
-            if (arg == "--help") out.PagerHelp = true;
+            if (arg == "--help" || arg == "-h") out.UnixHelp = true;
             continue;
         } else if (arg == "--version") {
             out.ShowVersion = true;
@@ -344,6 +344,52 @@ std::string PagerUsageText() {
     return out;
 }
 
+std::string UnixUsageText() {
+    static constexpr std::string_view lines[] = {
+        "Usage: lecterna [OPTION]... [BOOK | FILE... | FOLDER]",
+        "Shows documentation books and text files in full-screen windows, searches",
+        "them and prints them as laid-out pages.",
+        "",
+        "  BOOK              a book file: named *.bk, or whose first section is [BOOK]",
+        "  FILE...           text files, plain or compressed, opened as one book with",
+        "                    a chapter each, in the order given",
+        "  FOLDER            the text files of a folder as a book, sorted by name",
+        "                    (sub-folders are not read)",
+        "",
+        "  -b, --book=BOOK   open the book file BOOK",
+        "  -p, --print=BOOK  open BOOK (or a text file) and print it whole",
+        "  -l, --port=DEST   where printed pages go: LPT1, LPT2 or LPT3 (/dev/lp0 to",
+        "                    /dev/lp2), a file (created by the first print of a run,",
+        "                    then added to), lp (the default spooler queue) or",
+        "                    lp:QUEUE; without it, the book's Port setting",
+        "      --batch       with --print: print without the screen and end; the",
+        "                    exit status tells whether every page was printed",
+        "  -h, --help        show this help and end",
+        "      --version     show the version and end",
+        "",
+        "Each option also takes its value as the next argument (-l out.prn). The",
+        "classic forms /b=BOOK, /p=BOOK, /l=DEST, /h and /? work as well; /? shows",
+        "the classic usage screen.",
+    };
+    std::string out;
+    for (std::string_view line : lines) {
+        out += line;
+        out += '\n';
+    }
+    // The pager's options, in the same line ends.
+    const std::string pagerText = PagerUsageText();
+    for (std::string_view pager = pagerText; !pager.empty();) {
+        const std::size_t end = pager.find("\r\n");
+        out += pager.substr(0, end);
+        out += '\n';
+        pager = end == std::string_view::npos ? std::string_view() : pager.substr(end + 2);
+    }
+    out +=
+        "\nExit status: 0 when all went well, 1 when the program cannot start or a\n"
+        "batch print failed, 2 for a command line it cannot follow.\n";
+    return out;
+}
+
 std::string VersionText() { return "Lecterna 1.0\n"; }
 
 std::string InitErrorText(std::string_view cause) {
@@ -360,8 +406,10 @@ void WriteInitError(std::string_view cause) { ConsoleWrite(InitErrorText(cause))
 
 int RunInfoOptions(const TCommandLine& commandLine) {
     if (commandLine.ShowHelp) {
-        WriteUsage();
-        if (commandLine.PagerHelp) ConsoleWrite(PagerUsageText());
+        if (commandLine.UnixHelp)
+            ConsoleWrite(UnixUsageText());
+        else
+            WriteUsage();
         return 0;
     }
     if (commandLine.ShowVersion) {

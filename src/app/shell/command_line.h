@@ -49,7 +49,7 @@ struct TCommandLine {
     bool StartAtEnd = false;  // +G: the first window opens at its last line
     bool LineNumbers = false;  // -N: chapter windows show each line's number
     bool QuitIfOneScreen = false;  // -F: a text that fits on one screen goes to standard output
-    bool PagerHelp = false;  // --help: the pager options follow the usage screen
+    bool UnixHelp = false;  // --help or -h: the Unix usage (UnixUsageText) instead of the classic screen
     std::string Error;  // what is wrong with the arguments; the program writes it and ends with 2
 };
 
@@ -66,6 +66,9 @@ TCommandLine ParseCommandLine(const TArguments& args);
 std::string UsageText();
 // The pager options, as --help writes them after the usage screen; CR LF line ends.
 std::string PagerUsageText();
+// What --help and -h write: every option in the Unix form, the kinds of argument, the pager's options and
+// the exit status; LF line ends.
+std::string UnixUsageText();
 // "Lecterna 1.0" and a line end.
 std::string VersionText();
 // "Error initializing critical program data." and CR LF, for when the application cannot be built;
