@@ -137,7 +137,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
 bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole,
                         const TCancel* cancel) {
     whole = false;
-    const std::string path = GetString("FILE");
+    const std::string path = FileName();
     std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
     if (!stream) {
         gReporter(kChapterOpenError, *this);

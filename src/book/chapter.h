@@ -11,6 +11,7 @@
 // with a byte order mark, else code page 437).
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "book/profile_section.h"
@@ -49,6 +50,11 @@ public:
     ~TChapter() override;
 
     std::unique_ptr<TLineStore> Lines;  // never empty once constructed
+    // The file of a loose text that no FILE value can name (a path of more than 255 bytes, or a name
+    // ending in a space, which a FILE value loses): read in place of FILE when not empty.
+    std::string Path;
+    // The file the chapter reads: Path, or else the "FILE" key.
+    std::string FileName() const { return Path.empty() ? GetString("FILE") : Path; }
     // Above 0 when the last LoadText stopped because the heap budget or the system refused a line: what was
     // read stays, the refused line and the rest of the file are missing (counted as 1: the rest is not read,
     // as reading it is what would take the time). The application tells the user as running out of memory.
@@ -59,7 +65,7 @@ public:
     std::int64_t UnshownChars = 0;
     bool UnshownTold = false;
 
-    // Replaces the lines with the text of the file named by the "FILE" key, wrapped to width, read as
+    // Replaces the lines with the text of the file FileName names, wrapped to width, read as
     // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file
     // that cannot be opened as written is looked for with DOS separators and names in any case; when that
     // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays

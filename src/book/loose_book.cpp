@@ -132,9 +132,18 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
         const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                               path.find('/', dir.size()) == std::string::npos;
-        const std::string value = inFolder ? path.substr(dir.size()) : path;
-        // A value the profile would cut or trim would name another file: such a text is left out.
-        if (value.size() > kMaxStringLength || TrimSpaces(value).size() != value.size()) continue;
+        // A value the profile would cut or trim would name another file: the name alone, else the full path,
+        // else (neither fits) the chapter names its file in Path and FILE holds the name only to show.
+        auto fits = [](const std::string& v) {
+            return v.size() <= kMaxStringLength && TrimSpaces(v).size() == v.size();
+        };
+        std::string value = inFolder ? path.substr(dir.size()) : path;
+        std::string whole;
+        if (!fits(value)) value = path;
+        if (!fits(value)) {
+            whole = path;
+            value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
+        }
         std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
@@ -145,6 +154,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
             if (why) *why = {TLoadFault::NoMemory, 0};
             return {};
         }
+        static_cast<TChapter&>(*chapter).Path = whole;
         chapter->Insert(file.release());
         chapter->Insert(show.release());
         chapter->Insert(numbers.release());

@@ -30,12 +30,12 @@ bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string
 
 // Builds the book of texts (full paths, as CollectTexts gives): one chapter per file, titled by its file
 // name, its FILE key the name alone when it lies in folder (the book's folder, where a saved book goes) and
-// its full path otherwise (a text whose FILE value would pass 255 bytes, or begin or end with a space, is left
-// out rather than named by a cut value). The book's title is title; FileName is folder + "/" + a book name made from
-// the first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init (relative
-// FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why Unreadable, when texts
-// is empty.
-// Texts past the most chapters a book holds are left out and counted (LeftOutTexts, FirstLeftOut).
+// its full path otherwise, or when the name would lose a space at an end. A text that neither names (a path
+// past 255 bytes, or a name that ends in a space) is read from TChapter::Path, its FILE key the name only to
+// show; such a book cannot be saved as a book file. The book's title is title; FileName is folder + "/" + a book name
+// made from the first file's, with IsLoose() true until it is saved under a name. Chapters are loaded as by TBook::Init
+// (relative FILE keys resolve against the current folder, which the caller makes folder). Empty, with *why Unreadable,
+// when texts is empty. Texts past the most chapters a book holds are left out and counted (LeftOutTexts, FirstLeftOut).
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress);
 // The same, stopping when cancel says so (asked as TBook::Init asks it): then empty, *why Cancelled.

@@ -31,7 +31,7 @@ std::string PrintFileRefusal(std::string_view path, const TBook* book) {
     if (!book->Loose && SameFile(target, book->FileName)) return Refusal(destination, "the book file", book->FileName);
     const std::string dir = FSplit(book->FileName).Dir;
     for (int i = 1; i < book->Count(); ++i) {
-        std::string file = book->Chapter(i)->GetString("FILE");
+        std::string file = book->Chapter(i)->FileName();
         if (file.empty()) continue;
         if (file[0] != '/') file = dir + file;
         if (!SameFile(target, file)) {

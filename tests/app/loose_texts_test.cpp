@@ -56,14 +56,16 @@ TEST_F(ReadingTest, FilesOpenInTheOrderGiven) {
     EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "second");
     EXPECT_EQ(GetCurDir(), folder.Path() + "/other");
 
-    // A text in another folder whose full path the FILE key cannot hold is left out, never cut.
+    // A text whose full path a FILE key cannot hold, or whose name ends in a space, is read all the same.
     std::string deep = "far";
     while (deep.size() < 260) deep += "/" + std::string(50, 'd');
     const std::string far = folder.Write(deep + "/far.txt", "far\n");
     const std::string spaced = folder.Write("other/spaced ", "spaced\n");
     Start({one, far, spaced, two});
     ASSERT_NE(CurrentBook, nullptr);
-    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"notes", "two.txt"}));
+    EXPECT_EQ(ChapterNames(), (std::vector<std::string>{"notes", "far.txt", "spaced ", "two.txt"}));
+    EXPECT_EQ(CurrentBook->Chapter(2)->Line(0), "far");
+    EXPECT_EQ(CurrentBook->Chapter(3)->Line(0), "spaced");
 }
 
 TEST_F(ReadingTest, AFileWhoseFirstSectionIsBookOpensAsABook) {
@@ -165,6 +167,29 @@ TEST_F(ReadingTest, PrinterSetupSavesLooseTextsAsANewBook) {
     Start({saved});
     ASSERT_NE(CurrentBook, nullptr);
     EXPECT_FALSE(CurrentBook->Loose);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "hello");
+}
+
+// A text no FILE value can name (its name ends in a space) would be lost from a saved book: printer setup
+// says so and keeps the texts loose, writing nothing.
+TEST_F(ReadingTest, LooseTextsANameCannotHoldAreNotSavedAsABook) {
+    const std::string text = folder.Write("texts/notes ", "hello\n");
+    Start({text});
+    ASSERT_NE(CurrentBook, nullptr);
+    std::string box;
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            box = Ui().Screen();
+            Ui().Key(kbEnter);
+        });
+    });
+    Ui().Run();
+    EXPECT_NE(box.find("\"notes \" cannot be named in a book file:"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Save As Book"), std::string::npos) << box;
+    EXPECT_TRUE(CurrentBook->Loose);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/texts/notes.bk"));
     EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "hello");
 }
 

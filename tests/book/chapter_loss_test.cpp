@@ -66,6 +66,7 @@ TEST_F(ChapterLoss, AFileThatStatesNoSizeIsReadToItsEnd) {
         EXPECT_GT(chapter->Lines->Count, 1);
         EXPECT_TRUE(TMessages::said.empty());
     }
+    ASSERT_EQ(::chdir("/"), 0);
 }
 
 // The file changes between two chunks (the cancel check runs after each): bytes added are read on, a file
@@ -181,6 +182,34 @@ TEST_F(ChapterLoss, LooseTextsPastTheMostABookHoldsAreCounted) {
         EXPECT_EQ(book->FirstLeftOut, extra ? b : "");
         EXPECT_EQ(book->Chapter(16379)->Line(0), "a");
     }
+}
+
+// Texts whose names a FILE value cannot hold as they are all open and read: a name beginning or ending in a
+// space, and a path of more than 255 bytes; each is titled by its name.
+TEST_F(ChapterLoss, LooseTextsOfAnyNameAreRead) {
+    std::string deep = "d";
+    while (deep.size() < 400) deep += "/" + std::string(60, 'x');
+    const std::vector<std::string> names = {"a.txt", " lead.txt", "trail.txt ", deep + "/b.txt"};
+    std::vector<std::string> texts;
+    for (const std::string& name : names)
+        texts.push_back(dir.Write(name, "text " + std::to_string(texts.size()) + "\n"));
+    ASSERT_GT(texts.back().size(), 433u);
+    for (const std::string& folder : {dir.Path(), dir / "elsewhere"}) {
+        SCOPED_TRACE(folder);
+        ASSERT_EQ(::chdir(dir.Path().c_str()), 0);  // where relative FILE values resolve
+        auto book = InitLooseBook(texts, folder, "T", nullptr, [](const TChapter&, int, int) {});
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(book->Count(), 5);
+        for (int c = 1; c <= 4; ++c) {
+            SCOPED_TRACE(names[c - 1]);
+            const TChapter& chapter = *book->Chapter(c);
+            EXPECT_EQ(chapter.Line(0), "text " + std::to_string(c - 1));
+            EXPECT_EQ(chapter.FileName().back(), names[c - 1].back());
+        }
+        EXPECT_EQ(book->Chapter(2)->Name, " lead.txt");
+        EXPECT_TRUE(TMessages::said.empty());
+    }
+    ASSERT_EQ(::chdir("/"), 0);
 }
 
 }  // namespace

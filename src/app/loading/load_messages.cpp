@@ -19,7 +19,7 @@ void Collect(std::string_view message, const TChapter& chapter) {
     if (message == kChapterOpenError) {
         gCollector->Lines.push_back(ChapterFailureLine(chapter));
     } else {
-        gCollector->Lines.push_back(Detail(chapter.GetString("FILE"), message));
+        gCollector->Lines.push_back(Detail(chapter.FileName(), message));
         gCollector->Partial = true;
     }
 }
@@ -40,7 +40,7 @@ std::string BookLoadMessage(const TLoadError& why, std::string_view path) {
 }
 
 std::string ChapterFailureLine(const TChapter& chapter) {
-    std::string file = chapter.GetString("FILE");
+    std::string file = chapter.FileName();
     if (file.empty()) return Detail(chapter.Name, "no FILE key");
     return Detail(file, FileFailureReason(LocateBookFile(file)));
 }

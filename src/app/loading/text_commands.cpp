@@ -50,6 +50,15 @@ std::string NameOf(const std::string& path) {
 
 bool TBookViewerApp::SaveLooseBook(std::string* backup) {
     if (!CurrentBook) return true;
+    // A text no FILE value can name would be lost from the saved book: it stays a loose one.
+    for (int i = 1; i < CurrentBook->Count(); ++i)
+        if (const PChapter chapter = CurrentBook->Chapter(i); !chapter->Path.empty()) {
+            MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "
+                                 "space.",
+                                 {NameOf(chapter->Path)}),
+                       mfInformation | mfOKButton);
+            return true;
+        }
     const std::string oldPath = CurrentBook->FileName;
     const std::string oldDir = FSplit(oldPath).Dir;
     std::string path = NameOf(oldPath);

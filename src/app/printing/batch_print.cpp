@@ -40,7 +40,7 @@ void Complain(std::string_view message) {
 // A chapter that cannot be read leaves its pages out, so the job did not print everything.
 void ReportChapterError(std::string_view message, const TChapter& chapter) {
     chapterFailed = true;
-    std::string file = chapter.GetString("FILE");
+    std::string file = chapter.FileName();
     Complain(file.empty() ? std::string(message) : file + ": " + std::string(message));
 }
 
