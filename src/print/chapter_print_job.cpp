@@ -119,8 +119,17 @@ const TChapterPrintJob::TPageTexts& TChapterPrintJob::PageTexts(TPageTexts& fres
 
 void TChapterPrintJob::Run() {
     pageTexts_ = std::make_unique<TPageTexts>(ReadPageTexts());
+    if (Device && !AtEnd()) Device->BeginChapter(pageTexts_->Header);
     TLinesPrintJob::Run();
     pageTexts_.reset();
+}
+
+void TChapterPrintJob::BeginPage() {
+    TPageTexts fresh;
+    const TPageTexts& texts = PageTexts(fresh);
+    const bool numbered = (Options & poPageNumbers) && texts.Numbered;
+    Device->LabelPage(!numbered ? std::string() : texts.Roman ? RomanPageNumber(PageNo) : std::to_string(PageNo));
+    TLinesPrintJob::BeginPage();
 }
 
 void TChapterPrintJob::PrintHeader() {

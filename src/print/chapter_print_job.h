@@ -36,8 +36,11 @@ public:
     void PrintHeader() override;
     // The page-number field when the job and the chapter both number pages, then the line end.
     void PrintPageNumber() override;
-    // Reads the titles and the chapter's numbering once for the run instead of on every page.
+    // Reads the titles and the chapter's numbering once for the run instead of on every page, and names
+    // the chapter to the device.
     void Run() override;
+    // Tells the device the page's number as printed, then begins the page.
+    void BeginPage() override;
 
 protected:
     TChapterPrintJob() = default;

@@ -34,7 +34,20 @@ bool TPageRangeDevice::Active() const { return static_cast<const TRangeStream&>(
 void TPageRangeDevice::BeginPage() {
     bool active = range_.Holds(job_.PageNo);
     static_cast<TRangeStream&>(*Stream).Active = active;
-    if (active) target_.BeginPage();
+    if (active) {
+        for (const std::string& title : chapters_) target_.BeginChapter(title);
+        chapters_.clear();
+        if (labelled_) target_.LabelPage(label_);
+        target_.BeginPage();
+    }
+    labelled_ = false;
+}
+
+void TPageRangeDevice::BeginChapter(std::string_view title) { chapters_.emplace_back(title); }
+
+void TPageRangeDevice::LabelPage(std::string_view label) {
+    label_ = std::string(label);
+    labelled_ = true;
 }
 
 void TPageRangeDevice::EndPage() {

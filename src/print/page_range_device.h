@@ -5,6 +5,9 @@
 // range device's failure too.
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "print/print_device.h"
 #include "print/print_job.h"
@@ -25,6 +28,9 @@ public:
     void BeginPage() override;
     void EndPage() override;
     void NextLine() override;
+    // Passed on with the first page in the range after them.
+    void BeginChapter(std::string_view title) override;
+    void LabelPage(std::string_view label) override;
     // The target's, on a page in the range; dropped on any other.
     TPlainLines PlainLines() override;
 
@@ -33,6 +39,9 @@ private:
     TPrintDevice& target_;
     const TPrintJob& job_;
     TPageRange range_;
+    std::vector<std::string> chapters_;  // not yet passed on
+    std::string label_;
+    bool labelled_ = false;
 };
 
 }  // namespace lecterna

@@ -6,6 +6,7 @@
 #include "objects/ascii_fold.h"
 #include "print/file_device.h"
 #include "print/print_file_guard.h"
+#include "print/pdf_device.h"
 #include "print/spooler_device.h"
 
 namespace lecterna {
@@ -50,6 +51,10 @@ std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool
     // Every destination that is a file goes through the guard first.
     if (std::string why = PrintFileRefusal(destination); !why.empty())
         return std::make_unique<TRefusedPrintDevice>(std::move(why));
+    if (IsPdfDestination(destination)) {
+        const std::string paper = CurrentBook ? CurrentBook->GetString(kBookSection, "Paper") : std::string();
+        return std::make_unique<TPdfPrintDevice>(std::string(destination), BookJobTitle(CurrentBook), paper);
+    }
     return std::make_unique<TFilePrintDevice>(std::string(destination), append);
 }
 

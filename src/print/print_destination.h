@@ -1,7 +1,9 @@
 #pragma once
 // Print destinations by name: "LPT1", "LPT2" and "LPT3" (any case) are the printer ports /dev/lp0 to
 // /dev/lp2; "lp" and "lp:NAME" (the prefix in any case) are the print spooler's default queue and a named
-// one, whose jobs carry the title of CurrentBook; any other name is the path of a print file.
+// one, whose jobs carry the title of CurrentBook; a path ending in ".pdf" (any case) is a PDF file, titled
+// as the spooler's jobs and on the paper of CurrentBook's "Paper" key (the system's when it has none);
+// any other name is the path of a print file.
 // OpenPrintDevice is the one place that turns a name into a device, so a new kind of destination is added
 // there; a kind that writes a file takes it only after PrintFileRefusal (print_file_guard.h) allows it.
 #include <memory>

@@ -11,6 +11,10 @@ TPrintDevice::~TPrintDevice() { Stream->Close(); }
 
 void TPrintDevice::BeginPage() {}
 
+void TPrintDevice::BeginChapter(std::string_view) {}
+
+void TPrintDevice::LabelPage(std::string_view) {}
+
 void TPrintDevice::EndPage() {
     Stream->Write("\f", 1);
     ++pages_;

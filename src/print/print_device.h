@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "objects/object.h"
 #include "print/print_stream.h"
@@ -30,6 +31,12 @@ public:
     // A kind that overrides EndPage calls this one, which counts the page.
     virtual void EndPage();
     virtual void NextLine();
+
+    // What a device that makes a document keeps beside the lines; the others ignore both. A chapter job
+    // names its chapter (title in code page 437, without "~" marks) before its first page, and each
+    // page's number as printed ("iv", "12"; "" when it prints none) before that page begins.
+    virtual void BeginChapter(std::string_view title);
+    virtual void LabelPage(std::string_view label);
 
     // Pages ended on this device so far.
     std::int64_t Pages() const { return pages_; }

@@ -177,7 +177,7 @@ void RecordEnd(TProgramRun& run, int status) {
 void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCancelCheck cancel, void* cancelContext) {
     std::int64_t deadline = NowMs() + timeoutMs;
     int pidFd = OpenPidFd(pid);
-    bool outOpen = true, errOpen = true, ended = false, known = false, stop = false;
+    bool outOpen = out >= 0, errOpen = true, ended = false, known = false, stop = false;
     int status = 0;
     // Without a pid descriptor the end of both pipes stands for the end of the child.
     while (!ended && !stop && (outOpen || errOpen || pidFd >= 0)) {
@@ -243,15 +243,20 @@ std::string FindProgram(std::string_view name) {
 
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd, int timeoutMs,
                        TCancelCheck cancel, void* cancelContext) {
+    return RunProgramTo(program, args, inputFd, -1, timeoutMs, cancel, cancelContext);
+}
+
+TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args, int inputFd, int outputFd,
+                         int timeoutMs, TCancelCheck cancel, void* cancelContext) {
     TProgramRun run;
     std::vector<std::string> words;
     std::vector<char*> argv = ArgvOf(program, args, words);
     int out[2] = {-1, -1}, err[2] = {-1, -1};
     int in = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    bool ready = in >= 0 && ::pipe2(out, O_CLOEXEC) == 0 && ::pipe2(err, O_CLOEXEC) == 0;
+    bool ready = in >= 0 && (outputFd >= 0 || ::pipe2(out, O_CLOEXEC) == 0) && ::pipe2(err, O_CLOEXEC) == 0;
     pid_t pid = -1;
     if (ready) {
-        TChildPlan plan{in, out[1], err[1], true};
+        TChildPlan plan{in, outputFd >= 0 ? outputFd : out[1], err[1], true};
         bool forked = false;
         pid = Spawn(program, argv.data(), plan, run.StartError, forked);
     } else {
@@ -262,7 +267,7 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
     CloseFd(err[1]);
     if (pid > 0) {
         run.Started = true;
-        ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+        if (out[0] >= 0) ::fcntl(out[0], F_SETFL, O_NONBLOCK);
         ::fcntl(err[0], F_SETFL, O_NONBLOCK);
         Supervise(run, pid, out[0], err[0], timeoutMs, cancel, cancelContext);
     }

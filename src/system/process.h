@@ -40,6 +40,11 @@ using TCancelCheck = bool (*)(void* context);
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd,
                        int timeoutMs = 60000, TCancelCheck cancel = nullptr, void* cancelContext = nullptr);
 
+// As RunProgram, but the program's standard output is written to outputFd (which stays the caller's)
+// instead of being collected.
+TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args, int inputFd, int outputFd,
+                         int timeoutMs = 60000, TCancelCheck cancel = nullptr, void* cancelContext = nullptr);
+
 // Runs program (a bare name is looked up as FindProgram does) on the terminal and waits for it however
 // long it takes. While it runs, Ctrl+C and Ctrl+\ reach only the child. Returns its exit status, 128 + the
 // signal when a signal ended it, 127 when it could not be started, and -1 when no child could be made.
