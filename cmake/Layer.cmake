@@ -1,8 +1,12 @@
-# lecterna_layer(<name> [DEPS <targets>...])
-# Makes the library target lecterna_<name> from every .cpp of the calling folder and its sub-folders.
+# lecterna_layer(<name> [DEPS <targets>...] [APART <sub-folders>...])
+# Makes the library target lecterna_<name> from every .cpp of the calling folder and its sub-folders,
+# except the sub-folders APART, which are built on their own.
 function(lecterna_layer name)
-  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;APART" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(apart IN LISTS L_APART)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${apart}/")
+  endforeach()
   if(sources)
     add_library(lecterna_${name} STATIC ${sources})
     target_include_directories(lecterna_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -181,8 +181,7 @@ private:
         if (!paper_.empty()) args.push_back("--paper=" + paper_);
         // A minute, and a second more for every megabyte of pages.
         const int timeoutMs = static_cast<int>(std::min<std::size_t>(60000 + sent_ / 1000, 3600000));
-        TProgramRun run =
-            RunProgramTo(maker_, args, job_, out_, timeoutMs, [](void*) { return PrintCancelAsked(); });
+        TProgramRun run = RunProgramTo(maker_, args, job_, out_, timeoutMs, [](void*) { return PrintCancelAsked(); });
         if (run.Cancelled) {
             failure_ = kPrintCancelledText;
             return ECANCELED;

@@ -5,8 +5,8 @@
 
 #include "objects/ascii_fold.h"
 #include "print/file_device.h"
-#include "print/print_file_guard.h"
 #include "print/pdf_device.h"
+#include "print/print_file_guard.h"
 #include "print/spooler_device.h"
 
 namespace lecterna {

@@ -2,8 +2,8 @@
 // random jobs and on this machine's licence texts; the font is embedded; each chapter has an outline
 // entry and each page its printed number as its label; several scripts set; destinations that cannot be
 // written are told; and the paper comes from the system or the book.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +17,7 @@
 
 #include "book/book.h"
 #include "objects/cp437_text.h"
+#include "pdf_test_support.h"
 #include "print/book_print_job.h"
 #include "print/collection_print_job.h"
 #include "print/memory_device.h"
@@ -25,7 +26,6 @@
 #include "print/pdf_job_records.h"
 #include "print/print_destination.h"
 #include "print/print_queue.h"
-#include "pdf_test_support.h"
 #include "print_test_support.h"
 #include "support/temp_dir.h"
 
@@ -83,7 +83,8 @@ void RunJob(const std::vector<std::string>& lines, const TGeometry& g, std::int6
 // A character a chapter may hold: mostly letters and spaces, now and then accented letters, box drawing
 // and the Greek and mathematical signs of code page 437.
 char RandomChar(std::mt19937& rng) {
-    static const std::string kPlain = "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,;:!?'\"()-+=/*#";
+    static const std::string kPlain =
+        "abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789 .,;:!?'\"()-+=/*#";
     const int pick = static_cast<int>(rng() % 100);
     if (pick < 88) return kPlain[rng() % kPlain.size()];
     if (pick < 94) return static_cast<char>(0x80 + rng() % 0x30);  // accented letters, signs
@@ -156,7 +157,9 @@ std::vector<std::pair<std::string, std::string>> LicenceChapters() {
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name = files[i].substr(files[i].rfind('/') + 1);
         chapters.push_back({name, "FILE=" + files[i] + "\r\nShow=TRUE\r\nPageNumbers=TRUE\r\nStartPage=" +
-                                      (i == 0 ? "1\r\nPageNumberStyle=ROMAN\r\n" : i == 1 ? "1\r\n" : "NEXT\r\n")});
+                                      (i == 0   ? "1\r\nPageNumberStyle=ROMAN\r\n"
+                                       : i == 1 ? "1\r\n"
+                                                : "NEXT\r\n")});
     }
     return chapters;
 }
@@ -242,10 +245,8 @@ TEST_F(PdfPrint, SeveralScriptsSetInTheirColumns) {
     // Scripts the monospace font holds stay on the grid, character for character; those it lacks are
     // shaped and set by pango in a font that has them.
     const std::vector<std::string> gridLines = {
-        "Latin: Grüße, naïve café, Œuvre, ŁÓDŹ",
-        "Greek: Καλημέρα κόσμε, αβγδε",
-        "Cyrillic: Съешь же ещё этих мягких булок",
-        "Box: ┌──┬──┐ │░▒│▓█│ └──┴──┘ ½ ≤ ∞",
+        "Latin: Grüße, naïve café, Œuvre, ŁÓDŹ",    "Greek: Καλημέρα κόσμε, αβγδε",
+        "Cyrillic: Съешь же ещё этих мягких булок", "Box: ┌──┬──┐ │░▒│▓█│ └──┴──┘ ½ ≤ ∞",
         "Armenian: Բարեւ, Georgian: გამარჯობა",
     };
     const std::vector<std::string> shapedWords = {"שלום", "مرحبا"};
@@ -291,7 +292,8 @@ TEST_F(PdfPrint, PaperFromTheMakersArgumentAndTheSystem) {
     struct TCase {
         std::vector<std::string> args;
         const char* size;
-    } cases[] = {{{"--paper=letter"}, "612 x 792 pts (letter)"}, {{"--paper=A4"}, "595 x 842 pts (A4)"},
+    } cases[] = {{{"--paper=letter"}, "612 x 792 pts (letter)"},
+                 {{"--paper=A4"}, "595 x 842 pts (A4)"},
                  {{"--paper=Legal"}, "612 x 1008 pts"}};
     for (const TCase& c : cases) {
         const TMade made = MakePdf(job, dir.Path(), c.args);
@@ -308,9 +310,9 @@ TEST(PaperSize, NamesInAnyCaseAndTheSystemsChoice) {
         const char* name;
         bool known;
         double width, height;
-    } cases[] = {{"A4", true, 595, 842}, {"a4", true, 595, 842}, {"Letter", true, 612, 792},
-                 {" letter ", true, 612, 792}, {"LEGAL", true, 612, 1008}, {"A5", true, 420, 595},
-                 {"", false, 0, 0}, {"napkin", false, 0, 0}};
+    } cases[] = {
+        {"A4", true, 595, 842},     {"a4", true, 595, 842}, {"Letter", true, 612, 792}, {" letter ", true, 612, 792},
+        {"LEGAL", true, 612, 1008}, {"A5", true, 420, 595}, {"", false, 0, 0},          {"napkin", false, 0, 0}};
     for (const TCase& c : cases) {
         TPaper paper;
         EXPECT_EQ(PaperByName(c.name, paper), c.known) << c.name;
@@ -334,9 +336,9 @@ TEST(PdfDestination, TellsAPdfFileByItsEnding) {
     struct TCase {
         const char* destination;
         bool pdf;
-    } cases[] = {{"book.pdf", true}, {"/tmp/Book.PDF", true}, {"a.Pdf", true}, {"book.pdf.prn", false},
-                 {"book.prn", false}, {".pdf", false}, {"/tmp/.pdf", false}, {"LPT1", false},
-                 {"lp:pdf", false}, {"pdf", false}};
+    } cases[] = {{"book.pdf", true},  {"/tmp/Book.PDF", true}, {"a.Pdf", true},      {"book.pdf.prn", false},
+                 {"book.prn", false}, {".pdf", false},         {"/tmp/.pdf", false}, {"LPT1", false},
+                 {"lp:pdf", false},   {"pdf", false}};
     for (const TCase& c : cases) EXPECT_EQ(IsPdfDestination(c.destination), c.pdf) << c.destination;
 }
 

@@ -77,9 +77,7 @@ private:
     int error_ = 0;
 };
 
-TPdfEncoding EncodingOf(const std::string& name) {
-    return name == "UTF-8" ? TPdfEncoding::Utf8 : TPdfEncoding::Cp437;
-}
+TPdfEncoding EncodingOf(const std::string& name) { return name == "UTF-8" ? TPdfEncoding::Utf8 : TPdfEncoding::Cp437; }
 
 // The document's bytes go out in large writes.
 struct TOutput {
@@ -139,7 +137,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg.rfind("--paper=", 0) == 0) {
-            if (!PaperByName(arg.substr(8), settings.Paper)) return Fail("Unknown paper size (" + arg.substr(8) + ")."), 2;
+            if (!PaperByName(arg.substr(8), settings.Paper))
+                return Fail("Unknown paper size (" + arg.substr(8) + ")."), 2;
         } else if (arg.rfind("--date=", 0) == 0) {
             settings.Date = arg.substr(7);
         } else {

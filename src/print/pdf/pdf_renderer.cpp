@@ -437,7 +437,8 @@ bool TPdfRenderer::Finish() {
     cairo_surface_finish(s.Surface);
     if (s.WriteFailed) Fail("The PDF file could not be written.");
     if (cairo_surface_status(s.Surface) != CAIRO_STATUS_SUCCESS)
-        Fail(std::string("The PDF could not be made: ") + cairo_status_to_string(cairo_surface_status(s.Surface)) + ".");
+        Fail(std::string("The PDF could not be made: ") + cairo_status_to_string(cairo_surface_status(s.Surface)) +
+             ".");
     return Ok();
 }
 
