@@ -225,6 +225,14 @@ TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreW
          {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'r', 'n', kbEnter},
          "Port=lpt2\r\n",
          "other"},
+        {"a PDF file, its ending added",
+         {kbAltD, kbAltA, 'o', 't', 'h', 'e', 'r', kbEnter},
+         "Port=lpt2\r\n",
+         "other.pdf"},
+        {"a print file named .pdf",
+         {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'd', 'f', kbEnter},
+         "Port=lpt2\r\n",
+         "other.pdf"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -233,9 +241,10 @@ TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreW
         Setup(r.keys);
         EXPECT_FALSE(Ui().Contains(" Error ")) << Ui().Screen();
         EXPECT_NE(ReadFile(book).find(r.portLine), std::string::npos) << ReadFile(book);
-        const std::string expected = r.destination == "out"     ? out
-                                     : r.destination == "other" ? folder / "other.prn"
-                                                                : r.destination;
+        const std::string expected = r.destination == "out"         ? out
+                                     : r.destination == "other"     ? folder / "other.prn"
+                                     : r.destination == "other.pdf" ? folder / "other.pdf"
+                                                                    : r.destination;
         EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{expected});
     }
 }
@@ -250,6 +259,7 @@ TEST_F(PrinterSetupTest, RadioShowsWherePagesReallyGo) {
     } rows[] = {
         {"the book's port", "Port=LPT3\r\n", {}, "(\xE2\x80\xA2) LPT3", ""},
         {"/l= file over the book's port", "Port=LPT3\r\n", {"/l=out.prn"}, "(\xE2\x80\xA2) File", "out.prn"},
+        {"/l= PDF file", "", {"--port=out.pdf"}, "(\xE2\x80\xA2) PDF file", "out.pdf"},
         {"/l= port", "", {"/l=lpt2"}, "(\xE2\x80\xA2) LPT2", ""},
         {"/l= queue", "", {"--port=lp:office"}, "(\xE2\x80\xA2) Spooler", "office"},
         {"the book's queue", "Port=lp:lab\r\n", {}, "(\xE2\x80\xA2) Spooler", "lab"},
@@ -277,6 +287,10 @@ TEST_F(PrinterSetupTest, DestinationThatNamesNothingIsRefused) {
         const char* message;
     } rows[] = {
         {"file without a path", {kbAltF, kbEnter}, "Path must name the print file."},
+        {"PDF file without a path", {kbAltD, kbEnter}, "Path must name the PDF file."},
+        {"paper nobody makes",
+         {kbAltZ, 'n', 'a', 'p', 'k', 'i', 'n', kbEnter},
+         "Paper size must be empty or A3, A4, A5, B5, Letter or Legal."},
         {"queue name with a slash",
          {kbAltS, kbAltQ, 'a', '/', 'b', kbEnter},
          "Queue must be a name of letters, digits, \"-\", \"_\" and \".\"."},
@@ -298,6 +312,15 @@ TEST_F(PrinterSetupTest, DestinationThatNamesNothingIsRefused) {
         EXPECT_EQ(ReadFile(book), kSetupBook);
         EXPECT_EQ(App().PrintDestination, "");
     }
+}
+
+TEST_F(PrinterSetupTest, PaperSizeIsTheBooksPaperKey) {
+    const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
+    Setup({kbAltZ, 'L', 'e', 't', 't', 'e', 'r', kbEnter});
+    EXPECT_EQ(ReadFile(book), "[BOOK]\r\nTitle=T\r\nPaper=Letter\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
+    // Shown again, and emptied it goes back to the system's paper.
+    Setup({kbAltZ, kbEnd, kbBack, kbBack, kbBack, kbBack, kbBack, kbBack, kbEnter}, {});
+    EXPECT_EQ(ReadFile(book), "[BOOK]\r\nTitle=T\r\nPaper=\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
 }
 
 TEST_F(PrinterSetupTest, PortPickedWithoutAKeyIsAdded) {

@@ -21,7 +21,7 @@
 #include "print/book_print_job.h"
 #include "print/collection_print_job.h"
 #include "print/memory_device.h"
-#include "print/pdf/paper_size.h"
+#include "print/paper_size.h"
 #include "print/pdf_device.h"
 #include "print/pdf_job_records.h"
 #include "print/print_destination.h"
@@ -326,6 +326,19 @@ TEST(PaperSize, NamesInAnyCaseAndTheSystemsChoice) {
     EXPECT_EQ(SystemPaper().Name, "Letter");
     ::setenv("PAPERSIZE", "a4", 1);
     EXPECT_EQ(SystemPaper().Name, "A4");
+    // Without the variable, the file PAPERCONF names (else /etc/papersize), its first word not in a comment.
+    ::unsetenv("PAPERSIZE");
+    TTempDir dir;
+    const std::string conf = dir.Path() + "/papersize";
+    std::ofstream(conf) << "# the paper of this office\n  legal  \n";
+    const char* savedConf = std::getenv("PAPERCONF");
+    const std::string keepConf = savedConf ? savedConf : "";
+    ::setenv("PAPERCONF", conf.c_str(), 1);
+    EXPECT_EQ(SystemPaper().Name, "Legal");
+    if (savedConf)
+        ::setenv("PAPERCONF", keepConf.c_str(), 1);
+    else
+        ::unsetenv("PAPERCONF");
     if (saved)
         ::setenv("PAPERSIZE", keep.c_str(), 1);
     else

@@ -88,7 +88,7 @@ bool TBookViewerApp::AskPrintDestination(std::string_view port) {
                             "). Where should pages go?";
     for (;;) {
         auto* dialog = new TPrintDestinationDialog(why);
-        if (data.Port == kFileChoice) dialog->SelectPath();
+        if (data.Port == kFileChoice || data.Port == kPdfChoice) dialog->SelectPath();
         if (ExecuteDialog(dialog, &data) != cmOK) return false;
         std::string problem;
         std::string chosen = ChosenDestination(DestinationFieldsOf(data), problem);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/printing/print_port.h"
+#include "print/pdf_device.h"
 #include "system/path.h"
 #include "tui/button.h"
 #include "tui/file_dialog.h"
@@ -30,8 +31,8 @@ void OfferQueues(const TSpoolerQueues& queues) {
 TDestinationDialog::TDestinationDialog(const TRect& bounds, std::string_view title) : TDialog(bounds, title) {}
 
 void TDestinationDialog::InsertDestination(int x, int y) {
-    port_ =
-        new TRadioButtons(TRect(x + 1, y + 1, x + 15, y + 6), {"LPT~1~", "LPT~2~", "LPT~3~", "~S~pooler", "~F~ile"});
+    port_ = new TRadioButtons(TRect(x + 1, y + 1, x + 15, y + 7),
+                              {"LPT~1~", "LPT~2~", "LPT~3~", "~S~pooler", "~F~ile", "P~D~F file"});
     Insert(port_);
     Insert(new TLabel(TRect(x, y, x + 14, y + 1), "Print~e~r Port", port_));
     auto* queue = new TInputLine(TRect(x + 17, y + 2, x + 51, y + 3), static_cast<int>(kQueueLength));
@@ -68,7 +69,8 @@ void TDestinationDialog::BrowsePrintFile() {
     if (chosen.empty()) return;
     path_->SetText(chosen);
     path_->DrawView();
-    port_->Value = kFileChoice;
+    // A PDF stays a PDF; a name ending in ".pdf" is one.
+    port_->Value = port_->Value == kPdfChoice || IsPdfDestination(chosen) ? kPdfChoice : kFileChoice;
     port_->DrawView();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The destination controls that the Print Options dialog and the Print To dialog share: the radio
-// buttons "Print~e~r Port" (LPT1 to LPT3, "~S~pooler", "~F~ile"), the spooler queue (an input line whose
-// drop-down lists the queues the spooler reports, the default marked), and the print file's path with a
-// "Bro~w~se..." button that chooses it in the file dialog and selects "~F~ile". Their data record is
-// TDestinationData.
+// buttons "Print~e~r Port" (LPT1 to LPT3, "~S~pooler", "~F~ile", "P~D~F file"), the spooler queue (an
+// input line whose drop-down lists the queues the spooler reports, the default marked), and the print
+// file's path with a "Bro~w~se..." button that chooses it in the file dialog and selects "~F~ile" (or "P~D~F
+// file" when that was chosen or the name ends in ".pdf"). Their data record is TDestinationData.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,7 +25,7 @@ inline constexpr std::uint8_t kPrintFileHistory = 11;  // the file dialog's inpu
 inline constexpr std::uint16_t cmBrowsePrintFile = 110;
 
 struct TDestinationData {
-    std::uint16_t Port = 0;  // 0..2 LPT1..LPT3, 3 spooler, 4 file (see print_port.h)
+    std::uint16_t Port = 0;  // 0..2 LPT1..LPT3, 3 spooler, 4 file, 5 PDF (see print_port.h)
     TRecordString<kQueueLength> Queue;
     TRecordString<kPrintPathLength> Path;
 };
@@ -42,7 +42,7 @@ public:
     void SelectPath();
 
 protected:
-    // Inserts the controls with the radio buttons' label at (x, y): 55 columns, 7 rows.
+    // Inserts the controls with the radio buttons' label at (x, y): 55 columns, 8 rows.
     void InsertDestination(int x, int y);
 
 private:

@@ -31,7 +31,8 @@ TPrintOptionsDialog::TPrintOptionsDialog() : TDestinationDialog(TRect(11, 1, 69,
     numberFields_[3] = InsertField(*this, TRect(35, 5, 40, 6), setting, TRect(27, 5, 31, 6), "T~o~p");
     numberFields_[4] = InsertField(*this, TRect(35, 6, 40, 7), setting, TRect(27, 6, 34, 7), "~B~ottom");
     InsertDestination(2, 8);
-    InsertField(*this, TRect(8, 15, 56, 16), static_cast<int>(kTitleLength), TRect(1, 15, 7, 16), "T~i~tle");
+    InsertField(*this, TRect(8, 15, 33, 16), static_cast<int>(kTitleLength), TRect(1, 15, 7, 16), "T~i~tle");
+    InsertField(*this, TRect(46, 15, 56, 16), static_cast<int>(kPaperLength), TRect(34, 15, 45, 16), "Paper si~z~e");
     Insert(new TButton(TRect(2, 17, 12, 19), "O~k~", cmOK, bfDefault));
     Insert(new TButton(TRect(16, 17, 26, 19), "Cancel", cmCancel, bfNormal));
     Insert(new TButton(TRect(30, 17, 40, 19), "~H~elp", cmPrintOptionsHelp, bfNormal));
@@ -46,6 +47,8 @@ const std::string_view kPrintOptionsHelp =
     "Left and Right: the columns the text lies between.\r\n"
     "The margins apply when Use Margins is checked.\r\n"
     "Pages go to the port, queue or file chosen under Printer Port.\r\n"
+    "PDF file: a PDF of the pages, on the Paper size given\r\n"
+    "(A4, Letter...; empty for the system's paper).\r\n"
     "Title: the book's title, printed in the footer.";
 
 void TPrintOptionsDialog::HandleEvent(TEvent& event) {

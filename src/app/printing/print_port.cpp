@@ -2,6 +2,7 @@
 
 #include "app/printing/print_destination_dialog.h"
 #include "book/text_utils.h"
+#include "print/pdf_device.h"
 #include "print/print_destination.h"
 #include "print/spooler_request.h"
 #include "system/file_write.h"
@@ -38,7 +39,7 @@ TDestinationFields DestinationFields(std::string_view destination) {
         fields.Choice = kSpoolerChoice;
         fields.Queue = std::string(SpoolerQueueName(destination));
     } else if (!destination.empty()) {
-        fields.Choice = kFileChoice;
+        fields.Choice = IsPdfDestination(destination) ? kPdfChoice : kFileChoice;
         fields.Path = std::string(destination);
     }
     return fields;
@@ -63,11 +64,12 @@ std::string ChosenDestination(const TDestinationFields& fields, std::string& why
         return "lp:" + name;
     }
     const std::string path = Trim(fields.Path);
+    const bool pdf = fields.Choice == kPdfChoice;
     if (path.empty()) {
-        why = "Path must name the print file.";
+        why = pdf ? "Path must name the PDF file." : "Path must name the print file.";
         return "";
     }
-    return FExpand(path);
+    return FExpand(pdf && !IsPdfDestination(path) ? path + ".pdf" : path);
 }
 
 bool MissingPort(std::string_view destination) {

@@ -1,6 +1,7 @@
 #pragma once
 // Where print jobs go. The Print Options dialog offers the ports LPT1 to LPT3 as choices 0 to 2, the
-// print spooler (3, with a queue name, "" for the default queue) and a print file (4, with its path).
+// print spooler (3, with a queue name, "" for the default queue), a print file (4, with its path) and a
+// PDF file (5, with its path; a path ending in ".pdf" is a PDF file whichever of the two is chosen).
 // A job goes to the destination chosen for the run (the command line's /l= value, or what was picked in
 // the dialog) and, while none is chosen, to the destination of the open book's "Port" key: LPT1 to LPT3,
 // "lp" or "lp:QUEUE", LPT1 when the key is missing or holds anything else. A book file never names a
@@ -16,12 +17,13 @@ namespace lecterna {
 inline constexpr std::uint16_t kPortChoices = 3;
 inline constexpr std::uint16_t kSpoolerChoice = 3;
 inline constexpr std::uint16_t kFileChoice = 4;
+inline constexpr std::uint16_t kPdfChoice = 5;  // a path ending in ".pdf"
 
 // A destination as the dialog shows it.
 struct TDestinationFields {
     std::uint16_t Choice = 0;
     std::string Queue;  // for kSpoolerChoice: the queue name, "" for the default queue
-    std::string Path;  // for kFileChoice
+    std::string Path;  // for kFileChoice and kPdfChoice
 };
 
 // The fields of a dialog record.
@@ -32,7 +34,8 @@ TDestinationFields DestinationFieldsOf(const TDestinationData& data);
 TDestinationFields DestinationFields(std::string_view destination);
 
 // The destination fields choose: "LPT1".."LPT3", "lp" or "lp:QUEUE" (the queue field's first word; a
-// field holding "NAME (default)" chooses the default queue), or the print file's path made absolute.
+// field holding "NAME (default)" chooses the default queue), or the print file's path made absolute; a
+// PDF file's path also gets ".pdf" when it lacks the ending.
 // "" with why set when they choose none: a queue name that is not valid, an empty path.
 std::string ChosenDestination(const TDestinationFields& fields, std::string& why);
 

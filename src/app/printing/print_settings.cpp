@@ -7,6 +7,7 @@
 #include "app/printing/print_port.h"
 #include "book/profile_entry.h"
 #include "book/text_utils.h"
+#include "print/paper_size.h"
 #include "print/print_job.h"
 
 namespace lecterna {
@@ -93,6 +94,9 @@ TPrintOptionsProblem CheckPrintOptions(const TPrintOptionsData& data, const TBoo
         value[i] = FieldNumber(fields[static_cast<std::size_t>(i)]->Get());
         if (value[i] < 0) return Problem(i, std::string(kFieldNames[i]) + " must be a whole number from 0 to 255.");
     }
+    TPaper paper;
+    if (const std::string name = Trim(data.Paper.Get()); !name.empty() && !PaperByName(name, paper))
+        return Problem(-1, "Paper size must be empty or " + PaperNames() + ".");
     if (!(data.Flags & kUseMargins)) return {};  // the margins and the page length are not used
     const int lines = value[kLinesField], left = value[kLeftField], right = value[kRightField];
     const int top = value[kTopField], bottom = value[kBottomField];
@@ -137,6 +141,7 @@ TPrintOptionsData ReadPrintOptions(const TBook& book, std::string_view destinati
     data.Destination.Queue.Set(where.Queue);
     data.Destination.Path.Set(where.Path);
     data.Title.Set(book.GetString(kBookSection, "Title"));
+    data.Paper.Set(book.GetString(kBookSection, "Paper"));
     return data;
 }
 
@@ -144,7 +149,7 @@ bool PrintOptionsStorable(const TPrintOptionsData& data) {
     auto holdsBracket = [](const std::string& s) { return s.find('[') != std::string::npos; };
     for (const auto* field : NumberFields(data))
         if (holdsBracket(field->Get())) return false;
-    return !holdsBracket(data.Title.Get());
+    return !holdsBracket(data.Title.Get()) && !holdsBracket(data.Paper.Get());
 }
 
 void WritePrintOptions(TBook& book, const TPrintOptionsData& data, std::string_view portKey) {
@@ -155,6 +160,7 @@ void WritePrintOptions(TBook& book, const TPrintOptionsData& data, std::string_v
     auto fields = NumberFields(data);
     for (std::size_t i = 0; i < fields.size(); ++i) StoreString(*section, kNumberKeys[i], fields[i]->Get());
     StoreString(*section, "Title", data.Title.Get());
+    StoreString(*section, "Paper", Trim(data.Paper.Get()));
     if (!portKey.empty()) StoreKey(*section, "Port", portKey, portKey == PortName(0));
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "print/pdf/paper_size.h"
+#include "print/paper_size.h"
 #include "print/pdf/pdf_renderer.h"
 #include "print/pdf_job_records.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "print/pdf/paper_size.h"
+#include "print/paper_size.h"
 
 namespace lecterna {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Paper sizes for PDF pages, in points (1/72 inch). The system's paper is the first of: the PAPERSIZE
-// variable, the system paper file (libpaper where it is built in: PAPERCONF, /etc/papersize), the
-// locale's LC_PAPER (only when a locale variable names one), and A4.
+// variable; the paper file that PAPERCONF names, else /etc/papersize (the files libpaper reads: the first
+// word that is not a comment); the size of the locale's LC_PAPER, when a locale variable names one; A4.
 #include <string>
 #include <string_view>
 
@@ -13,9 +13,11 @@ struct TPaper {
     double Height = 0;
 };
 
-// The paper of a name, in any case ("a4", "Letter", "legal", "A3", "A5", "B5", and any other libpaper
-// knows); false for a name that is none.
+// The paper of a name in any case: "A3", "A4", "A5", "B5", "Letter" or "Legal"; false for any other.
 bool PaperByName(std::string_view name, TPaper& paper);
+
+// The names PaperByName knows, for a message: "A3, A4, A5, B5, Letter or Legal".
+std::string PaperNames();
 
 // The system's paper, as above.
 TPaper SystemPaper();

@@ -1,4 +1,4 @@
-#include "print/pdf/paper_size.h"
+#include "print/paper_size.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-
-#ifdef LECTERNA_HAVE_LIBPAPER
-#include <paper.h>
-#endif
 
 namespace lecterna {
 namespace {
@@ -37,14 +33,21 @@ std::string Trimmed(std::string_view s) {
     return std::string(s);
 }
 
-// The paper a locale's LC_PAPER names by its size in millimetres.
-bool LocalePaper(TPaper& paper) {
-    const char* names[] = {"LC_ALL", "LC_PAPER", "LANG"};
-    bool named = false;
-    for (const char* n : names) {
-        const char* v = std::getenv(n);
-        if (v && *v) named = true;
+// The paper a paper file names: its first word that is not in a comment.
+bool FilePaper(const std::string& path, TPaper& paper) {
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        const std::string word = Trimmed(line.substr(0, line.find('#')));
+        if (!word.empty()) return PaperByName(word.substr(0, word.find_first_of(" \t")), paper);
     }
+    return false;
+}
+
+// The paper whose size in millimetres the locale's LC_PAPER gives.
+bool LocalePaper(TPaper& paper) {
+    bool named = false;
+    for (const char* n : {"LC_ALL", "LC_PAPER", "LANG"})
+        if (const char* v = std::getenv(n); v && *v) named = true;
     if (!named) return false;
 #ifdef __GLIBC__
     locale_t loc = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(0));
@@ -59,6 +62,8 @@ bool LocalePaper(TPaper& paper) {
             return true;
         }
     }
+#else
+    (void)paper;
 #endif
     return false;
 }
@@ -67,49 +72,22 @@ bool LocalePaper(TPaper& paper) {
 
 bool PaperByName(std::string_view name, TPaper& paper) {
     const std::string wanted = Lower(Trimmed(name));
-    if (wanted.empty()) return false;
     for (const TKnownPaper& p : kPapers) {
         if (Lower(p.Name) == wanted) {
             paper = {p.Name, p.Width, p.Height};
             return true;
         }
     }
-#ifdef LECTERNA_HAVE_LIBPAPER
-    paperinit();
-    const struct paper* info = paperinfo(wanted.c_str());
-    bool found = info != nullptr;
-    if (found) paper = {papername(info), paperpswidth(info), paperpsheight(info)};
-    paperdone();
-    return found;
-#else
     return false;
-#endif
 }
+
+std::string PaperNames() { return "A3, A4, A5, B5, Letter or Legal"; }
 
 TPaper SystemPaper() {
     TPaper paper;
-    if (const char* env = std::getenv("PAPERSIZE"); env && PaperByName(env, paper)) return paper;
-#ifdef LECTERNA_HAVE_LIBPAPER
-    paperinit();
-    // Only a paper the system names: libpaper's built-in default would hide the locale's.
-    const char* file = systempapersizefile();
-    std::ifstream named(file ? file : "/etc/papersize");
-    char* system = named ? systempapername() : nullptr;
-    paperdone();
-    if (system) {
-        const bool found = PaperByName(system, paper);
-        std::free(system);
-        if (found) return paper;
-    }
-#else
-    std::ifstream named("/etc/papersize");
-    for (std::string line; std::getline(named, line);) {
-        const std::string word = Trimmed(line);
-        if (word.empty() || word[0] == '#') continue;
-        if (PaperByName(word, paper)) return paper;
-        break;
-    }
-#endif
+    if (const char* env = std::getenv("PAPERSIZE"); env && *env && PaperByName(env, paper)) return paper;
+    const char* conf = std::getenv("PAPERCONF");
+    if (FilePaper(conf && *conf ? conf : "/etc/papersize", paper)) return paper;
     if (LocalePaper(paper)) return paper;
     PaperByName("A4", paper);
     return paper;
