@@ -2,7 +2,9 @@
 # Times Lecterna against the tools a user would pick instead, on the same deterministic corpora, and prints
 # each ratio against its goal. Usage: bench/compare.sh [MB]   (default 100 million bytes)
 # Environment: LECTERNA_BENCH_DIR (build folder, default build-bench), RUNS (runs per timing, default 5),
-# CORPORA (default "docs synthetic": the corpus shaped like documentation, the synthetic one, or both).
+# CORPORA (default "docs synthetic": the corpus shaped like documentation, the synthetic one, or both),
+# PDF_MB (size of the corpus printed to PDF, default 10; 0 leaves the PDF rows out), PDF_RUNS (runs of
+# the slow PDF peers, default 1).
 # Every timing is the median of RUNS wall-clock runs after one warm-up run, the files in the page cache.
 # The terminal rows run the real program on a pseudo-terminal of 80 by 25 (bench/lecterna_pty); the
 # write() counts need strace and are left out without it.
@@ -135,6 +137,59 @@ for KIND in $CORPORA; do
         fi
     fi
 done
+
+if [[ ${PDF_MB:-10} -gt 0 && -x $PROGRAM && -x $BUILD/lecterna-pdf ]]; then
+    # The docs corpus of PDF_MB (default 10) MB printed to PDF by the real program in batch, against the
+    # text-to-PDF chains a user would pick: paps and enscript, both through ps2pdf. The peers take minutes,
+    # so each chain is timed PDF_RUNS times (default 1). The program runs from a copy beside a maker that
+    # records its own peak size; memory is set against the text plus the two font files it embeds.
+    PDF_TEXT=$WORK/pdf.txt
+    PDF_BOOK=$WORK/pdf.bk
+    "$CLI" corpus "$PDF_TEXT" "${PDF_MB:-10}" docs
+    book "$PDF_TEXT" "$PDF_BOOK"
+    mkdir -p "$WORK/bin"
+    cp "$PROGRAM" "$WORK/bin/lecterna"
+    printf '#!/bin/sh
+exec /usr/bin/time -f %%M -o %s %s "$@"
+' "$WORK/maker.kb" "$BUILD/lecterna-pdf" \
+        >"$WORK/bin/lecterna-pdf"
+    chmod +x "$WORK/bin/lecterna-pdf"
+    cat "$PDF_TEXT" >/dev/null
+    run_pdf() { "$WORK/bin/lecterna" --batch --print="$PDF_BOOK" --port="$WORK/out.pdf"; }
+    run_paps() { fold -s -w 60 "$PDF_TEXT" | pr -l 66 | paps 2>/dev/null | ps2pdf - "$WORK/paps.pdf"; }
+    run_enscript() { enscript -q -o - "$PDF_TEXT" | ps2pdf - "$WORK/enscript.pdf"; }
+    PDF_OURS=$(median run_pdf)
+    # slow CMD...: the median of PDF_RUNS runs without a warm-up run (the text is in the page cache).
+    slow() {
+        local times=() start end
+        for ((i = 0; i < ${PDF_RUNS:-1}; i++)); do
+            start=$(date +%s%N)
+            "$@"
+            end=$(date +%s%N)
+            times+=($((end - start)))
+        done
+        printf '%s\n' "${times[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.4f\n", t[int((NR + 1) / 2)] / 1e9 }'
+    }
+    if command -v paps >/dev/null && command -v ps2pdf >/dev/null; then
+        row "docs ${PDF_MB:-10} MB: to PDF (vs fold | pr | paps | ps2pdf)" "$PDF_OURS" "$(slow run_paps)" 0.5
+    fi
+    if command -v enscript >/dev/null && command -v ps2pdf >/dev/null; then
+        row "docs ${PDF_MB:-10} MB: to PDF (vs enscript | ps2pdf)" "$PDF_OURS" "$(slow run_enscript)" 0.5
+    fi
+    if [[ -x /usr/bin/time ]]; then
+        VIEWER_KB=$(/usr/bin/time -f %M "$WORK/bin/lecterna" --batch --print="$PDF_BOOK" --port="$WORK/out.pdf" \
+            2>&1 >/dev/null | tail -1)
+        MAKER_KB=$(tail -1 "$WORK/maker.kb")
+        FONTS=$(cat /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
+            /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf 2>/dev/null | wc -c)
+        SAVED_TEXT=$TEXT_BYTES
+        TEXT_BYTES=$(($(stat -c %s "$PDF_TEXT") + FONTS))
+        MEM_GOAL=1.25
+        mem_row "to PDF: viewer's peak RSS, MB (vs text+font)" "$VIEWER_KB"
+        mem_row "to PDF: maker's peak RSS, MB (vs text+font)" "$MAKER_KB"
+        TEXT_BYTES=$SAVED_TEXT
+    fi
+fi
 
 if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     # A book of one short chapter: from the start of the program to its first screen, against less FILE.
