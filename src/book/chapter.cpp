@@ -57,7 +57,7 @@ public:
             ++leftOut_;
             return true;
         }
-        if (top_ != SIZE_MAX && (HeapUsed() > top_ || top_ - HeapUsed() <= length + sizeof(void*))) return false;
+        if (near_ && (HeapUsed() > top_ || top_ - HeapUsed() <= length + sizeof(void*))) return false;
         if (store_.AppendLine(length)) return true;
         if (store_.Count < store_.MaxItems()) return false;  // memory refused
         store_.Reset();
@@ -65,12 +65,20 @@ public:
         ++leftOut_;
         return true;
     }
+    // Before bytes of text are fed: whether their lines could come near the reserve, so that each of them
+    // must be weighed. A byte makes at most 16 bytes of line (a tab) or one empty line (a slot and its
+    // index), so far from the top no line is.
+    void Prepare(std::size_t bytes) {
+        const std::size_t used = HeapUsed();
+        near_ = top_ != SIZE_MAX && (used >= top_ || top_ - used < 64 * bytes + 4096);
+    }
     // The lines past the most the store holds.
     std::int64_t LeftOut() const { return leftOut_; }
 
 private:
     TLineStore& store_;
     std::size_t top_;  // the budget's use where the reserve begins
+    bool near_ = true;  // lines are weighed one by one
     bool full_ = false;
     std::int64_t leftOut_ = 0;
     char spare_[kMaxStringLength + 1];
@@ -180,6 +188,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
     for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next()) {
+        target.Prepare(chunk.size());
         if (!decoder.Feed(chunk, feed)) return false;
         // Asked at every chunk: the one who asks keeps the time and looks at the keys when it is due.
         if (cancel && (*cancel)()) {
@@ -187,6 +196,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
             return true;
         }
     }
+    target.Prepare(kMaxStringLength + 16);  // what the decoder and the wrapper still hold
     if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
     wrapper.Finish(target);
     UnshownChars = decoder.Unshown();

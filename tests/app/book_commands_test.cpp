@@ -190,7 +190,7 @@ TEST_F(ReadingTest, MissingChapterFileIsReportedAfterTheLoadAndTheBookOpens) {
 }
 
 // A compressed chapter file cut short is named with its reason, and keeps the lines before the cut: the
-// box has OK, as the chapter opens.
+// box tells a reading error and has OK, as the chapter opens.
 TEST_F(ReadingTest, DamagedCompressedChapterIsReportedWithItsReason) {
     std::string path = WriteBook("book.bk", {{"Packed", ""}});
     std::string text = testing::ReadFile(path);
@@ -201,6 +201,7 @@ TEST_F(ReadingTest, DamagedCompressedChapterIsReportedWithItsReason) {
     ASSERT_EQ(startScreens.size(), 1u);
     EXPECT_NE(startScreens[0].find("ch1.txt.gz: the compressed data is cut short."), std::string::npos)
         << startScreens[0];
+    EXPECT_NE(startScreens[0].find("Error reading chapter file."), std::string::npos) << startScreens[0];
     EXPECT_NE(startScreens[0].find("OK"), std::string::npos) << startScreens[0];
     EXPECT_EQ(startScreens[0].find("Cancel"), std::string::npos) << startScreens[0];
     ASSERT_NE(CurrentBook, nullptr);

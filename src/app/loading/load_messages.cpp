@@ -18,6 +18,7 @@ void Collect(std::string_view message, const TChapter& chapter) {
     if (!gCollector) return;
     if (message == kChapterOpenError) {
         gCollector->Lines.push_back(ChapterFailureLine(chapter));
+        gCollector->Unopened = true;
     } else {
         gCollector->Lines.push_back(Detail(chapter.FileName(), message));
         gCollector->Partial = true;
@@ -45,8 +46,8 @@ std::string ChapterFailureLine(const TChapter& chapter) {
     return Detail(file, FileFailureReason(LocateBookFile(file)));
 }
 
-std::string ChapterFailuresMessage(const std::vector<std::string>& lines) {
-    std::string message(kChapterOpenError);
+std::string ChapterFailuresMessage(const std::vector<std::string>& lines, std::string_view heading) {
+    std::string message(heading);
     std::size_t shown = 0;
     for (const std::string& line : lines) {
         if (shown == kListedChapterFailures) break;
@@ -71,7 +72,9 @@ TChapterFailures::~TChapterFailures() {
 
 void TChapterFailures::Show() const {
     // A chapter that opens with part of its text is acknowledged, not cancelled.
-    if (!Lines.empty()) MessageBox(ChapterFailuresMessage(Lines), mfError | (Partial ? mfOKButton : mfCancelButton));
+    if (Lines.empty()) return;
+    MessageBox(ChapterFailuresMessage(Lines, Unopened ? kChapterOpenError : kChapterReadError),
+               mfError | (Partial ? mfOKButton : mfCancelButton));
 }
 
 std::string SaveFailureMessage(std::string_view path, int error) {

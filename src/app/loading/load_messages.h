@@ -23,9 +23,12 @@ std::string BookLoadMessage(const TLoadError& why, std::string_view path);
 // is current.
 std::string ChapterFailureLine(const TChapter& chapter);
 
-// "Error opening chapter file." with the lines of ChapterFailureLine, the first kListedChapterFailures of
-// them and then how many more.
-std::string ChapterFailuresMessage(const std::vector<std::string>& lines);
+// The heading of a box whose chapter files all opened but could not be read whole.
+inline constexpr std::string_view kChapterReadError = "Error reading chapter file.";
+
+// heading ("Error opening chapter file.") with the lines of ChapterFailureLine, the first
+// kListedChapterFailures of them and then how many more.
+std::string ChapterFailuresMessage(const std::vector<std::string>& lines, std::string_view heading = kChapterOpenError);
 
 // While it lives, the chapter files that cannot be opened are gathered here (it is the chapters'
 // reporter), so a load tells them all in one box at its end instead of a box each. One at a time.
@@ -36,12 +39,14 @@ public:
     TChapterFailures(const TChapterFailures&) = delete;
     TChapterFailures& operator=(const TChapterFailures&) = delete;
 
-    // The error box listing them; nothing when there are none. Its button is OK when a chapter opens with
-    // part of its text (Partial), else Cancel.
+    // The error box listing them; nothing when there are none. Headed "Error opening chapter file." when a
+    // file could not be opened (Unopened), else kChapterReadError; its button is OK when a chapter opens
+    // with part of its text (Partial), else Cancel.
     void Show() const;
 
     std::vector<std::string> Lines;  // ChapterFailureLine of each, in the order met
     bool Partial = false;  // a file opened but could not be read whole
+    bool Unopened = false;  // a file could not be opened
 };
 
 // "Error saving book file." with the file and the system's reason for error (an errno value).
