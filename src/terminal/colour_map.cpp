@@ -1,5 +1,7 @@
 #include "terminal/colour_map.h"
 
+#include "terminal/colour_contrast.h"
+
 namespace lecterna {
 namespace {
 
@@ -16,7 +18,9 @@ short TerminalColour(int index, bool sixteen) {
 TColourPlan PlanColours(bool hasColours, int colours, int colourPairs) {
     TColourPlan plan;
     if (!hasColours) return plan;
-    if (colours >= 16 && colourPairs >= 256) {
+    if (colours >= 256 && colourPairs >= 257) {
+        plan.mode = TColourMode::TwoFiftySix;
+    } else if (colours >= 16 && colourPairs >= 256) {
         plan.mode = TColourMode::Sixteen;
         plan.pairZeroIsWhiteOnBlack = colourPairs < 257;
     } else if (colours >= 8 && colourPairs >= 64) {
@@ -47,14 +51,22 @@ TAttrLook LookOfAttr(std::uint8_t attr, const TColourPlan& plan) {
             look.bold = (fg & 8) != 0;
             return look;
         case TColourMode::Eight:
-            look.fg = TerminalColour(fg, false);
-            look.bg = TerminalColour(bg, false);
-            look.bold = (fg & 8) != 0;
+        case TColourMode::Sixteen: {
+            const bool eight = plan.mode == TColourMode::Eight;
+            const TTextColour text = TextColour16(attr, eight);
+            look.fg = text.colour;
+            look.bg = TerminalColour(bg, !eight);
+            look.bold = text.bold;
             break;
-        case TColourMode::Sixteen:
-            look.fg = TerminalColour(fg, true);
-            look.bg = TerminalColour(bg, true);
-            break;
+        }
+        case TColourMode::TwoFiftySix: {
+            const TTextColour text = TextColour256(attr);
+            look.fg = text.colour;
+            look.bg = BackgroundColour256(attr);
+            look.bold = text.bold;
+            look.pair = static_cast<short>(attr + 1);
+            return look;
+        }
     }
     look.pair = PairOf(look.fg, look.bg, plan);
     return look;

@@ -20,7 +20,8 @@ TEST(ColourMap, PlanFollowsColoursAndPairs) {
         {"8 colours, 64 pairs (xterm, linux)", true, 8, 64, TColourMode::Eight, true},
         {"8 colours, 256 pairs", true, 8, 256, TColourMode::Eight, false},
         {"16 colours, 256 pairs", true, 16, 256, TColourMode::Sixteen, true},
-        {"256 colours, 65536 pairs (xterm-256color)", true, 256, 65536, TColourMode::Sixteen, false},
+        {"256 colours, 65536 pairs (xterm-256color)", true, 256, 65536, TColourMode::TwoFiftySix, false},
+        {"256 colours, 256 pairs", true, 256, 256, TColourMode::Sixteen, true},
         {"many colours, 64 pairs", true, 256, 64, TColourMode::Eight, true},
         {"too few pairs", true, 8, 32, TColourMode::Mono, false},
     };
@@ -33,7 +34,8 @@ TEST(ColourMap, PlanFollowsColoursAndPairs) {
 }
 
 TEST(ColourMap, LookOfAttributes) {
-    const TColourPlan sixteen = PlanColours(true, 256, 65536);
+    const TColourPlan sixteen = PlanColours(true, 16, 256);
+    const TColourPlan many = PlanColours(true, 256, 65536);
     const TColourPlan eight = PlanColours(true, 8, 64);
     const TColourPlan mono = PlanColours(false, 0, 0);
     struct TRow {
@@ -47,9 +49,15 @@ TEST(ColourMap, LookOfAttributes) {
         {"16: light grey on black", 0x07, sixteen, 7, 0, false, false},
         {"16: yellow on red", 0x4E, sixteen, 11, 1, false, false},
         {"16: black on cyan", 0x30, sixteen, 0, 6, false, false},
-        {"16: bright background", 0x8F, sixteen, 15, 8, false, false},
+        {"16: bright background", 0xF0, sixteen, 0, 15, false, false},
+        {"16: yellow on grey reads as blue", 0x7E, sixteen, 4, 7, false, false},
+        {"16: white on grey reads as blue, apart from black text", 0x7F, sixteen, 4, 7, false, false},
+        {"16: dark grey recedes as it is", 0x78, sixteen, 8, 7, false, false},
+        {"256: white on blue", 0x1F, many, 231, 19, false, false},
+        {"256: yellow on grey reads as a dark colour", 0x7E, many, 22, 252, true, false},
         {"8: bright as bold", 0x1F, eight, 7, 4, true, false},
-        {"8: brown stays yellow", 0x06, eight, 3, 0, false, false},
+        {"8: yellow is bold brown", 0x0E, eight, 3, 0, true, false},
+        {"8: yellow on grey reads as blue", 0x7E, eight, 4, 7, false, false},
         {"8: background bit 3 dropped", 0xF0, eight, 0, 7, false, false},
         {"mono: plain", 0x07, mono, 7, 0, false, false},
         {"mono: bright", 0x0F, mono, 7, 0, true, false},
@@ -94,7 +102,11 @@ TEST(ColourMap, PairsAreDistinctAndInRange) {
                 EXPECT_EQ(look.bg, 0);
             }
         }
-        EXPECT_EQ(owner.size(), static_cast<std::size_t>(plan.Colours() * plan.Colours()));
+        // Colours that give way to ones that read share those ones' pairs; 256 colours number by attribute.
+        if (plan.mode == TColourMode::TwoFiftySix)
+            EXPECT_EQ(owner.size(), 256u);
+        else
+            EXPECT_LE(owner.size(), static_cast<std::size_t>(plan.Colours() * plan.Colours()));
     }
 }
 
