@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 namespace lecterna {
 namespace {
@@ -173,6 +175,54 @@ void RecordEnd(TProgramRun& run, int status) {
     if (WIFSIGNALED(status)) run.Signal = WTERMSIG(status);
 }
 
+// The process group of the program RunProgram waits for (its own session's), or 0: a signal that ends
+// this program ends that group first, so a hang-up leaves no spooler or child of it running.
+std::atomic<pid_t> gRunningGroup{0};
+constexpr int kEndingSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+struct sigaction gBeforeEnding[std::size(kEndingSignals)];
+
+void EndGroup(pid_t group) {
+    ::kill(-group, SIGKILL);
+    ::kill(group, SIGKILL);  // the leader, should its group be gone already
+}
+
+void OnEndingWhileRunning(int sig) {
+    const int savedErrno = errno;
+    if (pid_t group = gRunningGroup.exchange(0); group > 0) EndGroup(group);
+    // Then as before: the handler that was there (the terminal's) or the default, delivered on return.
+    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i)
+        if (kEndingSignals[i] == sig) ::sigaction(sig, &gBeforeEnding[i], nullptr);
+    ::raise(sig);
+    errno = savedErrno;
+}
+
+// While it lives, the ending signals end the running program's group before they end this program.
+class TRunningGroup {
+public:
+    explicit TRunningGroup(pid_t group) {
+        gRunningGroup.store(group);
+        struct sigaction action {};
+        action.sa_handler = OnEndingWhileRunning;
+        sigemptyset(&action.sa_mask);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            ::sigaction(kEndingSignals[i], nullptr, &gBeforeEnding[i]);
+            // An ignored signal stays ignored: it ends nothing.
+            if (gBeforeEnding[i].sa_handler != SIG_IGN || (gBeforeEnding[i].sa_flags & SA_SIGINFO))
+                ::sigaction(kEndingSignals[i], &action, nullptr);
+        }
+    }
+    ~TRunningGroup() {
+        gRunningGroup.store(0);
+        for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
+            struct sigaction now {};
+            ::sigaction(kEndingSignals[i], nullptr, &now);
+            if (now.sa_handler == OnEndingWhileRunning) ::sigaction(kEndingSignals[i], &gBeforeEnding[i], nullptr);
+        }
+    }
+    TRunningGroup(const TRunningGroup&) = delete;
+    TRunningGroup& operator=(const TRunningGroup&) = delete;
+};
+
 // Collects the child's output until it has ended, or stops it when the time is up.
 void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCancelCheck cancel, void* cancelContext) {
     std::int64_t deadline = NowMs() + timeoutMs;
@@ -208,7 +258,7 @@ void Supervise(TProgramRun& run, pid_t pid, int out, int err, int timeoutMs, TCa
         if (outOpen) Drain(out, run.Output);
         if (errOpen) Drain(err, run.Errors);
     } else {
-        if (stop) ::kill(pid, SIGKILL);
+        if (stop) EndGroup(pid);  // the program and every child it started
         pid_t w;
         while ((w = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
@@ -269,6 +319,7 @@ TProgramRun RunProgramTo(const std::string& program, const std::vector<std::stri
         run.Started = true;
         if (out[0] >= 0) ::fcntl(out[0], F_SETFL, O_NONBLOCK);
         ::fcntl(err[0], F_SETFL, O_NONBLOCK);
+        TRunningGroup group(pid);  // its own session, so its own process group
         Supervise(run, pid, out[0], err[0], timeoutMs, cancel, cancelContext);
     }
     CloseFd(out[0]);

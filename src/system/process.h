@@ -36,7 +36,9 @@ using TCancelCheck = bool (*)(void* context);
 // standard input read from inputFd (which stays the caller's; -1 for an empty input), and waits at most
 // timeoutMs for it to end. The child inherits the environment and no descriptor but its three standard
 // ones, and runs in a session of its own, without the controlling terminal. A signal that interrupts the
-// wait does not end it; cancel (when given) can.
+// wait does not end it; cancel (when given) can. Cancel and the time limit end its whole process group
+// (any child it started too), and so does SIGHUP, SIGINT, SIGQUIT or SIGTERM arriving meanwhile, before
+// the signal goes on to what this program had for it.
 TProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, int inputFd,
                        int timeoutMs = 60000, TCancelCheck cancel = nullptr, void* cancelContext = nullptr);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -196,6 +197,62 @@ TEST(Process, ACancelledProgramIsStoppedAndSaysSo) {
     TCancelAfter never{0, 1000};
     run = RunProgram("/bin/sh", {"-c", "exit 0"}, -1, 20000, TCancelAfter::Check, &never);
     EXPECT_TRUE(run.Succeeded());
+}
+
+// A program that starts a child of its own, as a spooler may: sleep in the background, its pid in a file.
+const char* kLeavesAChild = "sleep 300 & echo $! >\"$0\"; wait";
+
+bool FileHoldsPid(void* path) { return !ReadFile(*static_cast<std::string*>(path)).empty(); }
+
+// True once pid has ended (gone, or a zombie waiting for its new parent), waiting up to 10 s for it.
+bool Ended(pid_t pid) {
+    for (int i = 0; i < 1000; ++i) {
+        const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t close = stat.rfind(')');
+        if (stat.empty() || (close != std::string::npos && stat.compare(close, 3, ") Z") == 0)) return true;
+        ::usleep(10000);
+    }
+    return false;
+}
+
+pid_t PidIn(const std::string& path) { return static_cast<pid_t>(std::atoi(ReadFile(path).c_str())); }
+
+// Cancel, the time limit and a hang-up end the program and every child it started: its process group.
+TEST(Process, StoppingAProgramEndsItsChildrenToo) {
+    TTempDir dir;
+    std::string pidFile = dir / "cancel.pid";
+    TProgramRun run = RunProgram("/bin/sh", {"-c", kLeavesAChild, pidFile}, -1, 20000, FileHoldsPid, &pidFile);
+    EXPECT_TRUE(run.Cancelled);
+    pid_t child = PidIn(pidFile);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Ended(child)) << "cancelled, the program's child went on";
+    ::kill(child, SIGKILL);
+
+    pidFile = dir / "timeout.pid";
+    run = RunProgram("/bin/sh", {"-c", kLeavesAChild, pidFile}, -1, 300);
+    EXPECT_TRUE(run.TimedOut);
+    child = PidIn(pidFile);
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(Ended(child)) << "timed out, the program's child went on";
+    ::kill(child, SIGKILL);
+
+    // A hang-up of the program that waits: the group ends first, then the hang-up ends it as before.
+    pidFile = dir / "hangup.pid";
+    const pid_t waiter = ::fork();
+    ASSERT_GE(waiter, 0);
+    if (waiter == 0) {
+        RunProgram("/bin/sh", {"-c", kLeavesAChild, pidFile}, -1, 60000);
+        ::_exit(0);
+    }
+    for (int i = 0; i < 1000 && ReadFile(pidFile).empty(); ++i) ::usleep(10000);
+    child = PidIn(pidFile);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::kill(waiter, SIGHUP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP) << status;
+    EXPECT_TRUE(Ended(child)) << "after a hang-up, the program's child went on";
+    ::kill(child, SIGKILL);
 }
 
 }  // namespace
