@@ -1,0 +1,59 @@
+#pragma once
+// TSearchPattern: what a search looks for in a line, with its options: a plain text or a regular
+// expression, case ignored or matched, anywhere or as whole words. A match lies within one line. Built
+// on PCRE2 in UTF mode with its JIT (bytes that are not UTF-8 match only themselves), so letters of any
+// script fold by Unicode's simple case folding when case is ignored.
+//
+// A pattern keeps the memory its matches use, so one pattern serves one thread at a time; make one per
+// thread that searches.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lecterna {
+
+struct TSearchOptions {
+    bool Pattern = false;  // the text is a regular expression
+    bool MatchCase = false;  // capitals and small letters differ
+    bool WholeWords = false;  // a match must start and end at a word's edge
+    bool operator==(const TSearchOptions&) const = default;
+};
+
+// The options of a search typed at a pager's prompt: a pattern, with case matched only when the text
+// holds a capital letter.
+TSearchOptions SmartCaseOptions(std::string_view text);
+
+class TSearchPattern {
+public:
+    // Compiles text with options. A text that is no valid pattern gives a pattern that is not Ok, whose
+    // Error says what is wrong and where; an empty text matches nothing.
+    TSearchPattern(std::string_view text, TSearchOptions options);
+    ~TSearchPattern();
+    TSearchPattern(TSearchPattern&&) noexcept;
+    TSearchPattern& operator=(TSearchPattern&&) noexcept;
+
+    bool Ok() const { return error_.empty(); }
+    // "Missing closing parenthesis at character 4.": the library's reason, then where, from 1.
+    const std::string& Error() const { return error_; }
+    const std::string& Text() const { return text_; }
+    TSearchOptions Options() const { return options_; }
+
+    // The first match in line that begins at or after from, as its bytes [begin, end). A pattern may match
+    // no characters (^$ finds an empty line): begin is then end, and a caller looking for the next match
+    // goes on from the next character. False when there is none.
+    bool Find(std::string_view line, std::size_t from, std::size_t& begin, std::size_t& end) const;
+    bool Matches(std::string_view line) const {
+        std::size_t b = 0, e = 0;
+        return Find(line, 0, b, e);
+    }
+
+private:
+    struct TCode;
+    std::string text_;
+    TSearchOptions options_;
+    std::string error_;
+    std::unique_ptr<TCode> code_;
+};
+
+}  // namespace lecterna
