@@ -477,8 +477,8 @@ TEST_F(PrintTest, FileOfTheOpenBookIsNeverPrintedTo) {
     }
 }
 
-// Reading report.prn from the home folder, the first print offers ~/report.prn: taking it is refused,
-// and the dialog comes back for another name.
+// Reading report.prn from the home folder, the first print offers ~/report-pages.prn, not the text itself;
+// typing the text's own name is refused, and the dialog comes back for another.
 TEST_F(PrintTest, OfferedFileThatIsTheOpenTextIsRefused) {
     const std::string home = folder / "home";
     const std::string text = folder.Write("home/report.prn", "a report\r\n");
@@ -492,8 +492,10 @@ TEST_F(PrintTest, OfferedFileThatIsTheOpenTextIsRefused) {
     Ui().Key(kbAltP);
     Ui().Then([&] {
         EXPECT_TRUE(Ui().Contains(" Print To ")) << Ui().Screen();
-        EXPECT_TRUE(Ui().Contains("/home/report.prn")) << Ui().Screen();
+        EXPECT_TRUE(Ui().Contains("home/report-pages.prn")) << Ui().Screen();
         ++dialogs;
+        Ui().Key(kbAltA);
+        for (char c : text) Ui().Key(static_cast<TKeyCode>(static_cast<unsigned char>(c)));
         Ui().Key(kbEnter);
         Ui().Then([&] {
             EXPECT_TRUE(Ui().Contains("Cannot print to " + text + ": it is an open")) << Ui().Screen();
@@ -510,6 +512,7 @@ TEST_F(PrintTest, OfferedFileThatIsTheOpenTextIsRefused) {
     });
     Ui().Run();
     EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(OfferedPrintFile(*CurrentBook), home + "/report-pages.prn");
     EXPECT_EQ(ReadFile(text), "a report\r\n");
     EXPECT_EQ(ReadFile(other), ChapterBytes(1));
     if (saved)

@@ -4,6 +4,7 @@
 #include "book/text_utils.h"
 #include "print/pdf_device.h"
 #include "print/print_destination.h"
+#include "print/print_file_guard.h"
 #include "print/spooler_request.h"
 #include "system/file_write.h"
 #include "system/files.h"
@@ -83,10 +84,21 @@ std::string RunPrintDestination(std::string_view destination) {
     return FExpand(destination);
 }
 
+namespace {
+
+// NAME.prn in folder, or NAME-pages.prn when NAME.prn is a file of the book (a text named report.prn).
+std::string PrintFileIn(const std::string& folder, const std::string& name, const TBook& book) {
+    const std::string offer = NormalizePath(folder + name + ".prn");
+    if (PrintFileRefusal(offer, &book).empty()) return offer;
+    return NormalizePath(folder + name + "-pages.prn");
+}
+
+}  // namespace
+
 std::string OfferedPrintFile(const TBook& book) {
     if (book.FileName.empty()) return {};
     const TPathParts parts = FSplit(book.FileName);
-    const std::string beside = FExpand(parts.Dir + parts.Name + ".prn");
+    const std::string beside = PrintFileIn(FSplit(FExpand(book.FileName)).Dir, parts.Name, book);
     // Loose texts are often the system's own documentation: their print file goes to the user's home,
     // as it does where the book's folder cannot be written.
     const TFileFacts folder = FileFactsOf(FolderPart(beside));
@@ -95,7 +107,7 @@ std::string OfferedPrintFile(const TBook& book) {
     if (home.empty() || home[0] != '/') return beside;
     const TFileFacts homeFolder = FileFactsOf(home);
     if (!homeFolder.Folder || !homeFolder.Writable) return beside;
-    return NormalizePath(home + "/" + parts.Name + ".prn");
+    return PrintFileIn(home + "/", parts.Name, book);
 }
 
 }  // namespace lecterna

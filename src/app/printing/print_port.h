@@ -40,7 +40,8 @@ TDestinationFields DestinationFields(std::string_view destination);
 std::string ChosenDestination(const TDestinationFields& fields, std::string& why);
 
 // The print file offered when the first print finds no printer: NAME.prn beside the book; in the user's home
-// ($HOME) for loose texts, or where the book's folder cannot be written. "" for a book without a file name.
+// ($HOME) for loose texts, or where the book's folder cannot be written; NAME-pages.prn where NAME.prn is
+// a file of the book itself (a text named report.prn). "" for a book without a file name.
 std::string OfferedPrintFile(const TBook& book);
 
 // The text the queue list shows for the default queue: "office (default)".
