@@ -58,7 +58,8 @@ tmux_send_line "TERM=dumb '$app'; echo DUMB=\$?"
 tmux_wait_for 'DUMB=1'
 tmux_send_line "setsid -w '$app' </dev/null; echo NOTTY=\$?"
 tmux_wait_for 'NOTTY=1'
-[ "$(tmux_capture | grep -c -x -F 'Error initializing critical program data.')" = 2 ] ||
+# Not -x: under load the shell's prompt can share the line the message starts.
+[ "$(tmux_capture | grep -c -F 'Error initializing critical program data.')" = 2 ] ||
     tmux_fail "the start-up failure message is missing"
 
 echo "app shell e2e: passed"
