@@ -99,6 +99,16 @@ void TLineWrapper::Feed(std::string_view bytes, TTarget& target) {
     }
 }
 
+std::size_t LastLineEndCut(std::string_view text) {
+    if (text.empty()) return 0;
+    if (const void* lf = memrchr(text.data(), '\n', text.size()))
+        return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
+    if (text.size() < 2) return 0;
+    if (const void* cr = memrchr(text.data(), '\r', text.size() - 1))
+        return static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
+    return 0;
+}
+
 void TLineWrapper::Finish(TTarget& target) {
     if (length_ > 0 && !stopped_) EndLine(target, true);
 }

@@ -18,6 +18,10 @@
 
 namespace lecterna {
 
+// Where text may be cut so that no line end is split: just after its last LF, else after its last CR
+// whose next byte is there (and so is no LF: a CR LF is one line end). 0 when there is no such place.
+std::size_t LastLineEndCut(std::string_view text);
+
 class TLineWrapper {
 public:
     // Receives every finished line (empty for an empty line), valid only during the call.

@@ -22,7 +22,6 @@ namespace lecterna {
 namespace {
 
 constexpr std::size_t kSegmentBytes = std::size_t{64} << 10;
-constexpr std::size_t kLineRoom = kMaxStringLength + 1;
 // Below this a chapter is read on one core: it takes a few milliseconds there, and the blocks on their way
 // between the threads would be a noticeable share of its memory.
 constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
@@ -168,18 +167,6 @@ struct TBlock {
     TState State = TState::Free;
 };
 
-// Where text may be cut: just after its last LF, else after its last CR whose next byte is there (and so is
-// no LF). 0 when there is no such place.
-std::size_t CutPoint(std::string_view text) {
-    if (text.empty()) return 0;
-    if (const void* lf = memrchr(text.data(), '\n', text.size()))
-        return static_cast<std::size_t>(static_cast<const char*>(lf) - text.data()) + 1;
-    if (text.size() < 2) return 0;
-    if (const void* cr = memrchr(text.data(), '\r', text.size() - 1))
-        return static_cast<std::size_t>(static_cast<const char*>(cr) - text.data()) + 1;
-    return 0;
-}
-
 void WrapBlock(TBlock& block, const TParallelWrap& how) {
     block.Lines.Clear();
     TTextDecoder decoder(block.Encoding, block.First);
@@ -204,7 +191,7 @@ void ReadBlock(TChapterSource& source, TBlock& block, TTextBuffer& rest, std::si
             block.Last = true;
             return;
         }
-        if (std::size_t cut = CutPoint(block.Text.View())) {
+        if (std::size_t cut = LastLineEndCut(block.Text.View())) {
             rest.Assign(block.Text.data() + cut, block.Text.size() - cut);
             block.Text.Resize(cut);
             return;
@@ -270,7 +257,6 @@ private:
     void Read() {
         TTextBuffer rest;
         TEncoding encoding = how_.Encoding;
-        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         for (std::size_t n = 0;; ++n) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
@@ -287,10 +273,8 @@ private:
                 block.NoMemory = block.Last = true;
             }
             block.Encoding = encoding;
-            // After a byte order mark the whole text is UTF-8, as the first block's decoder will find.
-            if (n == 0 && encoding == TEncoding::Auto &&
-                std::string_view(block.Text.data(), block.Text.size()).starts_with(kByteOrderMark))
-                encoding = TEncoding::Utf8;
+            // The first block's start decides how every later block is read, as its decoder will find.
+            if (n == 0) encoding = EncodingAtStart(encoding, std::string_view(block.Text.data(), block.Text.size()));
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 block.State = TBlock::TState::Queued;

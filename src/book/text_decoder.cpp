@@ -10,8 +10,6 @@
 namespace lecterna {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool AllAscii(std::string_view text) {
     const char* p = text.data();
     const char* end = p + text.size();
@@ -102,7 +100,7 @@ bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
             }
             atStart_ = false;
             if (joined.starts_with(kByteOrderMark)) {
-                if (mode_ == TEncoding::Auto) mode_ = TEncoding::Utf8;
+                mode_ = EncodingAtStart(mode_, joined);
                 at = kByteOrderMark.size();
             }
         }

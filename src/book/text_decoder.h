@@ -21,6 +21,14 @@ enum class TEncoding { Auto, Utf8, Cp437 };
 // The encoding a key's value names: "UTF-8" or "UTF8", "CP437" or "437", in any case; Auto otherwise.
 TEncoding ReadEncoding(std::string_view value);
 
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// How a text that starts with start is read when encoding is asked for: Auto becomes UTF-8 after a byte
+// order mark; anything else stays as it is.
+inline TEncoding EncodingAtStart(TEncoding encoding, std::string_view start) {
+    return encoding == TEncoding::Auto && start.starts_with(kByteOrderMark) ? TEncoding::Utf8 : encoding;
+}
+
 class TTextDecoder {
 public:
     // Receives the converted bytes, valid only during the call.

@@ -15,7 +15,6 @@ namespace {
 // Chunks double from a few pages, so a short chapter maps little and a long one maps seldom.
 constexpr std::size_t kFirstChunk = std::size_t{16} << 10;
 constexpr std::size_t kLargestChunk = std::size_t{4} << 20;
-constexpr std::size_t kLineRoom = kMaxStringLength + 1;
 
 }  // namespace
 

@@ -27,8 +27,12 @@
 #include <vector>
 
 #include "collections/paged_collection.h"
+#include "objects/pstring.h"
 
 namespace lecterna {
+
+// The most bytes one stored line takes: its length byte and up to 255 bytes of text.
+inline constexpr std::size_t kLineRoom = kMaxStringLength + 1;
 
 class TLineStore : public TPagedCollection {
 public:
