@@ -1,6 +1,7 @@
 #include "print/page_number.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "book/text_utils.h"
 
@@ -70,17 +71,52 @@ std::string RomanPageNumber(std::int64_t n) {
     return out;
 }
 
+std::size_t PageNumberFieldSize(std::size_t numberSize, std::int64_t width) {
+    return std::max(static_cast<std::size_t>(width < 0 ? 0 : width), numberSize + 1);
+}
+
+std::size_t WritePageNumberField(char* out, std::string_view number, std::int64_t width) {
+    const std::size_t size = PageNumberFieldSize(number.size(), width);
+    std::memset(out, ' ', size);
+    std::memcpy(out + size - number.size() - 1, number.data(), number.size());
+    return size;
+}
+
 std::string PageNumberField(std::string_view number, std::int64_t width) {
-    std::int64_t need = static_cast<std::int64_t>(number.size()) + 1;
-    std::string field(static_cast<std::size_t>(std::max(width, need)), ' ');
-    field.replace(field.size() - need, number.size(), number);
+    std::string field(PageNumberFieldSize(number.size(), width), ' ');
+    WritePageNumberField(field.data(), number, width);
     return field;
 }
 
+std::size_t WriteLineNumberField(char* out, std::int64_t n) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && count < sizeof digits);
+    std::size_t length = 0;
+    for (std::size_t pad = count; pad < 5; ++pad) out[length++] = ' ';
+    while (count > 0) out[length++] = digits[--count];
+    out[length++] = ' ';
+    return length;
+}
+
+bool StepLineNumberField(char* field, std::size_t length) {
+    for (std::size_t i = length - 1; i-- > 0;) {  // from the last digit, before the trailing space
+        if (field[i] == '9') {
+            field[i] = '0';
+        } else {
+            field[i] = field[i] == ' ' ? '1' : static_cast<char>(field[i] + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string LineNumberField(std::int64_t n) {
-    std::string digits = std::to_string(n);
-    std::string field(digits.size() < 5 ? 5 - digits.size() : 0, ' ');
-    return field + digits + ' ';
+    char field[kLineNumberRoom];
+    return std::string(field, WriteLineNumberField(field, n));
 }
 
 std::string PageLabel(std::int64_t number, bool roman) {

@@ -1,5 +1,6 @@
 #pragma once
 // The texts of page numbers and line numbers as printed.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +23,17 @@ bool ParsePageNumber(std::string_view text, std::int64_t& page);
 // the field's last (one space follows it). A field too narrow for the number and that space is widened
 // to hold both; a negative width counts as 0.
 std::string PageNumberField(std::string_view number, std::int64_t width);
+// The same field written to out, which has room for PageNumberFieldSize bytes; returns that size.
+std::size_t PageNumberFieldSize(std::size_t numberSize, std::int64_t width);
+std::size_t WritePageNumberField(char* out, std::string_view number, std::int64_t width);
 
 // A 1-based line number right-aligned in 5 columns and one space ("   12 "); longer numbers widen it.
 std::string LineNumberField(std::int64_t n);
+// The same field of n (at least 1) written to out, which has room for kLineNumberRoom; returns its length.
+inline constexpr std::size_t kLineNumberRoom = 24;
+std::size_t WriteLineNumberField(char* out, std::int64_t n);
+// Turns the field of length bytes that WriteLineNumberField wrote for n into that of n + 1, in place;
+// false when that takes one more digit than the field holds (the field is then spoilt).
+bool StepLineNumberField(char* field, std::size_t length);
 
 }  // namespace lecterna

@@ -69,20 +69,6 @@ void TPrintJob::PrintBody(std::int32_t below, bool margins, int& bodyLines) {
 
 bool TPrintJob::PrintPlainBody(std::int32_t, bool, TPlainLines) { return false; }
 
-std::size_t TPrintJob::FormatLineNumber(char* out, std::int64_t n) {
-    char digits[20];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0 && count < sizeof digits);
-    std::size_t length = 0;
-    for (std::size_t pad = count; pad < 5; ++pad) out[length++] = ' ';
-    while (count > 0) out[length++] = digits[--count];
-    out[length++] = ' ';
-    return length;
-}
-
 void TPrintJob::PrintBodyLine(bool margins) {
     bodyLine_ = true;
     if (margins) {
@@ -94,18 +80,6 @@ void TPrintJob::PrintBodyLine(bool margins) {
     PrintLine();
     ++TextLine;
     NextLine();
-}
-
-bool TPrintJob::StepLineNumber(char* field, std::size_t length) {
-    for (std::size_t i = length - 1; i-- > 0;) {  // from the last digit, before the trailing space
-        if (field[i] == '9') {
-            field[i] = '0';
-        } else {
-            field[i] = field[i] == ' ' ? '1' : static_cast<char>(field[i] + 1);
-            return true;
-        }
-    }
-    return false;
 }
 
 TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t bottom) {
@@ -192,18 +166,14 @@ void TPrintJob::WriteChars(std::string_view chars) {
 }
 
 void TPrintJob::WritePageNumberField(std::string_view number) {
-    // As PageNumberField, built on the stack: the field is at most 256 + the number wide.
-    const std::size_t need = number.size() + 1;
+    // On the stack while it fits: the field is at most 256 + the number wide.
     const std::int64_t width = std::int64_t{MarginRight} - Column + 1;
-    if (width > 256 || number.size() > 64) {
+    char field[256 + 64 + 1];
+    if (PageNumberFieldSize(number.size(), width) > sizeof field) {
         WriteChars(PageNumberField(number, width));
         return;
     }
-    char field[256 + 64 + 1];
-    const std::size_t size = std::max(static_cast<std::size_t>(width < 0 ? 0 : width), need);
-    std::memset(field, ' ', size);
-    std::memcpy(field + size - need, number.data(), number.size());
-    WriteChars({field, size});
+    WriteChars({field, lecterna::WritePageNumberField(field, number, width)});
 }
 
 }  // namespace lecterna

@@ -15,6 +15,7 @@
 
 #include "objects/object.h"
 #include "objects/pstring.h"
+#include "print/page_number.h"
 #include "print/print_device.h"
 
 namespace lecterna {
@@ -127,11 +128,6 @@ private:
     // Prints body lines while PageLine is below below, adding them to bodyLines.
     void PrintBody(std::int32_t below, bool margins, int& bodyLines);
     void PrintBodyLine(bool margins);
-    // Writes the line-number field of n (at least 1) to out, which has room for 24; returns its length.
-    static std::size_t FormatLineNumber(char* out, std::int64_t n);
-    // Turns the field of length bytes that FormatLineNumber wrote for n into that of n + 1; false when
-    // that takes one more digit than the field holds (the field is then spoilt).
-    static bool StepLineNumber(char* field, std::size_t length);
 
     bool bodyLine_ = false;  // Indent is preparing a body line
 };
@@ -148,7 +144,7 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         return;
     }
     TPrintStream& out = *lines.Stream;
-    char number[24];
+    char number[kLineNumberRoom];
     std::size_t numberLength = 0;
     std::int64_t numbered = -1;  // the number in number
     for (std::int32_t i = 0; i < count; ++i) {
@@ -158,7 +154,8 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         if ((Options & poLineNumbers) && line < numberedEnd) {
             const std::int64_t n = std::int64_t{line} + 1;
             // Counting up in place, where no digit is added in front, saves a division per digit.
-            if (n != numbered + 1 || !StepLineNumber(number, numberLength)) numberLength = FormatLineNumber(number, n);
+            if (n != numbered + 1 || !StepLineNumberField(number, numberLength))
+                numberLength = WriteLineNumberField(number, n);
             numbered = n;
             shownLength = numberLength;
             column += static_cast<std::int32_t>(numberLength);
