@@ -30,12 +30,12 @@ constexpr int kMarkColor = 4;
 
 // Paints the places the marked text stands in text (shown from cell 0 of b on) with mark, the first one
 // in hit instead when hit is not 0.
-void PaintMarks(TDrawBuffer& b, std::string_view text, const std::string& upper, std::uint8_t hit, std::uint8_t mark,
+void PaintMarks(TDrawBuffer& b, std::string_view text, const TSearchMarks& marks, std::uint8_t hit, std::uint8_t mark,
                 int width, int indent) {
-    std::size_t at = FindUpper(text, upper);
-    for (; at != std::string_view::npos && at < static_cast<std::size_t>(width);
-         at = FindUpper(text, upper, at + upper.size())) {
-        int count = static_cast<int>(std::min(upper.size(), static_cast<std::size_t>(width) - at));
+    std::size_t at = 0, end = 0;
+    for (std::size_t from = 0; FindMark(marks, text, from, at, end) && at < static_cast<std::size_t>(width);
+         from = end) {
+        int count = static_cast<int>(std::min(end - at, static_cast<std::size_t>(width) - at));
         b.MoveChar(indent + static_cast<int>(at), U'\0', hit ? hit : mark, count);
         hit = 0;
     }
@@ -195,9 +195,9 @@ void TChapterViewer::RevealSearchHit() {
     if (!marks.Active() || !Chapter || Chapter != marks.HitChapter || !Lines || marks.HitLine < 0 ||
         marks.HitLine >= Lines->Count)
         return;
-    const std::size_t at = FindUpper(GetLine(marks.HitLine, 1, 0xFFFF), marks.Upper);
-    if (at == std::string::npos) return;
-    const int from = static_cast<int>(at), to = static_cast<int>(at + marks.Upper.size());
+    std::size_t at = 0, end = 0;
+    if (!FindMark(marks, GetLine(marks.HitLine, 1, 0xFFFF), 0, at, end)) return;
+    const int from = static_cast<int>(at), to = static_cast<int>(end);
     int x = Delta.X;
     if (to > x + Size.X) x = to - Size.X;
     if (from < x) x = from;
@@ -245,7 +245,7 @@ void TChapterViewer::Draw() {
                 b.MoveStr(gutter, shown, color);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
-                    PaintMarks(b, text, marks.Upper, hitLine ? hitColor : 0, markColor, width, gutter);
+                    PaintMarks(b, text, marks, hitLine ? hitColor : 0, markColor, width, gutter);
                 }
             }
             ++index;

@@ -1,5 +1,6 @@
 #include "viewer/search_marks.h"
 
+#include "book/text_match.h"
 #include "book/text_utils.h"
 
 namespace lecterna {
@@ -12,12 +13,31 @@ TSearchMarks gMarks;
 
 const TSearchMarks& SearchMarks() { return gMarks; }
 
-void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line) {
+void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line, TSearchOptions options) {
     gMarks.Upper = UpperCase(text);
+    gMarks.Pattern.reset();
+    if (!(options == TSearchOptions{}) && !text.empty()) {
+        auto pattern = std::make_shared<TSearchPattern>(text, options);
+        if (pattern->Ok()) gMarks.Pattern = std::move(pattern);
+    }
     gMarks.HitChapter = gMarks.Upper.empty() ? nullptr : chapter;
     gMarks.HitLine = gMarks.Upper.empty() ? -1 : line;
 }
 
 void ClearSearchMarks() { gMarks = TSearchMarks{}; }
+
+bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin,
+              std::size_t& end) {
+    if (marks.Pattern) {
+        // A match of no characters marks nothing: the next one that holds some.
+        for (; marks.Pattern->Find(line, from, begin, end); from = begin + 1)
+            if (end > begin) return true;
+        return false;
+    }
+    begin = FindUpper(line, marks.Upper, from);
+    if (begin == std::string_view::npos) return false;
+    end = begin + marks.Upper.size();
+    return true;
+}
 
 }  // namespace lecterna

@@ -4,23 +4,30 @@
 // quieter mark colour. There is one set for the whole program, as there is one search; whoever runs the
 // search sets it, and a viewer clears it on Esc. Changing it redraws nothing: the caller redraws.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "book/chapter.h"
+#include "book/search_pattern.h"
 
 namespace lecterna {
 
 struct TSearchMarks {
     std::string Upper;  // the search text upper-cased (a to z); empty: no marks
+    // A search with other options (a pattern, case matched, whole words) marks what it matches instead.
+    std::shared_ptr<const TSearchPattern> Pattern;
     const TChapter* HitChapter = nullptr;  // the chapter of the match shown; compared, never read
     std::int32_t HitLine = -1;  // its line there
     bool Active() const { return !Upper.empty(); }
 };
 
 const TSearchMarks& SearchMarks();
-// Marks text everywhere and its match at line of chapter; an empty text clears the marks.
-void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line);
+// Marks text everywhere and its match at line of chapter, as the search options find it; an empty text
+// clears the marks.
+void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line, TSearchOptions options = {});
+// The next place the marks stand in line at or after from, as [begin, end); false when none.
+bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin, std::size_t& end);
 void ClearSearchMarks();
 
 }  // namespace lecterna

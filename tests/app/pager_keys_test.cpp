@@ -126,6 +126,37 @@ TEST_F(PagerKeysTest, SlashAsksOnTheFootLineAndSearchesFromTheTopLine) {
     EXPECT_EQ(Desktop->First(), static_cast<TView*>(Front()));
 }
 
+// At the prompt the text is a pattern, with case matched only when it holds a capital; a bad pattern is
+// told on the foot line and leaves the place.
+TEST_F(PagerKeysTest, SlashTakesPatternsWithSmartCase) {
+    OpenText(200, {{5, "Apple one"}, {60, "apple two"}, {150, "apple 42"}});
+    struct TCase {
+        const char* typed;
+        int top;
+        const char* told;
+    } cases[] = {
+        {"/apple", 5, ""},  // all small letters: any case
+        {"/Apple", 5, ""},
+        {"/apple t", 60, ""},
+        {"/apple [0-9]+$", 150, ""},
+        {"/APPLE", 0, "not found."},  // a capital: case matched
+        {"/(apple", 0, "Missing closing parenthesis at character 7."},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.typed);
+        Type("g");
+        std::string told;
+        Ui().Text(row.typed);
+        Ui().Key(kbEnter);
+        Ui().Then([&] { told = FootRow(); });
+        Ui().Run();
+        EXPECT_EQ(Top(), row.top);
+        if (*row.told) {
+            EXPECT_NE(told.find(row.told), std::string::npos) << told;
+        }
+    }
+}
+
 TEST_F(PagerKeysTest, WhereAmIAndTheKeys) {
     OpenText(100);
     Type("f");

@@ -168,6 +168,79 @@ TEST_F(SearchTest, DialogOffersTheLastTextWithScopeBook) {
     Ui().Run();
 }
 
+// The dialog's check boxes: a pattern, case matched, whole words; Search Next and Find all keep them, and
+// the marks show what they match.
+TEST_F(SearchTest, OptionsOfTheDialogChooseWhatMatches) {
+    struct TCase {
+        const char* name;
+        const char* text;
+        std::vector<TKeyCode> boxes;
+        const char* title;  // "" for not found
+        int line;
+        int next;  // the line Search Next finds in the same chapter, -1 for another chapter or none
+    } cases[] = {
+        {"plain", "error", {}, "One", 10, 30},
+        {"case matched", "error", {kbAltA}, "One", 30, -1},
+        {"a pattern", "^the .*error$", {kbAltR}, "Three", 58, -1},
+        {"a pattern, case matched", "ERR?OR", {kbAltR, kbAltA}, "One", 30, -1},
+        {"whole words", "err", {kbAltW}, "", 0, -1},
+        {"whole words that stand", "error", {kbAltW}, "One", 10, 30},
+    };
+    for (const TCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        App().SearchOptions = {};
+        Ui().Key(kbAltS);
+        Ui().Key(CtrlKey('y'));
+        Ui().Text(row.text);
+        for (TKeyCode key : row.boxes) Ui().Key(key);
+        Ui().Key(kbEnter);
+        box.clear();
+        Ui().Then([&] { box = Ui().Screen(); });
+        Ui().Run();
+        if (!*row.title) {
+            EXPECT_NE(box.find("not found."), std::string::npos) << box;
+            Ui().Key(kbEnter);
+            Ui().Run();
+            continue;
+        }
+        EXPECT_EQ(FrontTitle(), row.title);
+        EXPECT_EQ(App().SearchLine, row.line);
+        Next();
+        if (row.next >= 0) {
+            EXPECT_EQ(FrontTitle(), row.title);
+            EXPECT_EQ(App().SearchLine, row.next);
+        }
+        if (!box.empty() && box.find("not found.") != std::string::npos) {
+            Ui().Key(kbEnter);
+            Ui().Run();
+        }
+    }
+}
+
+// A pattern that is not valid says what is wrong and where, and the dialog comes back as it was left.
+TEST_F(SearchTest, ABadPatternIsToldAndTheDialogStays) {
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("(err");
+    Ui().Key(kbAltR);
+    Ui().Key(kbEnter);
+    std::string told, again;
+    Ui().Then([&] {
+        told = Ui().Screen();
+        Ui().Key(kbEnter);
+        Ui().Then([&] {
+            again = Ui().Screen();
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+    EXPECT_NE(told.find("Missing closing parenthesis at"), std::string::npos) << told;
+    EXPECT_NE(again.find(" Search "), std::string::npos) << again;
+    EXPECT_NE(again.find("(err"), std::string::npos) << again;
+    EXPECT_NE(again.find("[X] Regular expression"), std::string::npos) << again;
+    EXPECT_EQ(App().SearchText, "");
+}
+
 TEST_F(SearchTest, ScopeHotKeyIsNotTakenForSearch) {
     // Alt+S is also the status key of Search; in the dialog it reaches "~S~cope".
     Ui().Key(kbAltS);
@@ -284,6 +357,10 @@ TEST(SearchData, RecordHoldsTheTextThenTheScope) {
     d.SetText(std::string(300, 'x'));
     EXPECT_EQ(d.GetText(), std::string(255, 'x'));
     EXPECT_EQ(offsetof(TSearchData, Scope), 256u);
+    EXPECT_EQ(offsetof(TSearchData, Options), 258u);
+    d.SetOptions({true, false, true});
+    EXPECT_EQ(d.Options, kSearchPattern | kSearchWholeWords);
+    EXPECT_EQ(d.GetOptions(), (TSearchOptions{true, false, true}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "book/find_all.h"
+#include "book/pattern_search.h"
 #include "tui/desktop.h"
 #include "tui/message_box.h"
 #include "viewer/match_list_window.h"
@@ -24,7 +25,7 @@ void TBookViewerApp::FindAll() {
         MessageBox(kNoSearchText, mfInformation | mfOKButton);
         return;
     }
-    TMatchList list = FindAllMatches(*CurrentBook, SearchText);
+    TMatchList list = FindAllPatternMatches(*CurrentBook, TSearchPattern(SearchText, SearchOptions));
     if (list.Hits.empty()) {
         SearchNotFound();
         return;
@@ -35,7 +36,7 @@ void TBookViewerApp::FindAll() {
         TView::Destroy(old);
         if (WindowCount > 0) --WindowCount;
     }
-    SetSearchMarks(SearchText, nullptr, -1);
+    SetSearchMarks(SearchText, nullptr, -1, SearchOptions);
     Desktop->DrawView();
     std::unique_ptr<TMatchListWindow> window =
         TMatchListWindow::Init(Desktop->GetExtent(), *CurrentBook, std::move(list), cmOpenMatch);

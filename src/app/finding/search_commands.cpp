@@ -7,6 +7,7 @@
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
+#include "book/pattern_search.h"
 #include "objects/format.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
@@ -29,9 +30,17 @@ void TBookViewerApp::FindText() {
     TSearchData data;
     data.SetText(SearchText);
     data.Scope = kScopeBook;
-    if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
+    data.SetOptions(SearchOptions);
+    // A pattern that is not valid is told, and the dialog opens again as it was left.
+    for (;;) {
+        if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
+        const TSearchPattern pattern(data.GetText(), data.GetOptions());
+        if (pattern.Ok()) break;
+        MessageBox(pattern.Error(), mfError | mfOKButton);
+    }
     SearchLine = -1;
     SearchText = data.GetText();
+    SearchOptions = data.GetOptions();
     HistoryAdd(kSearchHistoryId, SearchText);
     SearchChapter = 1;
     if (data.Scope == kScopeChapter && CurrentBook) {
@@ -47,7 +56,7 @@ void TBookViewerApp::FindText() {
 void TBookViewerApp::FindNext(bool onFootLine) {
     int chapter = SearchChapter;
     std::int32_t line = SearchLine + 1;
-    if (CurrentBook && CurrentBook->Search(SearchText, chapter, line)) {
+    if (CurrentBook && SearchBook(*CurrentBook, TSearchPattern(SearchText, SearchOptions), chapter, line)) {
         ShowMatch(chapter, line);
         return;
     }
@@ -65,7 +74,7 @@ void TBookViewerApp::FindPrevious(bool onFootLine) {
             line = INT32_MAX;
         }
         // A line of -1 (the match was on a chapter's first line) goes on at the end of the chapter before.
-        if (CurrentBook->SearchBack(SearchText, chapter, line)) {
+        if (SearchBookBack(*CurrentBook, TSearchPattern(SearchText, SearchOptions), chapter, line)) {
             ShowMatch(chapter, line);
             return;
         }
@@ -84,7 +93,7 @@ void TBookViewerApp::ShowMatch(int chapter, std::int32_t line, bool reuseWindow)
     else
         ShowChapter(ChapterCommand(SearchChapter));
     TChapterWindow* front = FrontChapterWindow();
-    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine);
+    SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine, SearchOptions);
     if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
         front->Viewer->SyncLimit();
         front->Viewer->ScrollTo(0, SearchLine);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tui/button.h"
+#include "tui/check_boxes.h"
 #include "tui/dialog.h"
 #include "tui/history.h"
 #include "tui/input_line.h"
@@ -21,8 +22,18 @@ void TSearchData::SetText(std::string_view text) {
 
 std::string TSearchData::GetText() const { return std::string(reinterpret_cast<const char*>(Text + 1), Text[0]); }
 
+void TSearchData::SetOptions(TSearchOptions options) {
+    Options =
+        static_cast<std::uint16_t>((options.Pattern ? kSearchPattern : 0) | (options.MatchCase ? kSearchMatchCase : 0) |
+                                   (options.WholeWords ? kSearchWholeWords : 0));
+}
+
+TSearchOptions TSearchData::GetOptions() const {
+    return {(Options & kSearchPattern) != 0, (Options & kSearchMatchCase) != 0, (Options & kSearchWholeWords) != 0};
+}
+
 TDialog* NewSearchDialog() {
-    auto* d = new TDialog(TRect(10, 2, 69, 9), "Search");
+    auto* d = new TDialog(TRect(10, 2, 69, 12), "Search");
     d->Options |= ofCenterX;
     auto* text = new TInputLine(TRect(15, 2, 42, 3), static_cast<int>(kMaxStringLength));
     d->Insert(text);
@@ -31,6 +42,7 @@ TDialog* NewSearchDialog() {
     auto* scope = new TRadioButtons(TRect(15, 4, 44, 5), {"~C~hapter", "~B~ook"});
     d->Insert(scope);
     d->Insert(new TLabel(TRect(2, 4, 8, 5), "~S~cope", scope));
+    d->Insert(new TCheckBoxes(TRect(15, 6, 44, 9), {"~R~egular expression", "Match c~a~se", "~W~hole words"}));
     d->Insert(new TButton(TRect(47, 2, 57, 4), "O~k~", cmOK, bfDefault));
     d->Insert(new TButton(TRect(47, 4, 57, 6), "Cancel", cmCancel, bfNormal));
     d->SelectNext(false);

@@ -1,12 +1,14 @@
 #pragma once
 // The Search dialog and its data record. The dialog holds, in the order of the record, the input line
 // "~T~ext to find" (up to 255 characters) and the radio buttons "~S~cope" ("~C~hapter", "~B~ook"), then
-// "O~k~" (the default) and "Cancel"; it opens with the focus on the input line. The input line has the
-// history list kSearchHistoryId beside it (Down or a click opens it).
+// "O~k~" (the default) and "Cancel", then the check boxes "~R~egular expression", "Match c~a~se" and
+// "~W~hole words" (all off: plain text, case ignored, anywhere); it opens with the focus on the input
+// line. The input line has the history list kSearchHistoryId beside it (Down or a click opens it).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "book/search_pattern.h"
 #include "objects/pstring.h"
 
 namespace lecterna {
@@ -16,6 +18,11 @@ class TDialog;
 inline constexpr std::uint16_t kScopeChapter = 0;
 inline constexpr std::uint16_t kScopeBook = 1;
 
+// The check boxes' bits in TSearchData::Options.
+inline constexpr std::uint16_t kSearchPattern = 0x1;
+inline constexpr std::uint16_t kSearchMatchCase = 0x2;
+inline constexpr std::uint16_t kSearchWholeWords = 0x4;
+
 // The history list of search texts (the Open dialog's is 1, the directory dialog's 2).
 inline constexpr std::uint8_t kSearchHistoryId = 3;
 
@@ -23,11 +30,14 @@ inline constexpr std::uint8_t kSearchHistoryId = 3;
 struct TSearchData {
     unsigned char Text[kMaxStringLength + 1] = {};  // Text[0] is the length
     std::uint16_t Scope = kScopeBook;
+    std::uint16_t Options = 0;  // kSearchPattern, kSearchMatchCase, kSearchWholeWords
 
     void SetText(std::string_view text);
     std::string GetText() const;
+    void SetOptions(TSearchOptions options);
+    TSearchOptions GetOptions() const;
 };
-static_assert(sizeof(TSearchData) == kMaxStringLength + 1 + sizeof(std::uint16_t));
+static_assert(sizeof(TSearchData) == kMaxStringLength + 1 + 2 * sizeof(std::uint16_t));
 
 // A new Search dialog, not yet executed; the caller owns it.
 TDialog* NewSearchDialog();

@@ -64,7 +64,15 @@ void TBookViewerApp::FindFromTop(bool backward) {
     if (text.empty()) {
         if (SearchText.empty()) return;  // Enter alone repeats the last search, when there is one
     } else {
+        // A pattern, case matched only for a capital letter; one that is not valid is told on the line.
+        const TSearchOptions options = SmartCaseOptions(text.substr(0, 255));
+        const TSearchPattern pattern(text.substr(0, 255), options);
+        if (!pattern.Ok()) {
+            TellOnFootLine(pattern.Error());
+            return;
+        }
         SearchText = text.substr(0, 255);
+        SearchOptions = options;
         HistoryAdd(kSearchHistoryId, SearchText);
     }
     SearchBackward = backward;

@@ -19,6 +19,7 @@
 #include "app/help/help_keys.h"
 #include "app/memory/reader_state.h"
 #include "app/reading/jump_history.h"
+#include "book/search_pattern.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -191,6 +192,7 @@ public:
     // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
     bool (*PortMissing)(std::string_view destination) = nullptr;
     std::string SearchText;  // the last search text, at most 255 characters
+    TSearchOptions SearchOptions;  // how it was looked for: a pattern, case matched, whole words
     std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
     std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
     bool SearchBackward = false;  // the last search from the foot line went up (?)
