@@ -303,6 +303,9 @@ TEST_F(PdfPrint, PaperFromTheMakersArgumentAndTheSystem) {
     const TMade unknown = MakePdf(job, dir.Path(), {"--paper=napkin"});
     EXPECT_EQ(unknown.Run.ExitStatus, 2);
     EXPECT_EQ(unknown.Run.Errors, "Unknown paper size (napkin).\n");
+    // A book's Paper line is outside bytes: shown safely.
+    const TMade hostile = MakePdf(job, dir.Path(), {"--paper=\x1b]0;owned\x07"});
+    EXPECT_EQ(hostile.Run.Errors, "Unknown paper size (^[]0;owned^G).\n");
 }
 
 TEST(PaperSize, NamesInAnyCaseAndTheSystemsChoice) {

@@ -18,6 +18,7 @@
 #include "print/paper_size.h"
 #include "print/pdf/pdf_renderer.h"
 #include "print/pdf_job_records.h"
+#include "system/console.h"
 
 using namespace lecterna;
 
@@ -101,8 +102,9 @@ struct TOutput {
     }
 };
 
+// A paper name from the book, or cairo's words: shown safely, never as control sequences.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "%s\n", message.c_str());
+    WriteMessageLine(STDERR_FILENO, message);
     return 1;
 }
 
