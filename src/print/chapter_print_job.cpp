@@ -128,7 +128,7 @@ void TChapterPrintJob::BeginPage() {
     TPageTexts fresh;
     const TPageTexts& texts = PageTexts(fresh);
     const bool numbered = (Options & poPageNumbers) && texts.Numbered;
-    Device->LabelPage(!numbered ? std::string() : texts.Roman ? RomanPageNumber(PageNo) : std::to_string(PageNo));
+    Device->LabelPage(numbered ? PageLabel(PageNo, texts.Roman) : std::string());
     TLinesPrintJob::BeginPage();
 }
 

@@ -229,6 +229,7 @@ TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreW
          {kbAltD, kbAltA, 'o', 't', 'h', 'e', 'r', kbEnter},
          "Port=lpt2\r\n",
          "other.pdf"},
+        {"a PDF file named as the print file", {kbAltD, kbEnter}, "Port=lpt2\r\n", "out.pdf"},
         {"a print file named .pdf",
          {kbAltA, 'o', 't', 'h', 'e', 'r', '.', 'p', 'd', 'f', kbEnter},
          "Port=lpt2\r\n",
@@ -244,6 +245,7 @@ TEST_F(PrinterSetupTest, PickedDestinationIsWhereJobsGoAndOnlyPortsAndQueuesAreW
         const std::string expected = r.destination == "out"         ? out
                                      : r.destination == "other"     ? folder / "other.prn"
                                      : r.destination == "other.pdf" ? folder / "other.pdf"
+                                     : r.destination == "out.pdf"   ? folder / "out.pdf"
                                                                     : r.destination;
         EXPECT_EQ(PrintAllDestinations(), std::vector<std::string>{expected});
     }

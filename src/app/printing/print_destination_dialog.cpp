@@ -75,12 +75,12 @@ void TDestinationDialog::BrowsePrintFile() {
 }
 
 TPrintDestinationDialog::TPrintDestinationDialog(std::string_view why)
-    : TDestinationDialog(TRect(0, 0, 58, 13), "Print To") {
+    : TDestinationDialog(TRect(0, 0, 58, 14), "Print To") {
     Options |= ofCentered;
     Insert(new TStaticText(TRect(2, 1, 56, 2), why));
     InsertDestination(2, 3);
-    Insert(new TButton(TRect(2, 10, 12, 12), "O~k~", cmOK, bfDefault));
-    Insert(new TButton(TRect(16, 10, 26, 12), "Cancel", cmCancel, bfNormal));
+    Insert(new TButton(TRect(2, 11, 12, 13), "O~k~", cmOK, bfDefault));
+    Insert(new TButton(TRect(16, 11, 26, 13), "Cancel", cmCancel, bfNormal));
     SelectNext(false);
 }
 

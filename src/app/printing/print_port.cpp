@@ -70,7 +70,12 @@ std::string ChosenDestination(const TDestinationFields& fields, std::string& why
         why = pdf ? "Path must name the PDF file." : "Path must name the print file.";
         return "";
     }
-    return FExpand(pdf && !IsPdfDestination(path) ? path + ".pdf" : path);
+    if (!pdf || IsPdfDestination(path)) return FExpand(path);
+    // The print file's name offered or typed before becomes the PDF's: book.prn gives book.pdf.
+    const std::size_t dot = path.size() >= 4 ? path.size() - 4 : 0;
+    const bool prn =
+        path.size() > 4 && path[dot] == '.' && UpperCase(path.substr(dot)) == ".PRN" && path[dot - 1] != '/';
+    return FExpand((prn ? path.substr(0, dot) : path) + ".pdf");
 }
 
 bool MissingPort(std::string_view destination) {

@@ -35,7 +35,7 @@ TDestinationFields DestinationFields(std::string_view destination);
 
 // The destination fields choose: "LPT1".."LPT3", "lp" or "lp:QUEUE" (the queue field's first word; a
 // field holding "NAME (default)" chooses the default queue), or the print file's path made absolute; a
-// PDF file's path also gets ".pdf" when it lacks the ending.
+// PDF file's path also gets ".pdf" when it lacks the ending (in place of a ".prn" one).
 // "" with why set when they choose none: a queue name that is not valid, an empty path.
 std::string ChosenDestination(const TDestinationFields& fields, std::string& why);
 
