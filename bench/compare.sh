@@ -177,15 +177,18 @@ exec /usr/bin/time -f %%M -o %s %s "$@"
         row "docs ${PDF_MB:-10} MB: to PDF (vs enscript | ps2pdf)" "$PDF_OURS" "$(slow run_enscript)" 0.5
     fi
     if [[ -x /usr/bin/time ]]; then
-        VIEWER_KB=$(/usr/bin/time -f %M "$WORK/bin/lecterna" --batch --print="$PDF_BOOK" --port="$WORK/out.pdf" \
-            2>&1 >/dev/null | tail -1)
+        # The program's own peak: the same job to a print file (a PDF's peak would take the maker's in, as
+        # the largest of the process and the children it waited for). The maker's is its own.
+        "$WORK/bin/lecterna" --batch --print="$PDF_BOOK" --port="$WORK/out.pdf"
         MAKER_KB=$(tail -1 "$WORK/maker.kb")
+        VIEWER_KB=$(/usr/bin/time -f %M "$WORK/bin/lecterna" --batch --print="$PDF_BOOK" --port="$WORK/out.prn" \
+            2>&1 >/dev/null | tail -1)
         FONTS=$(cat /usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf \
             /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf 2>/dev/null | wc -c)
-        SAVED_TEXT=$TEXT_BYTES
+        SAVED_TEXT=${TEXT_BYTES:-0}
         TEXT_BYTES=$(($(stat -c %s "$PDF_TEXT") + FONTS))
         MEM_GOAL=1.25
-        mem_row "to PDF: viewer's peak RSS, MB (vs text+font)" "$VIEWER_KB"
+        mem_row "to PDF: program's peak RSS, MB (vs text+font)" "$VIEWER_KB"
         mem_row "to PDF: maker's peak RSS, MB (vs text+font)" "$MAKER_KB"
         TEXT_BYTES=$SAVED_TEXT
     fi
