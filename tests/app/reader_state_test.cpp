@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 
 #include "app/finding/search_dialog.h"
 #include "book/safe_file.h"
@@ -133,59 +132,23 @@ TEST(ReaderState, MissingUnreadableOrUnwritableFilesAreNoError) {
 
 // The state file's attacks: a link, a foreign owner, a file others may write, a huge file, a device; each
 // is refused or set aside with one message, and nothing it names is read or written.
-TEST(ReaderState, HostileStateFilesAreRefusedWithOneMessage) {
-    const bool root = ::geteuid() == 0;
-    struct Row {
-        const char* name;
-        std::function<void(StateHome&)> make;
-        std::string told;  // the message after the folder's path
-        bool remembers;  // a save afterwards writes a state file
-    } rows[] = {
-        {"link to a victim",
-         [](StateHome& env) { ASSERT_EQ(::symlink((env.home.Path() + "/victim.txt").c_str(), env.File().c_str()), 0); },
-         "/state: is a link", false},
-        {"link to /dev/zero", [](StateHome& env) { ASSERT_EQ(::symlink("/dev/zero", env.File().c_str()), 0); },
-         "/state: is a link", false},
-        {"a FIFO", [](StateHome& env) { ASSERT_EQ(::mkfifo(env.File().c_str(), 0600), 0); },
-         "/state: is not a regular file", false},
-        {"others may write",
-         [](StateHome& env) { env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0622); },
-         "/state: others may write", false},
-        {"another user's file",
-         [](StateHome& env) {
-             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
-             ASSERT_EQ(::chown(env.File().c_str(), 4242, 4242), 0);
-         },
-         "/state: belongs to another user", false},
-        {"another user's folder",
-         [](StateHome& env) { ASSERT_EQ(::chown((env.home.Path() + "/state/lecterna").c_str(), 4242, 4242), 0); },
-         ": belongs to another user", false},
-        {"folder is a link",
-         [](StateHome& env) {
-             const std::string folder = env.home.Path() + "/state/lecterna";
-             ASSERT_EQ(::rmdir(folder.c_str()), 0);
-             ASSERT_EQ(::mkdir((env.home.Path() + "/elsewhere").c_str(), 0700), 0);
-             ASSERT_EQ(::symlink((env.home.Path() + "/elsewhere").c_str(), folder.c_str()), 0);
-         },
-         ": is a link", false},
-        {"huge and sparse",
-         [](StateHome& env) {
-             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
-             ASSERT_EQ(::truncate(env.File().c_str(), 1536LL << 20), 0);
-         },
-         "/state: too large", true},
-    };
-    for (const Row& r : rows) {
+struct THostileState {
+    const char* name;
+    std::function<void(StateHome&)> make;
+    std::string told;  // the message after the folder's path
+    bool remembers;  // a save afterwards writes a state file
+};
+
+// Each row in a state folder of its own: the one message, no reading or writing through it, and the
+// victim untouched.
+void ExpectRefusedOnce(const std::vector<THostileState>& rows) {
+    for (const THostileState& r : rows) {
         SCOPED_TRACE(r.name);
         StateHome env;
         const std::string folder = env.home.Path() + "/state/lecterna";
         ASSERT_EQ(::mkdir((env.home.Path() + "/state").c_str(), 0700), 0);
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         env.home.Write("victim.txt", "the victim");
-        if (std::string(r.name).find("another user") != std::string::npos && !root) {
-            std::cout << "skipped \"" << r.name << "\": chown to another user needs root\n";
-            continue;
-        }
         r.make(env);
         std::string told;
         TReaderState loaded = LoadReaderState(&told);
@@ -213,6 +176,51 @@ TEST(ReaderState, HostileStateFilesAreRefusedWithOneMessage) {
             EXPECT_FALSE(PathExists(env.home.Path() + "/elsewhere/state"));
         }
     }
+}
+
+TEST(ReaderState, HostileStateFilesAreRefusedWithOneMessage) {
+    ExpectRefusedOnce({
+        {"link to a victim",
+         [](StateHome& env) { ASSERT_EQ(::symlink((env.home.Path() + "/victim.txt").c_str(), env.File().c_str()), 0); },
+         "/state: is a link", false},
+        {"link to /dev/zero", [](StateHome& env) { ASSERT_EQ(::symlink("/dev/zero", env.File().c_str()), 0); },
+         "/state: is a link", false},
+        {"a FIFO", [](StateHome& env) { ASSERT_EQ(::mkfifo(env.File().c_str(), 0600), 0); },
+         "/state: is not a regular file", false},
+        {"others may write",
+         [](StateHome& env) { env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0622); },
+         "/state: others may write", false},
+        {"folder is a link",
+         [](StateHome& env) {
+             const std::string folder = env.home.Path() + "/state/lecterna";
+             ASSERT_EQ(::rmdir(folder.c_str()), 0);
+             ASSERT_EQ(::mkdir((env.home.Path() + "/elsewhere").c_str(), 0700), 0);
+             ASSERT_EQ(::symlink((env.home.Path() + "/elsewhere").c_str(), folder.c_str()), 0);
+         },
+         ": is a link", false},
+        {"huge and sparse",
+         [](StateHome& env) {
+             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
+             ASSERT_EQ(::truncate(env.File().c_str(), 1536LL << 20), 0);
+         },
+         "/state: too large", true},
+    });
+}
+
+// Another user's file or folder, made by chown to a uid nobody has: the tests run as root.
+TEST(ReaderState, AnotherUsersStateIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "chown to another user needs root";
+    ExpectRefusedOnce({
+        {"another user's file",
+         [](StateHome& env) {
+             env.home.Write("state/lecterna/state", "[Search]\r\nText=x\r\n", 0600);
+             ASSERT_EQ(::chown(env.File().c_str(), 4242, 4242), 0);
+         },
+         "/state: belongs to another user", false},
+        {"another user's folder",
+         [](StateHome& env) { ASSERT_EQ(::chown((env.home.Path() + "/state/lecterna").c_str(), 4242, 4242), 0); },
+         ": belongs to another user", false},
+    });
 }
 
 TEST(ReaderState, FolderIsMadePrivateAndTheFileIsNew) {
