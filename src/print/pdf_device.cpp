@@ -224,6 +224,8 @@ void TPdfPrintDevice::BeginChapter(std::string_view title) {
     Pdf().Mark(kPdfChapterRecord, utf8);
 }
 
+void TPdfPrintDevice::SetTextEncoding(bool utf8) { Pdf().Mark(kPdfEncodingRecord, utf8 ? "UTF-8" : "CP437"); }
+
 void TPdfPrintDevice::LabelPage(std::string_view label) { Pdf().Mark(kPdfLabelRecord, label); }
 
 std::string TPdfPrintDevice::FailureMessage() const {

@@ -35,6 +35,8 @@ public:
     TPdfPrintDevice(const std::string& path, std::string_view title, std::string_view paper,
                     const std::string& maker = PdfMakerPath());
 
+    // The encoding of the text written from now on: UTF-8, else code page 437 (the start's).
+    void SetTextEncoding(bool utf8);
     void BeginChapter(std::string_view title) override;
     void LabelPage(std::string_view label) override;
     std::string FailureMessage() const override;

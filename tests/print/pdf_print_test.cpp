@@ -273,6 +273,21 @@ TEST_F(PdfPrint, SeveralScriptsSetInTheirColumns) {
     EXPECT_NE(info.find("Scripts — Σ"), std::string::npos) << info;
 }
 
+TEST_F(PdfPrint, TextInUtf8AfterCodePage437) {
+    LECTERNA_NEED_TOOL("pdftotext");
+    TTempDir dir;
+    const std::string pdf = dir.Path() + "/mixed.pdf";
+    TPdfPrintDevice device(pdf, "Mixed", "");
+    RunJob({"caf\x82 \xC9\xCD\xBB"}, TGeometry{}, 1, device);  // code page 437: "café ╔═╗"
+    device.SetTextEncoding(true);
+    RunJob({"Grüße, Καλημέρα"}, TGeometry{}, 1, device);
+    ASSERT_TRUE(device.Finish()) << device.FailureMessage();
+    const std::vector<std::string> texts = PdfPageTexts(pdf, dir.Path());
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(Comparable(SplitLines(texts[0])), std::vector<std::string>{"café ╔═╗"});
+    EXPECT_EQ(Comparable(SplitLines(texts[1])), std::vector<std::string>{"Grüße, Καλημέρα"});
+}
+
 TEST_F(PdfPrint, OverstrikeIsBoldAndUnderline) {
     LECTERNA_NEED_TOOL("pdffonts");
     const std::string page = "N\bNA\bAM\bME\bE  _\bu_\bs_\be\r\nplain\r\n\f";
