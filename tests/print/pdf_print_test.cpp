@@ -19,6 +19,7 @@
 #include "objects/cp437_text.h"
 #include "pdf_test_support.h"
 #include "print/book_print_job.h"
+#include "print/chapter_print_job.h"
 #include "print/collection_print_job.h"
 #include "print/memory_device.h"
 #include "print/paper_size.h"
@@ -127,9 +128,16 @@ TEST_F(PdfPrint, RandomJobsHoldThePrintFilesPagesLineForLine) {
 // A book written to a fresh folder and opened as CurrentBook; each chapter names a file.
 class TBookFiles {
 public:
-    TBookFiles(const std::string& bookKeys, const std::vector<std::pair<std::string, std::string>>& chapters) {
+    // files: (name, content) written into the folder first.
+    TBookFiles(const std::string& bookKeys, const std::vector<std::pair<std::string, std::string>>& chapters,
+               const std::vector<std::pair<std::string, std::string>>& files = {}) {
+        for (const auto& [name, content] : files) std::ofstream(dir_.Path() + "/" + name, std::ios::binary) << content;
         std::string bk = "[BOOK]\r\n" + bookKeys;
-        for (const auto& [name, keys] : chapters) bk += "[" + name + "]\r\n" + keys;
+        // "{dir}" in a chapter's keys is the book's folder.
+        for (auto [name, keys] : chapters) {
+            for (std::size_t at; (at = keys.find("{dir}")) != std::string::npos;) keys.replace(at, 5, dir_.Path());
+            bk += "[" + name + "]\r\n" + keys;
+        }
         path_ = dir_.Path() + "/test.bk";
         std::ofstream(path_, std::ios::binary) << bk;
         book_ = TBook::Init(path_);
@@ -321,6 +329,33 @@ TEST_F(PdfPrint, PaperFromTheMakersArgumentAndTheSystem) {
     // A book's Paper line is outside bytes: shown safely.
     const TMade hostile = MakePdf(job, dir.Path(), {"--paper=\x1b]0;owned\x07"});
     EXPECT_EQ(hostile.Run.Errors, "Unknown paper size (^[]0;owned^G).\n");
+}
+
+TEST_F(PdfPrint, AJobCutShortIsToldNotMade) {
+    TTempDir dir;
+    const std::string whole = Record(kPdfDataRecord, "one line\r\n\f");
+    const TMade made = MakePdf(whole.substr(0, whole.size() - 3), dir.Path());
+    EXPECT_EQ(made.Run.ExitStatus, 1);
+    EXPECT_EQ(made.Run.Errors, "The print job could not be read.\n");
+}
+
+TEST_F(PdfPrint, ARangeOfPagesKeepsItsChapterAndItsNumbers) {
+    LECTERNA_NEED_TOOL("qpdf");
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\r\n";
+    TBookFiles book(
+        "Title=Range\r\nLinesPerPage=20\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginBottom=16\r\n"
+        "PageNumbers=TRUE\r\nFooter=TRUE\r\n",
+        {{"Only", "FILE={dir}/only.txt\r\nPageNumbers=TRUE\r\nStartPage=1\r\n"}}, {{"only.txt", text}});
+    const std::string pdf = book.Folder() + "/range.pdf";
+    TPrintQueue queue(pdf);
+    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Book().Chapter(1)), TPageRange{3, 4});
+    ASSERT_TRUE(outcome.Printed) << outcome.Message;
+    EXPECT_EQ(outcome.Pages, 2);
+    EXPECT_EQ(PdfPages(pdf), 2);
+    const std::string json = testing::QpdfJson(pdf);
+    EXPECT_EQ(testing::OutlineTitles(json), std::vector<std::string>{"Only"});
+    EXPECT_EQ(testing::PageLabelRanges(json), std::vector<std::string>{"0 D3"}) << json;
 }
 
 TEST(PaperSize, NamesInAnyCaseAndTheSystemsChoice) {
