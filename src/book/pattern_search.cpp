@@ -38,6 +38,21 @@ bool SearchBookBack(const TBook& book, const TSearchPattern& pattern, int& chapt
     return false;
 }
 
+std::vector<std::int32_t> ChapterMatchLines(const TBook& book, const TSearchPattern& pattern, int chapter) {
+    std::vector<std::int32_t> lines;
+    if (chapter < 1 || chapter >= book.Count() || !pattern.Ok() || pattern.Text().empty()) return lines;
+    PChapter c = book.Chapter(chapter);
+    const std::int32_t last = c->Lines->Count - 1;
+    if (IsPlainSearch(pattern)) {
+        for (std::int32_t line = 0; line <= last && c->Search(pattern.Text(), line, last, line); ++line)
+            lines.push_back(line);
+        return lines;
+    }
+    for (std::int32_t i = 0; i <= last; ++i)
+        if (pattern.Matches(c->Line(i))) lines.push_back(i);
+    return lines;
+}
+
 TMatchList FindAllPatternMatches(const TBook& book, const TSearchPattern& pattern, std::size_t limit) {
     if (IsPlainSearch(pattern)) return FindAllMatches(book, pattern.Text(), limit);
     TMatchList list;

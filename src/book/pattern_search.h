@@ -4,6 +4,7 @@
 // whole-word rule is the book's own search, with its fast scan; every other search reads each line.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "book/book.h"
 #include "book/find_all.h"
@@ -19,6 +20,8 @@ bool IsPlainSearch(const TSearchPattern& pattern);
 bool SearchBook(const TBook& book, const TSearchPattern& pattern, int& chapter, std::int32_t& line);
 // As TBook::SearchBack: the nearest matching line at or before line `line` of chapter `chapter`.
 bool SearchBookBack(const TBook& book, const TSearchPattern& pattern, int& chapter, std::int32_t& line);
+// The lines of chapter `chapter` (a book item index) that match pattern, in order.
+std::vector<std::int32_t> ChapterMatchLines(const TBook& book, const TSearchPattern& pattern, int chapter);
 // As FindAllMatches, by pattern.
 TMatchList FindAllPatternMatches(const TBook& book, const TSearchPattern& pattern, std::size_t limit = kMaxListedHits);
 

@@ -180,6 +180,9 @@ std::string TChapterViewer::PositionText() const {
     std::string text = "line " + std::to_string(top + 1) + "/" + std::to_string(count);
     std::ptrdiff_t page = PageOfLine(top);
     if (page >= 0) text += "  p. " + pages_[static_cast<std::size_t>(page)].Label;
+    const TSearchMarks& marks = SearchMarks();
+    if (marks.Active() && Chapter && Chapter == marks.HitChapter && marks.HitCount > 0)
+        text += "  match " + std::to_string(marks.HitNumber) + " of " + std::to_string(marks.HitCount);
     return text;
 }
 

@@ -22,9 +22,15 @@ void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t
     }
     gMarks.HitChapter = gMarks.Upper.empty() ? nullptr : chapter;
     gMarks.HitLine = gMarks.Upper.empty() ? -1 : line;
+    gMarks.HitNumber = gMarks.HitCount = 0;
 }
 
 void ClearSearchMarks() { gMarks = TSearchMarks{}; }
+
+void SetSearchMarkCount(std::int64_t number, std::int64_t count) {
+    gMarks.HitNumber = number;
+    gMarks.HitCount = count;
+}
 
 bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin,
               std::size_t& end) {

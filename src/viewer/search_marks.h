@@ -19,6 +19,10 @@ struct TSearchMarks {
     std::shared_ptr<const TSearchPattern> Pattern;
     const TChapter* HitChapter = nullptr;  // the chapter of the match shown; compared, never read
     std::int32_t HitLine = -1;  // its line there
+    // Where the match shown stands among the lines that match, from 1, and how many they are (the
+    // chapter's or the book's, as the search went); 0 when not counted.
+    std::int64_t HitNumber = 0;
+    std::int64_t HitCount = 0;
     bool Active() const { return !Upper.empty(); }
 };
 
@@ -29,5 +33,7 @@ void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t
 // The next place the marks stand in line at or after from, as [begin, end); false when none.
 bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin, std::size_t& end);
 void ClearSearchMarks();
+// Tells where the match shown stands among count matching lines (number from 1); the frame shows it.
+void SetSearchMarkCount(std::int64_t number, std::int64_t count);
 
 }  // namespace lecterna

@@ -217,6 +217,27 @@ TEST_F(SearchTest, OptionsOfTheDialogChooseWhatMatches) {
     }
 }
 
+// The frame tells where the match stands among the lines that match: over the book, hidden chapters
+// too, for a search of the book; over the match's chapter for a search of the chapter.
+TEST_F(SearchTest, TheFrameCountsTheMatches) {
+    Search("error");
+    const char* book[] = {"match 1 of 4", "match 2 of 4", "match 3 of 4", "match 4 of 4"};
+    for (const char* expected : book) {
+        SCOPED_TRACE(expected);
+        ASSERT_NE(Front(), nullptr);
+        const std::string position = Front()->Viewer->PositionText();
+        EXPECT_NE(position.find(std::string("  ") + expected), std::string::npos) << position;
+        Next();
+    }
+    Ui().Key(kbEnter);  // the not-found box
+    Ui().Run();
+    Search("error", true);  // from the front chapter, Three, whose one line is counted alone
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_EQ(FrontTitle(), "Three");
+    EXPECT_NE(Front()->Viewer->PositionText().find("match 1 of 1"), std::string::npos)
+        << Front()->Viewer->PositionText();
+}
+
 // A pattern that is not valid says what is wrong and where, and the dialog comes back as it was left.
 TEST_F(SearchTest, ABadPatternIsToldAndTheDialogStays) {
     Ui().Key(kbAltS);

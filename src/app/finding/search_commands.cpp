@@ -41,6 +41,7 @@ void TBookViewerApp::FindText() {
     SearchLine = -1;
     SearchText = data.GetText();
     SearchOptions = data.GetOptions();
+    SearchWholeBook = data.Scope == kScopeBook;
     HistoryAdd(kSearchHistoryId, SearchText);
     SearchChapter = 1;
     if (data.Scope == kScopeChapter && CurrentBook) {
@@ -94,6 +95,10 @@ void TBookViewerApp::ShowMatch(int chapter, std::int32_t line, bool reuseWindow)
         ShowChapter(ChapterCommand(SearchChapter));
     TChapterWindow* front = FrontChapterWindow();
     SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine, SearchOptions);
+    std::int64_t number = 0, count = 0;
+    if (MatchCounter.Place(*CurrentBook, SearchText, SearchOptions, SearchWholeBook, SearchChapter, SearchLine, number,
+                           count))
+        SetSearchMarkCount(number, count);
     if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
         front->Viewer->SyncLimit();
         front->Viewer->ScrollTo(0, SearchLine);

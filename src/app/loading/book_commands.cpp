@@ -115,6 +115,7 @@ void TBookViewerApp::CloseBook() {
     WindowCount = 0;
     Jumps.Clear();
     ClearSearchMarks();  // they name chapters of this book
+    MatchCounter.Clear();
     delete CurrentBook;
     CurrentBook = nullptr;
 }

@@ -73,6 +73,7 @@ void TBookViewerApp::FindFromTop(bool backward) {
         }
         SearchText = text.substr(0, 255);
         SearchOptions = options;
+        SearchWholeBook = false;  // a text's own matches
         HistoryAdd(kSearchHistoryId, SearchText);
     }
     SearchBackward = backward;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/finding/match_count.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_state.h"
 #include "app/reading/jump_history.h"
@@ -193,6 +194,8 @@ public:
     bool (*PortMissing)(std::string_view destination) = nullptr;
     std::string SearchText;  // the last search text, at most 255 characters
     TSearchOptions SearchOptions;  // how it was looked for: a pattern, case matched, whole words
+    bool SearchWholeBook = true;  // the matches are counted over the book (else the match's chapter)
+    TMatchCount MatchCounter;  // "match 3 of 57" for the match shown
     std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
     std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
     bool SearchBackward = false;  // the last search from the foot line went up (?)
