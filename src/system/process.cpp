@@ -305,6 +305,12 @@ TProgramRun RunProgramTo(const std::string& program, const std::vector<std::stri
     int in = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     bool ready = in >= 0 && (outputFd >= 0 || ::pipe2(out, O_CLOEXEC) == 0) && ::pipe2(err, O_CLOEXEC) == 0;
     pid_t pid = -1;
+    // An ending signal that comes while the program starts waits until its group is known, so that it
+    // still ends the group (the child clears the mask before it runs the program).
+    sigset_t ending, before;
+    ::sigemptyset(&ending);
+    for (int sig : kEndingSignals) ::sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, &before);
     if (ready) {
         TChildPlan plan{in, outputFd >= 0 ? outputFd : out[1], err[1], true};
         bool forked = false;
@@ -320,7 +326,10 @@ TProgramRun RunProgramTo(const std::string& program, const std::vector<std::stri
         if (out[0] >= 0) ::fcntl(out[0], F_SETFL, O_NONBLOCK);
         ::fcntl(err[0], F_SETFL, O_NONBLOCK);
         TRunningGroup group(pid);  // its own session, so its own process group
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
         Supervise(run, pid, out[0], err[0], timeoutMs, cancel, cancelContext);
+    } else {
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     CloseFd(out[0]);
     CloseFd(err[0]);
