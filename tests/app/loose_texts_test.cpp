@@ -193,6 +193,36 @@ TEST_F(ReadingTest, LooseTextsANameCannotHoldAreNotSavedAsABook) {
     EXPECT_EQ(CurrentBook->Chapter(1)->Line(0), "hello");
 }
 
+// Saving the texts as a book never takes the name of a text being read: it says so and asks again.
+TEST_F(ReadingTest, SaveAsBookRefusesTheNameOfAText) {
+    const std::string text = folder.Write("texts/notes.txt", "hello\n");
+    Start({text});
+    ASSERT_NE(CurrentBook, nullptr);
+    std::string told, again;
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            Ui().Key(CtrlKey('y'));
+            Ui().Text("notes.txt");
+            Ui().Key(kbEnter);
+            Ui().Then([&] {
+                told = Ui().Screen();
+                Ui().Key(kbEnter);
+                Ui().Then([&] {
+                    again = Ui().Screen();
+                    Ui().Key(kbEsc);
+                });
+            });
+        });
+    });
+    Ui().Run();
+    EXPECT_NE(told.find("is one of the texts being read."), std::string::npos) << told;
+    EXPECT_NE(again.find("Save As Book"), std::string::npos) << again;
+    EXPECT_EQ(testing::ReadFile(text), "hello\n");
+    EXPECT_TRUE(CurrentBook->Loose);
+}
+
 // Print Options shows Use Page Numbers ticked for loose texts, so their pages carry numbers, each text
 // from 1.
 TEST_F(ReadingTest, LooseTextsPrintPageNumbers) {

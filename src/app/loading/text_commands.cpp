@@ -10,6 +10,7 @@
 #include "book/loose_book.h"
 #include "objects/ascii_fold.h"
 #include "objects/format.h"
+#include "print/print_file_guard.h"
 #include "system/directory.h"
 #include "system/files.h"
 #include "system/path.h"
@@ -70,6 +71,13 @@ bool TBookViewerApp::SaveLooseBook(std::string* backup) {
         path = GetInputRecord(record.data(), kFileNameMax);
         if (path.empty()) return true;
         if (!PathExists(path)) break;
+        // Never over a text being read: the book would replace the very text it names.
+        if (!PrintFileRefusal(path, CurrentBook).empty()) {
+            MessageBox(
+                FormatStr("\x03\"%s\" is one of the texts being read.\r\n\x03Choose another name.", {NameOf(path)}),
+                mfError | mfOKButton);
+            continue;
+        }
         const std::string ask = FormatStr("\x03\"%s\" exists.\r\n\x03Replace it?", {NameOf(path)});
         if (MessageBox(ask, mfConfirmation | mfYesButton | mfNoButton) == cmYes) break;
     }
