@@ -51,7 +51,9 @@ void TBook::LoadChapters(TLoadProgress progress) {
 bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
     std::uint8_t width = WrapWidth();
     TTextSettings defaults;
-    if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book);
+    // Loose texts are often written for a terminal (man pages, coloured output); a book says so itself.
+    defaults.Highlights = Loose;
+    if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book, defaults);
     // The cancel key is read once: the answer is kept for the checks inside a chapter and between them.
     bool stop = false;
     auto asked = [&] { return stop || (stop = cancel()); };

@@ -1,12 +1,14 @@
 #include "book/chapter.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "book/chapter_source.h"
 #include "book/line_wrapper.h"
 #include "book/parallel_wrap.h"
+#include "book/terminal_text.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
 #include "objects/format.h"
@@ -84,6 +86,50 @@ private:
     char spare_[kMaxStringLength + 1];
 };
 
+// The store target, noting the styles of each line: the line is found in the plain text of the source
+// line it came from (the wrapper only breaks it and drops blanks at the breaks), and the styles of those
+// bytes become its spans.
+class TStyledTarget final : public TLineWrapper::TTarget {
+public:
+    TStyledTarget(TStoreTarget& inner, TLineStore& store, TLineStyles& styles)
+        : inner_(inner), store_(store), styles_(styles) {}
+    void Source(std::string_view text, std::span<const TTextStyle> styles) {
+        text_ = text;
+        sourceStyles_ = styles;
+        from_ = 0;
+    }
+    char* Room() override { return room_ = inner_.Room(); }
+    bool End(std::size_t length) override {
+        if (!sourceStyles_.empty() && length > 0 && room_) Note(std::string_view(room_, length));
+        return inner_.End(length);
+    }
+
+private:
+    void Note(std::string_view line) {
+        const std::size_t at = text_.find(line, from_);
+        if (at == std::string_view::npos) return;  // begun in an earlier piece of a very long line
+        from_ = at + line.size();
+        spans_.clear();
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const TTextStyle& style = sourceStyles_[at + i];
+            if (!spans_.empty() && spans_.back().Style == style && spans_.back().Start + spans_.back().Length == i)
+                ++spans_.back().Length;
+            else if (!style.Plain())
+                spans_.push_back({static_cast<std::uint16_t>(i), 1, style});
+        }
+        styles_.Add(store_.Count, spans_);
+    }
+
+    TStoreTarget& inner_;
+    TLineStore& store_;
+    TLineStyles& styles_;
+    std::string_view text_;
+    std::span<const TTextStyle> sourceStyles_;
+    std::size_t from_ = 0;
+    char* room_ = nullptr;
+    std::vector<TStyleSpan> spans_;
+};
+
 // The reason told for a chapter cut at the most lines it holds.
 std::string LeftOutReason(std::int32_t kept, std::int64_t leftOut) {
     return "a chapter holds at most " + GroupedNumber(kept) + " lines; " + GroupedNumber(leftOut) +
@@ -102,6 +148,7 @@ TTextSettings ReadTextSettings(const TProfileSection& section, TTextSettings def
         TEncoding e = ReadEncoding(encoding->Value);
         if (e != TEncoding::Auto) settings.Encoding = e;
     }
+    if (section.FindEntry("Highlights")) settings.Highlights = section.GetBoolean("Highlights");
     return settings;
 }
 
@@ -130,13 +177,16 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     DroppedLines = 0;
     LeftOutLines = 0;
     UnshownChars = 0;
+    Styles.Clear();
     if (width == 0) return false;
     const TTextSettings settings = ReadTextSettings(*this, defaults);
+    highlights_ = settings.Highlights;
     bool whole = false;
     if (ReadText(width, settings.TabSize, settings.Encoding, whole, cancel)) return whole;
     // Not UTF-8 after all: the file is code page 437 text.
     Lines->Reset();
     Lines->FreeAll();
+    Styles.Clear();
     LeftOutLines = 0;
     ReadText(width, settings.TabSize, TEncoding::Cp437, whole, cancel);
     return whole;
@@ -152,6 +202,14 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         return true;
     }
     const bool gzip = IsGzipName(path);
+    if (highlights_) {
+        std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip);
+        if (!source) {
+            DroppedLines = 1;
+            return true;
+        }
+        return ReadTerminalText(*source, width, tabSize, encoding, whole, cancel);
+    }
     // A long text is wrapped on several cores when that gives what one core gives; else it is read again.
     const std::int64_t fileBytes = stream->GetSize();
     if (const int workers = WrapWorkersFor(fileBytes); workers > 0) {
@@ -210,6 +268,46 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         gReporter(LeftOutReason(Lines->Count, LeftOutLines), *this);
     }
     TellEnd(*source, *this, whole);
+    whole = whole && LeftOutLines == 0;
+    return true;
+}
+
+bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
+                                bool& whole, const TCancel* cancel) {
+    TStoreTarget store(*Lines);
+    TStyledTarget target(store, *Lines, Styles);
+    TLineWrapper wrapper(width, 1);  // tabs are spaces already
+    TTextDecoder decoder(encoding);
+    TTerminalText terminal(tabSize, false);
+    auto line = [&](std::string_view text, std::span<const TTextStyle> styles, bool ends) {
+        target.Source(text, styles);
+        wrapper.Feed(text, target);
+        if (ends) wrapper.Feed("\n", target);
+    };
+    auto feed = [&](std::string_view bytes) { terminal.Feed(bytes, line); };
+    for (std::string_view chunk = source.Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source.Next()) {
+        if (!decoder.Feed(chunk, feed)) return false;
+        if (cancel && (*cancel)()) {
+            terminal.Finish(line);
+            wrapper.Finish(target);
+            return true;
+        }
+    }
+    if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
+    terminal.Finish(line);
+    wrapper.Finish(target);
+    UnshownChars = decoder.Unshown();
+    if (wrapper.Stopped()) {
+        ++DroppedLines;
+        Lines->Reset();
+        Styles.Truncate(Lines->Count);
+        return true;
+    }
+    if (store.LeftOut() > 0) {
+        LeftOutLines = store.LeftOut();
+        gReporter(LeftOutReason(Lines->Count, LeftOutLines), *this);
+    }
+    TellEnd(source, *this, whole);
     whole = whole && LeftOutLines == 0;
     return true;
 }

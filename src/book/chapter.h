@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/line_styles.h"
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
 #include "collections/line_store.h"
@@ -22,6 +23,7 @@
 namespace lecterna {
 
 class TChapter;
+class TChapterSource;
 
 // The message shown when a chapter file cannot be opened.
 inline constexpr std::string_view kChapterOpenError = "Error opening chapter file.";
@@ -37,10 +39,11 @@ void SetChapterErrorReporter(TChapterErrorReporter reporter);
 struct TTextSettings {
     std::uint8_t TabSize = 1;
     TEncoding Encoding = TEncoding::Auto;
+    bool Highlights = false;  // read as text for a terminal: overstrike and SGR become styles (terminal_text.h)
 };
 
-// The TabSize and Encoding keys of section over defaults: a key that is missing or out of range keeps the
-// default.
+// The TabSize, Encoding and Highlights (TRUE or FALSE) keys of section over defaults: a key that is missing or out of
+// range keeps the default.
 TTextSettings ReadTextSettings(const TProfileSection& section, TTextSettings defaults = {});
 
 class TChapter : public TProfileSection {
@@ -55,6 +58,8 @@ public:
     std::string Path;
     // The file the chapter reads: Path, or else the "FILE" key.
     std::string FileName() const { return Path.empty() ? GetString("FILE") : Path; }
+    // The styles of the lines, for a text read with Highlights (overstrike and SGR); empty otherwise.
+    TLineStyles Styles;
     // Above 0 when the last LoadText stopped because the heap budget or the system refused a line: what was
     // read stays, the refused line and the rest of the file are missing (counted as 1: the rest is not read,
     // as reading it is what would take the time). The application tells the user as running out of memory.
@@ -93,6 +98,10 @@ private:
     // One reading of the file with the given settings. False when Auto found the file is not UTF-8 (the
     // lines read so far stay for the caller to clear); whole tells whether every byte was read.
     bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole, const TCancel* cancel);
+    // The same for text for a terminal, from source (chapter_terminal.cpp): one core, styles kept.
+    bool ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
+                          bool& whole, const TCancel* cancel);
+    bool highlights_ = false;  // the reading under way is of text for a terminal
 };
 using PChapter = TChapter*;
 

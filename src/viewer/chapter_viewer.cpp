@@ -1,7 +1,9 @@
 #include "viewer/chapter_viewer.h"
 
 #include <algorithm>
+#include <span>
 
+#include "book/line_styles.h"
 #include "book/text_match.h"
 #include "collections/line_store.h"
 #include "objects/cp437_text.h"
@@ -38,6 +40,41 @@ void PaintMarks(TDrawBuffer& b, std::string_view text, const TSearchMarks& marks
         int count = static_cast<int>(std::min(end - at, static_cast<std::size_t>(width) - at));
         b.MoveChar(indent + static_cast<int>(at), U'\0', hit ? hit : mark, count);
         hit = 0;
+    }
+}
+
+// The attribute a style shows in over the window's text colour base: its colours as the nearest of the
+// classic 16, bold as a bright colour (white for the default), underline and italic as bright cyan (the
+// attribute byte has no underline), reverse as the colours swapped. Text never vanishes into its ground.
+std::uint8_t StyleAttr(const TTextStyle& style, std::uint8_t base) {
+    int fg = NearestClassicColour(style.Fg);
+    int bg = NearestClassicColour(style.Bg);
+    if (fg < 0) {
+        fg = base & 0x0F;
+        if (style.Flags & (kStyleUnderline | kStyleItalic))
+            fg = 0x0B;
+        else if (style.Flags & kStyleBold)
+            fg = 0x0F;
+        else if (style.Flags & kStyleDim)
+            fg = 0x07;
+    } else if (style.Flags & kStyleBold) {
+        fg |= 0x08;
+    }
+    if (bg < 0) bg = base >> 4;
+    if (style.Flags & kStyleReverse) std::swap(fg, bg);
+    if (fg == bg) fg ^= 0x08;
+    return static_cast<std::uint8_t>((bg << 4) | fg);
+}
+
+// Paints the styled spans of a line shown from byte from on (0-based) over the cells from indent on.
+void PaintStyles(TDrawBuffer& b, std::span<const TStyleSpan> spans, std::size_t from, std::uint8_t base, int width,
+                 int indent) {
+    for (const TStyleSpan& span : spans) {
+        const std::size_t start = std::max<std::size_t>(span.Start, from);
+        const std::size_t end = static_cast<std::size_t>(span.Start) + span.Length;
+        if (end <= start || start - from >= static_cast<std::size_t>(width)) continue;
+        const int count = static_cast<int>(std::min(end - start, static_cast<std::size_t>(width) - (start - from)));
+        b.MoveChar(indent + static_cast<int>(start - from), 0, StyleAttr(span.Style, base), count);
     }
 }
 
@@ -246,6 +283,9 @@ void TChapterViewer::Draw() {
                 std::string shown;
                 AppendCp437AsUtf8(shown, text);
                 b.MoveStr(gutter, shown, color);
+                if (Chapter && !Chapter->Styles.Empty())
+                    PaintStyles(b, Chapter->Styles.Of(static_cast<std::int32_t>(index)), start - 1u, color, width,
+                                gutter);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
                     PaintMarks(b, text, marks, hitLine ? hitColor : 0, markColor, width, gutter);
