@@ -74,8 +74,8 @@ public:
     // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file
     // that cannot be opened as written is looked for with DOS separators and names in any case; when that
     // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays
-    // empty. Damaged gzip data, and a file cut short while it is read, are reported once with the reason,
-    // keeping the lines before it. True when the whole file was read; after a read error the lines read
+    // empty. Damaged gzip data, a read error and a file cut short while it is read are reported once with
+    // the reason, keeping the lines before it. True when the whole file was read; after a read error the lines read
     // so far stay. When a line is refused for lack of memory or would eat into the budget's LoadReserve,
     // reading stops there (DroppedLines). Lines past the most the store holds are counted and reported
     // (LeftOutLines). When cancel is given it is asked after every chunk of the file; once it says yes,

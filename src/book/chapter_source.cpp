@@ -7,6 +7,7 @@
 #include <new>
 
 #include "objects/ascii_fold.h"
+#include "system/files.h"
 
 namespace lecterna {
 namespace {
@@ -29,7 +30,8 @@ public:
     }
     bool Complete() const override { return file_->Status == stOk && !Cut(); }
     std::string Reason() const override {
-        return file_->Status == stOk && Cut() ? std::string(kChangedWhileRead) : std::string();
+        if (file_->Status != stOk) return "it could not be read to its end (" + SystemErrorText(file_->ErrorInfo) + ")";
+        return Cut() ? std::string(kChangedWhileRead) : std::string();
     }
     std::size_t ReadInto(char* out, std::size_t count) override {
         file_->Consume(pending_);

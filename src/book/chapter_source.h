@@ -29,8 +29,8 @@ public:
     // Once Next gave nothing: true when every byte was read.
     virtual bool Complete() const = 0;
     // Why the text could not be read whole, as the reason a message gives after the file's name ("the
-    // compressed data is cut short"); empty when there is nothing to say (a complete text, or a read error
-    // of the file itself).
+    // compressed data is cut short", "it could not be read to its end (input/output error)"); empty for a
+    // complete text.
     virtual std::string Reason() const { return {}; }
 
 private:

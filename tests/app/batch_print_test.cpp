@@ -63,6 +63,9 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
     const std::string holed = WriteBook("", {{"One", Lines("a", 3)}, {"Two", "b\r\n"}}, "holed.bk");
     ::unlink((folder / "ch2.txt").c_str());
     const std::string notBook = folder.Write("notbook.bk", "FILE=ch1.txt\r\n");
+    // A chapter that opens but fails its first read (/proc/self/mem gives EIO).
+    const std::string unread =
+        folder.Write("unread.bk", "[BOOK]\r\n[One]\r\nFILE=ch1.txt\r\n[Two]\r\nFILE=/proc/self/mem\r\n");
     const std::string out = folder / "out.prn";
     struct {
         const char* name;
@@ -83,6 +86,9 @@ TEST_F(BatchPrintTest, FailuresGoToStandardErrorWithStatusOne) {
          {"--print=" + noRoom, "--port=" + out},
          "Nothing was printed: a page has no room for text (Top 50, Bottom 10).\n"},
         {"a chapter file missing", {"--print=" + holed, "--port=" + out}, "ch2.txt: Error opening chapter file.\n"},
+        {"a chapter file not read to its end",
+         {"--print=" + unread, "--port=" + (folder / "unread.prn")},
+         "/proc/self/mem: it could not be read to its end (input/output error)\n"},
         {"batch without a book to print",
          {"--batch", "/b=" + good},
          "Nothing to print: --batch prints the book of "

@@ -56,6 +56,16 @@ protected:
     TTempDir dir;
 };
 
+// A read that fails midway is told with the system's reason: /proc/self/mem opens as a regular file and
+// fails its first read with EIO.
+TEST_F(ChapterLoss, AReadErrorIsTold) {
+    if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem";
+    auto chapter = ChapterOf("/proc/self/mem");
+    EXPECT_FALSE(chapter->LoadText(80));
+    ASSERT_EQ(TMessages::said.size(), 1u);
+    EXPECT_EQ(TMessages::said[0], "it could not be read to its end (input/output error)");
+}
+
 // /proc files state a size of 0: they are read to their end all the same.
 TEST_F(ChapterLoss, AFileThatStatesNoSizeIsReadToItsEnd) {
     for (const char* file : {"/proc/self/status", "/proc/cpuinfo"}) {
