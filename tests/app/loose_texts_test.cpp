@@ -223,6 +223,37 @@ TEST_F(ReadingTest, SaveAsBookRefusesTheNameOfAText) {
     EXPECT_TRUE(CurrentBook->Loose);
 }
 
+// Saved in another folder, a text's name must become its full path; one too long for a FILE value is said
+// so, and nothing is written.
+TEST_F(ReadingTest, LooseTextsWhosePathsGrowTooLongAreNotSavedElsewhere) {
+    std::string deep = "texts";
+    while (deep.size() < 260) deep += "/" + std::string(60, 'p');
+    const std::string text = folder.Write(deep + "/notes.txt", "hello\n");
+    folder.Write("elsewhere/keep", "");
+    Start({text});
+    ASSERT_NE(CurrentBook, nullptr);
+    const std::string target = folder.Path() + "/elsewhere/mine.bk";
+    std::string box;
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("Save As Book")) << Ui().Screen();
+            Ui().Text(target);
+            Ui().Key(kbEnter);
+            Ui().Then([&] {
+                box = Ui().Screen();
+                Ui().Key(kbEnter);
+            });
+        });
+    });
+    Ui().Run();
+    EXPECT_NE(box.find("\"notes.txt\" cannot be named in a book file:"), std::string::npos) << box;
+    EXPECT_TRUE(CurrentBook->Loose);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(CurrentBook->Chapter(1)->GetString("FILE"), "notes.txt");
+}
+
 // Print Options shows Use Page Numbers ticked for loose texts, so their pages carry numbers, each text
 // from 1.
 TEST_F(ReadingTest, LooseTextsPrintPageNumbers) {

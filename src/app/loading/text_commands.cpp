@@ -52,14 +52,15 @@ std::string NameOf(const std::string& path) {
 bool TBookViewerApp::SaveLooseBook(std::string* backup) {
     if (!CurrentBook) return true;
     // A text no FILE value can name would be lost from the saved book: it stays a loose one.
+    auto cannotName = [](const std::string& file) {
+        MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "
+                             "space.",
+                             {NameOf(file)}),
+                   mfInformation | mfOKButton);
+        return true;
+    };
     for (int i = 1; i < CurrentBook->Count(); ++i)
-        if (const PChapter chapter = CurrentBook->Chapter(i); !chapter->Path.empty()) {
-            MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "
-                                 "space.",
-                                 {NameOf(chapter->Path)}),
-                       mfInformation | mfOKButton);
-            return true;
-        }
+        if (const PChapter chapter = CurrentBook->Chapter(i); !chapter->Path.empty()) return cannotName(chapter->Path);
     const std::string oldPath = CurrentBook->FileName;
     const std::string oldDir = FSplit(oldPath).Dir;
     std::string path = NameOf(oldPath);
@@ -84,11 +85,16 @@ bool TBookViewerApp::SaveLooseBook(std::string* backup) {
     // Chapter files named from the texts' folder keep naming them from a book saved elsewhere.
     const std::string newDir = FSplit(path).Dir;
     if (newDir != oldDir) {
+        // Every name is checked first: one left relative would name another file beside the saved book.
+        for (int i = 1; i < CurrentBook->Count(); ++i) {
+            const std::string file = CurrentBook->Chapter(i)->GetString("FILE");
+            if (!file.empty() && file[0] != '/' && oldDir.size() + file.size() > kMaxStringLength)
+                return cannotName(oldDir + file);
+        }
         for (int i = 1; i < CurrentBook->Count(); ++i) {
             PChapter chapter = CurrentBook->Chapter(i);
             const std::string file = chapter->GetString("FILE");
-            if (!file.empty() && file[0] != '/' && oldDir.size() + file.size() <= 255)
-                chapter->SetString("FILE", oldDir + file);
+            if (!file.empty() && file[0] != '/') chapter->SetString("FILE", oldDir + file);
         }
     }
     CurrentBook->FileName = path;
