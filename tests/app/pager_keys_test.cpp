@@ -157,6 +157,21 @@ TEST_F(PagerKeysTest, SlashTakesPatternsWithSmartCase) {
     }
 }
 
+TEST_F(PagerKeysTest, NGoesOnFromAMatchInViewNearTheEnd) {
+    // In the last screenful the top line stays put, so n goes on from the match, not from the top.
+    OpenText(30, {{24, "pear a"}, {26, "pear b"}, {28, "pear c"}});
+    Ui().Text("/pear");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    EXPECT_EQ(App().SearchLine, 24);
+    Type("n");
+    EXPECT_EQ(App().SearchLine, 26);
+    Type("n");
+    EXPECT_EQ(App().SearchLine, 28);
+    Type("N");
+    EXPECT_EQ(App().SearchLine, 26);
+}
+
 TEST_F(PagerKeysTest, WhereAmIAndTheKeys) {
     OpenText(100);
     Type("f");

@@ -20,6 +20,15 @@ tmux_send_line "cd '$TMUX_LIB_DIR' && '$app' -F short.txt > out.txt; echo EXIT=\
 tmux_wait_for 'EXIT=0'
 [ "$(cat "$TMUX_LIB_DIR/out.txt")" = "$(cat "$TMUX_LIB_DIR/short.txt")" ] ||
     tmux_fail "-F wrote: $(cat "$TMUX_LIB_DIR/out.txt")"
+# Colours go out as colours (sequences of the program's own making), a hostile title as visible glyphs.
+printf 'a \033[31mred\033[0m \033]0;HACKED\007 N\bNA\bA\n' >"$TMUX_LIB_DIR/coloured.txt"
+tmux_send_line "'$app' -F coloured.txt > coloured.out; echo COLOURED=\$?"
+tmux_wait_for 'COLOURED=0'
+grep -q "$(printf 'a \033\\[0;31mred\033\\[0m')" "$TMUX_LIB_DIR/coloured.out" || tmux_fail "-F lost the colour: $(od -c "$TMUX_LIB_DIR/coloured.out")"
+grep -q "$(printf '\033\\[0;1mNA\033\\[0m')" "$TMUX_LIB_DIR/coloured.out" || tmux_fail "-F lost the bold"
+grep -q "$(printf '\033')]0;" "$TMUX_LIB_DIR/coloured.out" && tmux_fail "-F wrote the title sequence"
+grep -q ']0;HACKED' "$TMUX_LIB_DIR/coloured.out" || tmux_fail "-F dropped the title's text"
+
 tmux_send_line "clear; LECTERNA=-FRX '$app' short.txt; echo SECOND=\$?"
 tmux_wait_for 'SECOND=0'
 tmux_capture | grep -F -q 'second short line' || tmux_fail "LECTERNA=-FRX did not write the text"

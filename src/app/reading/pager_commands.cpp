@@ -2,12 +2,14 @@
 // closing the text (or leaving, when the program was started on one text), searching from the window's
 // top line with the text asked for on the foot line, the search again either way, and where am I.
 #include <algorithm>
+#include <span>
 
 #include "app/finding/search_dialog.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
 #include "book/book.h"
+#include "book/line_styles.h"
 #include "objects/cp437_text.h"
 #include "tui/desktop.h"
 #include "tui/history_list.h"
@@ -27,6 +29,59 @@ TChapterWindow* FrontTextWindow() {
         return w && w->Viewer && w->Viewer->Chapter;
     });
     return static_cast<TChapterWindow*>(found);
+}
+
+// The SGR sequence that sets style, from the plain state; these are the program's own bytes, never the text's.
+std::string SgrOf(const TTextStyle& style) {
+    std::string sgr = "\x1b[0";
+    if (style.Flags & kStyleBold) sgr += ";1";
+    if (style.Flags & kStyleDim) sgr += ";2";
+    if (style.Flags & kStyleItalic) sgr += ";3";
+    if (style.Flags & kStyleUnderline) sgr += ";4";
+    if (style.Flags & kStyleReverse) sgr += ";7";
+    auto number = [&](unsigned n) {
+        sgr += ';';
+        sgr += std::to_string(n);
+    };
+    auto colour = [&](TTextColour c, unsigned base) {
+        if (c == kDefaultColour) return;
+        if (c >= kDirect) {
+            number(base + 8);
+            number(2);
+            number((c >> 16) & 0xFF);
+            number((c >> 8) & 0xFF);
+            number(c & 0xFF);
+            return;
+        }
+        const unsigned n = (c - kIndexed) & 0xFF;
+        if (n < 8) {
+            number(base + n);
+        } else if (n < 16) {
+            number(base + 60 + n - 8);
+        } else {
+            number(base + 8);
+            number(5);
+            number(n);
+        }
+    };
+    colour(style.Fg, 30);
+    colour(style.Bg, 40);
+    sgr += 'm';
+    return sgr;
+}
+
+// A chapter line as UTF-8 for a terminal, its styles as SGR sequences.
+void AppendStyledLine(std::string& out, std::string_view line, std::span<const TStyleSpan> spans) {
+    std::size_t at = 0;
+    for (const TStyleSpan& span : spans) {
+        if (span.Start >= line.size()) break;
+        AppendCp437AsUtf8(out, line.substr(at, span.Start - at));
+        out += SgrOf(span.Style);
+        AppendCp437AsUtf8(out, line.substr(span.Start, span.Length));
+        out += "\x1b[0m";
+        at = std::min<std::size_t>(static_cast<std::size_t>(span.Start) + span.Length, line.size());
+    }
+    AppendCp437AsUtf8(out, line.substr(std::min(at, line.size())));
 }
 
 }  // namespace
@@ -90,11 +145,20 @@ void TBookViewerApp::FindAgain(bool reverse) {
         FindFromTop(reverse != SearchBackward);
         return;
     }
-    SearchFromTopLine();
+    // From the last match while it is in view (near the end it need not be the top line), else from the top.
+    if (!LastMatchInView()) SearchFromTopLine();
     if (reverse != SearchBackward)
         FindPrevious(true);
     else
         FindNext(true);
+}
+
+bool TBookViewerApp::LastMatchInView() {
+    TChapterWindow* front = FrontTextWindow();
+    if (!front || !CurrentBook || SearchLine < 0) return false;
+    const TChapterViewer& viewer = *front->Viewer;
+    return CurrentBook->IndexOf(static_cast<PProfileSection>(viewer.Chapter)) == SearchChapter &&
+           SearchLine >= viewer.Delta.Y && SearchLine < std::int64_t{viewer.Delta.Y} + viewer.Size.Y;
 }
 
 std::string TBookViewerApp::WhereText() {
@@ -129,7 +193,8 @@ bool TBookViewerApp::TextOnOneScreen(std::string& text) {
         // The terminal's own wrap: a line wider than the screen takes more rows.
         rows += std::max<std::int64_t>((static_cast<std::int64_t>(line.size()) + width - 1) / width, 1);
         if (rows > Size.Y - 1) return false;
-        AppendCp437AsUtf8(out, line);
+        PChapter chapter = front->Viewer->Chapter;
+        AppendStyledLine(out, line, chapter ? chapter->Styles.Of(i) : std::span<const TStyleSpan>());
         out += '\n';
     }
     text = std::move(out);

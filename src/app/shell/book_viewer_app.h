@@ -112,6 +112,8 @@ public:
     // other way).
     void FindAgain(bool reverse);
     void SearchFromTopLine();
+    // Whether the last match stands in the front window's rows.
+    bool LastMatchInView();
     // =: the front text's name, the lines in view, the share read and the page, on the foot line.
     void WhereAmI();
     // -F: when the program was started on one text that fits on the screen (its rows less one, lines wider
