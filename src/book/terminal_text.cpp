@@ -26,7 +26,33 @@ std::vector<int> SgrNumbers(std::string_view params) {
 }  // namespace
 
 void TTerminalText::Feed(std::string_view bytes, TOut out) {
-    for (unsigned char c : bytes) Byte(c, out);
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        // Plain text in the plain style goes in whole runs: most of any text is that.
+        if (state_ == TState::Text && !styled_ && current_.Plain()) {
+            const char* q = p;
+            const std::size_t room = kMaxHeld > text_.size() ? kMaxHeld - text_.size() : 0;
+            const char* stop = end - p > static_cast<std::ptrdiff_t>(room) ? p + room : end;
+            while (q < stop) {
+                const auto c = static_cast<unsigned char>(*q);
+                if (c < 0x20 || c == 0x7F) break;  // ESC, BS, tab, line ends and the like go one by one
+                if (!Continuation(c)) {
+                    lastChar_ = text_.size() + static_cast<std::size_t>(q - p);
+                    ++column_;
+                }
+                ++q;
+            }
+            if (q > p) {
+                afterCR_ = false;
+                text_.append(p, static_cast<std::size_t>(q - p));
+                p = q;
+                if (text_.size() >= kMaxHeld) EndLine(out, false);
+                continue;
+            }
+        }
+        Byte(static_cast<unsigned char>(*p++), out);
+    }
 }
 
 void TTerminalText::Finish(TOut out) {
@@ -40,14 +66,20 @@ void TTerminalText::Finish(TOut out) {
     if (!text_.empty()) EndLine(out, true);
 }
 
+void TTerminalText::Styled() {
+    if (styled_) return;
+    styles_.assign(text_.size(), TTextStyle{});
+    styled_ = true;
+}
+
 void TTerminalText::Append(unsigned char c, const TTextStyle& style) {
     if (!Continuation(c)) {
         lastChar_ = text_.size();
         ++column_;
     }
+    if (!style.Plain()) Styled();
     text_ += static_cast<char>(c);
-    styles_.push_back(style);
-    if (!style.Plain()) styled_ = true;
+    if (styled_) styles_.push_back(style);
 }
 
 void TTerminalText::AppendVisible(std::string_view bytes) {
@@ -58,7 +90,7 @@ void TTerminalText::AppendVisible(std::string_view bytes) {
 void TTerminalText::Strike() {
     const std::string_view over = struck_;
     const std::string_view under = std::string_view(text_).substr(lastChar_);
-    TTextStyle style = styles_[lastChar_];
+    TTextStyle style = styled_ ? styles_[lastChar_] : TTextStyle{};
     std::string shown(over);
     if (under == over) {
         style.Flags |= kStyleBold;
@@ -70,13 +102,13 @@ void TTerminalText::Strike() {
     } else if (under == "+" && over == "o") {
         style.Flags |= kStyleBold;
     }
+    if (!style.Plain()) Styled();
     text_.resize(lastChar_);
-    styles_.resize(lastChar_);
+    if (styled_) styles_.resize(lastChar_);
     for (unsigned char c : shown) {
         text_ += static_cast<char>(c);
-        styles_.push_back(style);
+        if (styled_) styles_.push_back(style);
     }
-    if (!style.Plain()) styled_ = true;
 }
 
 void TTerminalText::ApplySgr(std::string_view params) {

@@ -44,6 +44,8 @@ private:
 
     void Byte(unsigned char c, TOut out);
     void Append(unsigned char c, const TTextStyle& style);
+    // Gives every byte so far its style entry (plain), from the first styled byte of a line on.
+    void Styled();
     void AppendVisible(std::string_view bytes);
     void Strike();
     void EndSequence(unsigned char final);
@@ -56,7 +58,7 @@ private:
     TState state_ = TState::Text;
     bool afterCR_ = false;
     std::string text_;
-    std::vector<TTextStyle> styles_;
+    std::vector<TTextStyle> styles_;  // one a byte of text_ once styled_, else empty
     bool styled_ = false;  // some byte of text_ has a style
     std::size_t lastChar_ = std::string::npos;  // where the last character of text_ starts
     std::size_t column_ = 0;
