@@ -171,7 +171,20 @@ std::string_view TChapter::Line(std::int32_t index) const {
     return StrView(static_cast<const char*>(Lines->At(index)));
 }
 
+std::shared_ptr<const TFormFeedLines> TChapter::FormFeedLines() const {
+    std::lock_guard lock(formFeedsMutex_);
+    if (!formFeeds_ || formFeedsCount_ != Lines->Count) {
+        formFeeds_ = std::make_shared<const TFormFeedLines>(FindFormFeedLines(*Lines));
+        formFeedsCount_ = Lines->Count;
+    }
+    return formFeeds_;
+}
+
 bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCancel* cancel) {
+    {
+        std::lock_guard lock(formFeedsMutex_);
+        formFeeds_.reset();
+    }
     Lines->Reset();
     Lines->FreeAll();
     DroppedLines = 0;

@@ -11,12 +11,14 @@
 // with a byte order mark, else code page 437).
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
 #include "book/line_styles.h"
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
+#include "collections/form_feed_lines.h"
 #include "collections/line_store.h"
 #include "objects/function_ref.h"
 
@@ -91,6 +93,10 @@ public:
     // The text of line index; empty for an empty line or an index outside 0 .. Count-1.
     std::string_view Line(std::int32_t index) const;
 
+    // The lines that hold form feeds, found on the first call after the text was loaded; safe from any
+    // thread that does not change the lines meanwhile.
+    std::shared_ptr<const TFormFeedLines> FormFeedLines() const;
+
 protected:
     explicit TChapter(std::string_view name);
 
@@ -102,6 +108,10 @@ private:
     bool ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
                           bool& whole, const TCancel* cancel);
     bool highlights_ = false;  // the reading under way is of text for a terminal
+
+    mutable std::mutex formFeedsMutex_;
+    mutable std::shared_ptr<const TFormFeedLines> formFeeds_;  // for formFeedsCount_ lines
+    mutable std::int32_t formFeedsCount_ = -1;
 };
 using PChapter = TChapter*;
 

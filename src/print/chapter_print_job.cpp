@@ -85,6 +85,15 @@ bool TChapterPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLi
 
 bool TChapterPrintJob::PlainPages() const { return typeid(*this) == typeid(TChapterPrintJob); }
 
+std::shared_ptr<const TFormFeedLines> TChapterPrintJob::FindFormFeeds() {
+    if (List != Chapter->Lines.get()) return TLinesPrintJob::FindFormFeeds();
+    auto found = Chapter->FormFeedLines();
+    if (found->empty() || found->back().Line < LineCount) return found;
+    auto kept = std::make_shared<TFormFeedLines>(*found);
+    while (!kept->empty() && kept->back().Line >= LineCount) kept->pop_back();
+    return kept;
+}
+
 void TChapterPrintJob::ReadSettings() {
     if (!Book) {
         LinesPerPage = 0;  // as a book without the key
@@ -119,6 +128,7 @@ const TChapterPrintJob::TPageTexts& TChapterPrintJob::PageTexts(TPageTexts& fres
 
 void TChapterPrintJob::Run() {
     pageTexts_ = std::make_unique<TPageTexts>(ReadPageTexts());
+    if (Device) SkipFormFeedLines();
     if (Device && !AtEnd()) Device->BeginChapter(pageTexts_->Header);
     TLinesPrintJob::Run();
     pageTexts_.reset();

@@ -50,6 +50,7 @@ protected:
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
     // Its header, footer and page-number line each end one line, as the plain ones do.
     bool PlainPages() const override;
+    std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
 
 private:
     void ReadSettings();

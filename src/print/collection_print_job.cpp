@@ -24,7 +24,16 @@ bool TCollectionPrintJob::AtEnd() { return TextLine > LastIndex; }
 
 void TCollectionPrintJob::PrintLine() {
     if (TextLine > LastIndex || TextLine >= List->Count()) return;
-    Device->GetStream()->WriteStr(StrView(static_cast<const char*>(List->At(TextLine))));
+    WriteText(StrView(static_cast<const char*>(List->At(TextLine))));
+}
+
+std::shared_ptr<const TFormFeedLines> TCollectionPrintJob::FindFormFeeds() {
+    auto found = std::make_shared<TFormFeedLines>();
+    const std::int32_t end = std::min<std::int32_t>(LastIndex + 1, List->Count());
+    for (std::int32_t i = 0; i < end; ++i)
+        if (std::uint8_t kind = FormFeedKind(StrView(static_cast<const char*>(List->At(i)))))
+            found->push_back({i, kind});
+    return found;
 }
 
 bool TCollectionPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
@@ -56,8 +65,14 @@ bool TLinesPrintJob::AtEnd() { return TextLine >= LineCount; }
 void TLinesPrintJob::PrintLine() {
     if (TextLine >= List->Count) return;
     void* line = List->At(TextLine);
-    Device->GetStream()->WriteStr(StrView(static_cast<const char*>(line)));
+    WriteText(StrView(static_cast<const char*>(line)));
     List->ReleaseItem(line);
+}
+
+std::shared_ptr<const TFormFeedLines> TLinesPrintJob::FindFormFeeds() {
+    auto found = std::make_shared<TFormFeedLines>(FindFormFeedLines(*List));
+    while (!found->empty() && found->back().Line >= LineCount) found->pop_back();
+    return found;
 }
 
 bool TLinesPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {

@@ -26,6 +26,7 @@ protected:
     TCollectionPrintJob() = default;
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
     bool PlainPages() const override;
+    std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
     // The fallible step of Init: false when list is nullptr.
     bool InitCollection(PCollection list);
 };
@@ -48,6 +49,8 @@ protected:
     TLinesPrintJob() = default;
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
     bool PlainPages() const override;
+    // Scans the lines; a chapter's job asks its chapter, which keeps what it found.
+    std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
     // The plain body of this kind, for the kinds derived from it that keep its body hooks.
     void PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines);
     // The fallible step of Init: false when lines is nullptr.

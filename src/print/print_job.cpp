@@ -11,7 +11,7 @@ namespace lecterna {
 void TPrintJob::Run() {
     if (!Device) return;
     const bool margins = (Options & poMargins) != 0;
-    while (!AtEnd()) {
+    for (SkipFormFeedLines(); !AtEnd(); SkipFormFeedLines()) {
         // A page without a body line never moves on in the text: stop rather than repeat it forever.
         if (RunPage(margins) == 0) break;
     }
@@ -19,7 +19,9 @@ void TPrintJob::Run() {
 
 int TPrintJob::RunPage(bool margins) {
     BeginPage();
-    if (PlainPages() && Device->PlainLines().Dropped) return CountPage(margins);
+    textOnPage_ = pageEnded_ = false;
+    if (PlainPages() && Device->PlainLines().Dropped && !FormFeedWithin(TextLine, BodyLinesPerPage()))
+        return CountPage(margins);
     if (margins) PrintTopMargin();
     if (Options & poHeader) {
         if (margins) Indent();
@@ -58,13 +60,78 @@ bool TPrintJob::PlainPages() const { return false; }
 void TPrintJob::PrintBody(std::int32_t below, bool margins, int& bodyLines) {
     if (PageLine < below) {
         const std::int32_t count = below - PageLine;
-        if (TPlainLines lines = Device->PlainLines(); lines && PrintPlainBody(count, margins, lines)) {
-            bodyLines += count;
-            return;
+        if (!pageEnded_ && !FormFeedWithin(TextLine, count)) {
+            if (TPlainLines lines = Device->PlainLines(); lines && PrintPlainBody(count, margins, lines)) {
+                bodyLines += count;
+                textOnPage_ = true;
+                return;
+            }
         }
     }
     // A hook may end more or fewer lines than one, so the page line decides, not a count.
-    for (; PageLine < below; ++bodyLines) PrintBodyLine(margins);
+    for (; PageLine < below; ++bodyLines) PrintBodySlot(margins);
+}
+
+void TPrintJob::PrintBodySlot(bool margins) {
+    if (pageEnded_) {
+        NextLine();
+        return;
+    }
+    const std::uint8_t kind = AtEnd() ? 0 : FormFeedKindAt(TextLine);
+    if (kind & ffOnly) {
+        ++TextLine;
+        pageEnded_ = textOnPage_;
+        return;
+    }
+    if ((kind & ffBefore) && textOnPage_) {
+        pageEnded_ = true;
+        NextLine();
+        return;
+    }
+    PrintBodyLine(margins);
+    textOnPage_ = true;
+    pageEnded_ = (kind & ffAfter) != 0;
+}
+
+std::shared_ptr<const TFormFeedLines> TPrintJob::FindFormFeeds() { return nullptr; }
+
+const TFormFeedLines& TPrintJob::FormFeeds() {
+    static const TFormFeedLines none;
+    if (!formFeedsFound_) {
+        formFeeds_ = FindFormFeeds();
+        formFeedsFound_ = true;
+    }
+    return formFeeds_ ? *formFeeds_ : none;
+}
+
+bool TPrintJob::FormFeedWithin(std::int32_t first, std::int32_t count) {
+    const TFormFeedLines& lines = FormFeeds();
+    if (lines.empty() || count <= 0) return false;
+    auto it = std::lower_bound(lines.begin(), lines.end(), first,
+                               [](const TFormFeedLine& l, std::int32_t line) { return l.Line < line; });
+    return it != lines.end() && it->Line - first < count;
+}
+
+std::uint8_t TPrintJob::FormFeedKindAt(std::int32_t line) {
+    const TFormFeedLines& lines = FormFeeds();
+    if (lines.empty()) return 0;
+    auto it = std::lower_bound(lines.begin(), lines.end(), line,
+                               [](const TFormFeedLine& l, std::int32_t at) { return l.Line < at; });
+    return it != lines.end() && it->Line == line ? it->Kind : 0;
+}
+
+void TPrintJob::SkipFormFeedLines() {
+    while (!AtEnd() && (FormFeedKindAt(TextLine) & ffOnly)) ++TextLine;
+}
+
+void TPrintJob::WriteText(std::string_view text) {
+    TPrintStream& out = *Device->GetStream();
+    if (text.size() > 255) text = text.substr(0, 255);
+    for (std::size_t at = text.find('\f'); at != std::string_view::npos; at = text.find('\f')) {
+        out.Write(text.data(), at);
+        text.remove_prefix(at + 1);
+    }
+    out.Write(text.data(), text.size());
 }
 
 bool TPrintJob::PrintPlainBody(std::int32_t, bool, TPlainLines) { return false; }

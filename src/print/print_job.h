@@ -9,10 +9,18 @@
 // with body lines, so the line ends of margins, header and footer never skip a text line.
 // Every setting is safe: counters are wide, so no page loops forever, and a page with room for no body
 // line ends the job after it.
+//
+// Form feeds in the text end pages, line by line: a line that begins with one starts a new page, one
+// later in a line ends the page after that line, and a line of form feeds alone prints nothing and ends
+// the page. The rest of an ended page is blank lines, so its footer keeps its place; a page that has no
+// text line yet is not ended again, so no form feed makes an empty page. The form feeds themselves are
+// never printed: the page end sends the one the device sends. Other control bytes pass as they are.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string_view>
 
+#include "collections/form_feed_lines.h"
 #include "objects/object.h"
 #include "objects/pstring.h"
 #include "print/page_number.h"
@@ -119,6 +127,12 @@ protected:
     template <class At, class Release>
     void WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
                         std::int32_t textEnd, At at, Release release);
+    // The lines of the text that hold form feeds, asked once per job; nullptr (the default): none.
+    virtual std::shared_ptr<const TFormFeedLines> FindFormFeeds();
+    // Moves TextLine past lines of form feeds alone, which a page does not begin with.
+    void SkipFormFeedLines();
+    // Writes a text line's characters without its form feeds.
+    void WriteText(std::string_view text);
 
 private:
     // Lays out one page; returns how many body lines it held.
@@ -127,9 +141,19 @@ private:
     int CountPage(bool margins);
     // Prints body lines while PageLine is below below, adding them to bodyLines.
     void PrintBody(std::int32_t below, bool margins, int& bodyLines);
+    // One body line as the form feeds have it: a text line, a blank one on an ended page, or none.
+    void PrintBodySlot(bool margins);
     void PrintBodyLine(bool margins);
+    const TFormFeedLines& FormFeeds();
+    std::uint8_t FormFeedKindAt(std::int32_t line);
+    // True when a line of first .. first + count - 1 holds a form feed.
+    bool FormFeedWithin(std::int32_t first, std::int32_t count);
 
     bool bodyLine_ = false;  // Indent is preparing a body line
+    bool textOnPage_ = false;  // the page holds a text line
+    bool pageEnded_ = false;  // a form feed ended the page: its other body lines are blank
+    bool formFeedsFound_ = false;
+    std::shared_ptr<const TFormFeedLines> formFeeds_;
 };
 using PPrintJob = TPrintJob*;
 

@@ -1,7 +1,9 @@
 // Fuzzes the page loop: the first bytes choose the options, margins, page length and first page number,
 // the rest is the text, one line per "\n". Every setting must end, print at most one page per text line,
 // keep every page within its bounds, and print each text line exactly once, in order, unless a page has
-// no room for text at all (then exactly one page is printed). The plain job kind, whose body lines go out
+// no room for text at all (then exactly one page is printed). With bit 0x40 of the first byte, form feeds
+// in the text stay: they end pages, every page still has the same length and ends with the one form feed
+// the device sends. The plain job kind, whose body lines go out
 // as blocks and whose pages without an audience are only counted, must print and map exactly what the same
 // kind prints through its hooks, on any block size.
 #include <cstddef>
@@ -69,12 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 7) return 0;
     TFuzzText text;
     std::string_view rest(reinterpret_cast<const char*>(data) + 7, size - 7);
+    const bool formFeeds = (data[0] & 0x40) != 0;
     std::vector<std::string> lines;
     while (!rest.empty() && text.Count() < kMaxCollectionSize) {
         std::size_t nl = rest.find('\n');
         std::string line(rest.substr(0, nl));
         for (char& c : line)
-            if (c == '\f' || c == '\r' || c == '\x01') c = '.';  // keep the page and line marks readable
+            if ((c == '\f' && !formFeeds) || c == '\r' || c == '\x01') c = '.';  // keep the marks readable
         if (line.size() > 255) line.resize(255);
         lines.push_back(line);
         text.Insert(NewStr(line));
@@ -103,6 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(pages <= lines.size());
     Check(bytes.empty() || bytes.back() == '\f');
     Check(lineEnds <= pages * 1024);
+    // Pages ended by a form feed are as long as the others.
+    for (std::size_t at = 0, ends = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\r') ++ends;
+        if (bytes[at] != '\f') continue;
+        Check(ends * pages == lineEnds);
+        ends = 0;
+    }
     Check(job->PageNo == data[6] + static_cast<std::int64_t>(pages));
     Check(static_cast<std::size_t>(job->LineNo) == lineEnds);
     // With room for text, every line was printed, in order.
