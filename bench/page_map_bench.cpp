@@ -1,6 +1,7 @@
 // The page-break view on the benchmark corpus (100 MB, CR LF) as one chapter wrapped to 60 columns:
 // mapping its pages with the real print job, which is what opening a chapter window and Printer setup
-// cost (drawing then only looks up the pages of one screenful). LECTERNA_BENCH_MB sets another size.
+// cost (drawing then only looks up the pages of one screenful), and the one scan for form feeds before
+// it. LECTERNA_BENCH_MB sets another size.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 
 #include "bench_corpus.h"
 #include "book/book.h"
+#include "collections/form_feed_lines.h"
 #include "print/page_map.h"
 
 namespace lecterna {
@@ -58,6 +60,21 @@ void BM_MapPages(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_MapPages)->Unit(benchmark::kMillisecond);
+
+// Finding the lines that hold form feeds, which a chapter does once per loaded text before its first map.
+void BM_FindFormFeeds(benchmark::State& state) {
+    auto book = TBook::Init(Corpus().Book());
+    if (!book) return state.SkipWithError("the book did not open");
+    PChapter chapter = book->Chapter(1);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = FindFormFeedLines(*chapter->Lines).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetBytesProcessed(state.iterations() * bench::CorpusBytes());
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindFormFeeds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lecterna

@@ -50,7 +50,7 @@ TFormFeedLines FindFormFeedLines(THugeCollection& lines) {
     for (std::int32_t i = 0; i < lines.Count; ++i) {
         void* item = lines.At(i);
         const std::string_view text = StrView(static_cast<const char*>(item));
-        const bool holds = std::memchr(text.data(), '\f', text.size()) != nullptr;
+        const bool holds = text.find('\f') != std::string_view::npos;
         lines.ReleaseItem(item);
         if (holds) look(i);
     }

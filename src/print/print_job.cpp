@@ -11,16 +11,19 @@ namespace lecterna {
 void TPrintJob::Run() {
     if (!Device) return;
     const bool margins = (Options & poMargins) != 0;
-    for (SkipFormFeedLines(); !AtEnd(); SkipFormFeedLines()) {
+    anyFormFeed_ = !FormFeeds().empty();
+    if (anyFormFeed_) SkipFormFeedLines();
+    while (!AtEnd()) {
         // A page without a body line never moves on in the text: stop rather than repeat it forever.
         if (RunPage(margins) == 0) break;
+        if (anyFormFeed_) SkipFormFeedLines();
     }
 }
 
 int TPrintJob::RunPage(bool margins) {
     BeginPage();
     textOnPage_ = pageEnded_ = false;
-    if (PlainPages() && Device->PlainLines().Dropped && !FormFeedWithin(TextLine, BodyLinesPerPage()))
+    if (PlainPages() && Device->PlainLines().Dropped && !(anyFormFeed_ && FormFeedWithin(TextLine, BodyLinesPerPage())))
         return CountPage(margins);
     if (margins) PrintTopMargin();
     if (Options & poHeader) {
@@ -60,7 +63,7 @@ bool TPrintJob::PlainPages() const { return false; }
 void TPrintJob::PrintBody(std::int32_t below, bool margins, int& bodyLines) {
     if (PageLine < below) {
         const std::int32_t count = below - PageLine;
-        if (!pageEnded_ && !FormFeedWithin(TextLine, count)) {
+        if (!pageEnded_ && !(anyFormFeed_ && FormFeedWithin(TextLine, count))) {
             if (TPlainLines lines = Device->PlainLines(); lines && PrintPlainBody(count, margins, lines)) {
                 bodyLines += count;
                 textOnPage_ = true;

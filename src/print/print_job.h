@@ -152,6 +152,7 @@ private:
     bool bodyLine_ = false;  // Indent is preparing a body line
     bool textOnPage_ = false;  // the page holds a text line
     bool pageEnded_ = false;  // a form feed ended the page: its other body lines are blank
+    bool anyFormFeed_ = false;  // the text holds one: set by Run
     bool formFeedsFound_ = false;
     std::shared_ptr<const TFormFeedLines> formFeeds_;
 };
