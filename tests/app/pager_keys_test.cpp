@@ -186,11 +186,16 @@ TEST_F(PagerKeysTest, WhereAmIAndTheKeys) {
     const std::string expected = "notes.txt, lines " + std::to_string(rows) + " to " + std::to_string(2 * rows - 1) +
                                  " of 100 (" + std::to_string((2 * rows - 1) * 100 / 100) + "%), page 1.";
     EXPECT_NE(told.find(expected), std::string::npos) << told;
-    bool keysShown = false;
+    bool keysShown = false, keysGone = false;
     Ui().Text("h");
-    Ui().Then([&] { keysShown = Ui().Contains("In a chapter window"); });
-    Ui().Run();
+    Ui().Then([&] {
+        keysShown = Ui().Contains("In a chapter window");
+        Ui().Text("q");  // closes the keys, not the program
+    });
+    Ui().Then([&] { keysGone = !Ui().Contains("In a chapter window"); });
+    EXPECT_FALSE(Ui().Run());
     EXPECT_TRUE(keysShown);
+    EXPECT_TRUE(keysGone);
 }
 
 TEST_F(PagerKeysTest, QClosesTheWindowOrLeavesWhenStartedOnOneText) {

@@ -14,6 +14,7 @@
 #include "tui/menu_view.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
+#include "viewer/viewer_commands.h"
 
 namespace lecterna {
 
@@ -36,7 +37,9 @@ public:
             return;
         }
         TChapterWindow::HandleEvent(event);
-        if ((State & sfModal) && event.What == evCommand && event.Command == cmCancel) {
+        // q in its viewer closes it, as it closes a text.
+        if ((State & sfModal) && event.What == evCommand &&
+            (event.Command == cmCancel || event.Command == cmCloseText)) {
             EndModal(cmCancel);
             ClearEvent(event);
         }
