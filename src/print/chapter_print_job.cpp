@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <typeinfo>
 
 #include "book/text_utils.h"
 #include "print/page_number.h"
@@ -42,7 +41,7 @@ std::int64_t NextStartPage(PBook book, int index) {
     for (int i = first; i < index; ++i) {
         auto job = TChapterPrintJob::InitAfter(book->Chapter(i), book, next);
         if (!job) continue;  // left out of the printout, so it takes no pages
-        TPrintDevice device(std::make_unique<TNullPrintStream>());
+        TNullPrintDevice device;
         job->Device = &device;
         job->Run();
         next = job->PageNo;
@@ -78,12 +77,11 @@ bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t ne
 }
 
 bool TChapterPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
-    if (typeid(*this) != typeid(TChapterPrintJob)) return false;
     PrintPlainLines(count, margins, lines);
     return true;
 }
 
-bool TChapterPrintJob::PlainPages() const { return typeid(*this) == typeid(TChapterPrintJob); }
+bool TChapterPrintJob::PlainPages() const { return true; }
 
 std::shared_ptr<const TFormFeedLines> TChapterPrintJob::FindFormFeeds() {
     if (List != Chapter->Lines.get()) return TLinesPrintJob::FindFormFeeds();

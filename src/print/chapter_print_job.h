@@ -16,7 +16,7 @@
 
 namespace lecterna {
 
-class TChapterPrintJob : public TLinesPrintJob {
+class TChapterPrintJob final : public TLinesPrintJob {
 public:
     // A job for chapter with the settings of CurrentBook; empty when chapter is nullptr. Without an open
     // book every setting reads as missing.
@@ -42,17 +42,17 @@ public:
     // Tells the device the page's number as printed, then begins the page.
     void BeginPage() override;
 
-protected:
+private:
     TChapterPrintJob() = default;
     // The fallible step of Init: false when chapter is nullptr or has no line store. nextPage is where a
     // NEXT start page starts; below 0, it is found by laying out the chapters before.
     bool InitChapter(PChapter chapter, PBook book, std::int64_t nextPage = -1);
+    // Final, it keeps the plain body hooks of its base.
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
     // Its header, footer and page-number line each end one line, as the plain ones do.
     bool PlainPages() const override;
     std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
 
-private:
     void ReadSettings();
 
     // What the pages print, as read at the start of Run.

@@ -1,14 +1,36 @@
 #include "print/collection_print_job.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "objects/pstring.h"
 
 namespace lecterna {
 
+namespace {
+
+// The kinds Init makes: final, so their hooks are the plain ones and they may vouch for them.
+class TPlainCollectionJob final : public TCollectionPrintJob {
+public:
+    bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override {
+        PrintPlainCollection(count, margins, lines);
+        return true;
+    }
+    bool PlainPages() const override { return true; }
+};
+
+class TPlainLinesJob final : public TLinesPrintJob {
+public:
+    bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override {
+        PrintPlainLines(count, margins, lines);
+        return true;
+    }
+    bool PlainPages() const override { return true; }
+};
+
+}  // namespace
+
 std::unique_ptr<TCollectionPrintJob> TCollectionPrintJob::Init(PCollection list) {
-    std::unique_ptr<TCollectionPrintJob> job(new TCollectionPrintJob);
+    std::unique_ptr<TCollectionPrintJob> job(new TPlainCollectionJob);
     if (!job->InitCollection(list)) return nullptr;
     return job;
 }
@@ -36,19 +58,15 @@ std::shared_ptr<const TFormFeedLines> TCollectionPrintJob::FindFormFeeds() {
     return found;
 }
 
-bool TCollectionPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
-    if (typeid(*this) != typeid(TCollectionPrintJob)) return false;
+void TCollectionPrintJob::PrintPlainCollection(std::int32_t count, bool margins, TPlainLines lines) {
     const std::int32_t textEnd = std::min<std::int32_t>(LastIndex + 1, List->Count());
     WritePlainBody(
         count, margins, lines, std::int32_t{LastIndex} + 1, textEnd, [this](std::int32_t i) { return List->At(i); },
         [](void*) {});
-    return true;
 }
 
-bool TCollectionPrintJob::PlainPages() const { return typeid(*this) == typeid(TCollectionPrintJob); }
-
 std::unique_ptr<TLinesPrintJob> TLinesPrintJob::Init(PHugeCollection lines) {
-    std::unique_ptr<TLinesPrintJob> job(new TLinesPrintJob);
+    std::unique_ptr<TLinesPrintJob> job(new TPlainLinesJob);
     if (!job->InitLines(lines)) return nullptr;
     return job;
 }
@@ -74,14 +92,6 @@ std::shared_ptr<const TFormFeedLines> TLinesPrintJob::FindFormFeeds() {
     while (!found->empty() && found->back().Line >= LineCount) found->pop_back();
     return found;
 }
-
-bool TLinesPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
-    if (typeid(*this) != typeid(TLinesPrintJob)) return false;
-    PrintPlainLines(count, margins, lines);
-    return true;
-}
-
-bool TLinesPrintJob::PlainPages() const { return typeid(*this) == typeid(TLinesPrintJob); }
 
 void TLinesPrintJob::PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines) {
     WritePlainBody(

@@ -24,15 +24,19 @@ public:
 
 protected:
     TCollectionPrintJob() = default;
-    bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
-    bool PlainPages() const override;
     std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
+    // The plain body of this kind's body hooks, for a final kind that keeps them (Init makes one).
+    void PrintPlainCollection(std::int32_t count, bool margins, TPlainLines lines);
     // The fallible step of Init: false when list is nullptr.
     bool InitCollection(PCollection list);
 };
 
 // Kept apart from TCollectionPrintJob because a huge collection is not a TCollection; it prints the
 // same way, with 32-bit line indexes.
+//
+// Both kinds are open to derivation (a kind derived from them may override any hook), so they print
+// through the hooks; what their Init makes is a final kind of each, which vouches for the plain body and
+// pages (PrintPlainBody, PlainPages), as TChapterPrintJob does.
 class TLinesPrintJob : public TPrintJob {
 public:
     // Empty when lines is nullptr.
@@ -47,11 +51,9 @@ public:
 
 protected:
     TLinesPrintJob() = default;
-    bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override;
-    bool PlainPages() const override;
     // Scans the lines; a chapter's job asks its chapter, which keeps what it found.
     std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
-    // The plain body of this kind, for the kinds derived from it that keep its body hooks.
+    // The plain body of this kind's body hooks, for a final kind that keeps them.
     void PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines);
     // The fallible step of Init: false when lines is nullptr.
     bool InitLines(PHugeCollection lines);

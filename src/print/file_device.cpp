@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <typeinfo>
 #include <utility>
 
 #include "objects/format.h"
@@ -211,12 +210,8 @@ TPortPrintDevice::TPortPrintDevice(std::string name, const std::string& devicePa
 
 std::string TPortPrintDevice::FailureMessage() const { return FormatStr("Printer not ready (%s).", {name_}); }
 
-TPlainLines TFilePrintDevice::PlainLines() {
-    return typeid(*this) == typeid(TFilePrintDevice) ? StreamLines() : TPlainLines{};
-}
+TPlainLines TFilePrintDevice::PlainLines() { return StreamLines(); }
 
-TPlainLines TPortPrintDevice::PlainLines() {
-    return typeid(*this) == typeid(TPortPrintDevice) ? StreamLines() : TPlainLines{};
-}
+TPlainLines TPortPrintDevice::PlainLines() { return StreamLines(); }
 
 }  // namespace lecterna

@@ -64,7 +64,7 @@ private:
 };
 
 // A print file: created (emptied) by the first job of a run, appended to by later jobs.
-class TFilePrintDevice : public TPrintDevice {
+class TFilePrintDevice final : public TPrintDevice {
 public:
     TFilePrintDevice(const std::string& path, bool append, int stallMs = kPrintStallMs);
     TPlainLines PlainLines() override;
@@ -79,7 +79,7 @@ private:
 std::string PrintFailureReason(int error);
 
 // A printer port, shown to the user by its name ("LPT1"), written through its device path.
-class TPortPrintDevice : public TPrintDevice {
+class TPortPrintDevice final : public TPrintDevice {
 public:
     TPortPrintDevice(std::string name, const std::string& devicePath, int stallMs = kPrintStallMs);
     const std::string& Name() const { return name_; }

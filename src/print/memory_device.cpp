@@ -1,7 +1,6 @@
 #include "print/memory_device.h"
 
 #include <cerrno>
-#include <typeinfo>
 
 namespace lecterna {
 
@@ -27,8 +26,6 @@ int TMemoryPrintStream::Release() {
 
 TMemoryPrintDevice::TMemoryPrintDevice(std::size_t block) : TPrintDevice(std::make_unique<TMemoryPrintStream>(block)) {}
 
-TPlainLines TMemoryPrintDevice::PlainLines() {
-    return typeid(*this) == typeid(TMemoryPrintDevice) ? StreamLines() : TPlainLines{};
-}
+TPlainLines TMemoryPrintDevice::PlainLines() { return StreamLines(); }
 
 }  // namespace lecterna

@@ -28,7 +28,7 @@ protected:
     int Release() override;
 };
 
-class TMemoryPrintDevice : public TPrintDevice {
+class TMemoryPrintDevice final : public TPrintDevice {
 public:
     explicit TMemoryPrintDevice(std::size_t block = kPrintBlock);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <typeinfo>
 
 #include "print/chapter_print_job.h"
 #include "print/page_number.h"
@@ -35,9 +34,7 @@ void TPageMapDevice::BeginPage() {
     map_.Pages.push_back({job_.TextLine, job_.PageNo});
 }
 
-TPlainLines TPageMapDevice::PlainLines() {
-    return typeid(*this) == typeid(TPageMapDevice) ? StreamLines() : TPlainLines{};
-}
+TPlainLines TPageMapDevice::PlainLines() { return StreamLines(); }
 
 namespace {
 

@@ -37,7 +37,7 @@ struct TPageMap {
 };
 
 // The device: records each page begin of job (borrowed, must outlive the device) into map (borrowed).
-class TPageMapDevice : public TPrintDevice {
+class TPageMapDevice final : public TPrintDevice {
 public:
     TPageMapDevice(const TPrintJob& job, TPageMap& map);
     void BeginPage() override;

@@ -1,7 +1,6 @@
 #include "print/page_range_device.h"
 
 #include <cerrno>
-#include <typeinfo>
 
 namespace lecterna {
 namespace {
@@ -59,9 +58,6 @@ void TPageRangeDevice::NextLine() {
     if (Active()) target_.NextLine();
 }
 
-TPlainLines TPageRangeDevice::PlainLines() {
-    if (typeid(*this) != typeid(TPageRangeDevice)) return {};
-    return Active() ? target_.PlainLines() : TPlainLines{nullptr, true};
-}
+TPlainLines TPageRangeDevice::PlainLines() { return Active() ? target_.PlainLines() : TPlainLines{nullptr, true}; }
 
 }  // namespace lecterna

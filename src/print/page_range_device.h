@@ -20,7 +20,7 @@ struct TPageRange {
     bool Holds(std::int64_t page) const { return page >= First && page <= Last; }
 };
 
-class TPageRangeDevice : public TPrintDevice {
+class TPageRangeDevice final : public TPrintDevice {
 public:
     // Both target and job are borrowed and must outlive the device.
     TPageRangeDevice(TPrintDevice& target, const TPrintJob& job, TPageRange range);

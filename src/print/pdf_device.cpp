@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -232,8 +231,6 @@ std::string TPdfPrintDevice::FailureMessage() const {
     return Pdf().Failure().empty() ? "Error writing PDF file." : Pdf().Failure();
 }
 
-TPlainLines TPdfPrintDevice::PlainLines() {
-    return typeid(*this) == typeid(TPdfPrintDevice) ? StreamLines() : TPlainLines{};
-}
+TPlainLines TPdfPrintDevice::PlainLines() { return StreamLines(); }
 
 }  // namespace lecterna

@@ -28,7 +28,7 @@ void SetPdfMakerPath(std::string path);
 
 class TPdfPrintStream;
 
-class TPdfPrintDevice : public TPrintDevice {
+class TPdfPrintDevice final : public TPrintDevice {
 public:
     // path: the PDF file; title: the document's title in code page 437; paper: a paper name ("A4",
     // "Letter"), "" for the system's; maker: the maker's path.

@@ -1,7 +1,6 @@
 #include "print/preview_device.h"
 
 #include <memory>
-#include <typeinfo>
 
 namespace lecterna {
 
@@ -50,7 +49,7 @@ void TPreviewDevice::NextLine() {
 }
 
 TPlainLines TPreviewDevice::PlainLines() {
-    if (typeid(*this) != typeid(TPreviewDevice) || keeping_) return {};
+    if (keeping_) return {};
     return {nullptr, true};
 }
 

@@ -11,7 +11,7 @@
 
 namespace lecterna {
 
-class TPreviewDevice : public TPrintDevice {
+class TPreviewDevice final : public TPrintDevice {
 public:
     explicit TPreviewDevice(std::int64_t maxPages);
 

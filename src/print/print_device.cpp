@@ -1,6 +1,5 @@
 #include "print/print_device.h"
 
-#include <typeinfo>
 #include <utility>
 
 namespace lecterna {
@@ -29,7 +28,9 @@ bool TPrintDevice::Finish() {
 
 std::string TPrintDevice::FailureMessage() const { return "Error writing print file."; }
 
-TPlainLines TPrintDevice::PlainLines() { return typeid(*this) == typeid(TPrintDevice) ? StreamLines() : TPlainLines{}; }
+TPlainLines TPrintDevice::PlainLines() { return {}; }
+
+TNullPrintDevice::TNullPrintDevice() : TPrintDevice(std::make_unique<TNullPrintStream>()) {}
 
 TPlainLines TPrintDevice::StreamLines() const {
     switch (Stream->Mode()) {

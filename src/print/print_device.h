@@ -55,8 +55,9 @@ public:
     virtual std::string FailureMessage() const;
 
     // Where the body lines of the page now being laid out may be written as plain bytes; empty when they
-    // must go through NextLine and the stream one write at a time. Each kind vouches only for itself (its
-    // exact type), so a kind derived from it that overrides a hook is never bypassed.
+    // must go through NextLine and the stream one write at a time. Only a final kind answers with its
+    // stream, so no kind derived from one that does can override a hook and be bypassed; this base, open
+    // to derivation, answers empty.
     virtual TPlainLines PlainLines();
 
 protected:
@@ -69,5 +70,12 @@ private:
     std::int64_t pages_ = 0;
 };
 using PPrintDevice = TPrintDevice*;
+
+// A device that sends its pages nowhere: for counting them, as fast as they can be laid out.
+class TNullPrintDevice final : public TPrintDevice {
+public:
+    TNullPrintDevice();
+    TPlainLines PlainLines() override { return StreamLines(); }
+};
 
 }  // namespace lecterna

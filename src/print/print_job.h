@@ -116,11 +116,12 @@ protected:
 
     // Prints count body lines to lines, byte for byte as the hooks would, without running them; false when
     // this kind cannot vouch that its body hooks (Indent, PrintLineNumber, PrintLine, NextLine, AtEnd) are
-    // the plain ones, and the hooks run instead. A kind answers for its exact type only.
+    // the plain ones, and the hooks run instead. Only a final kind answers true, so that no kind derived
+    // from it can override a hook and be bypassed.
     virtual bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines);
     // True when this kind vouches that its page hooks (margins, header, footer, page number, fill, page
     // ends) end the lines the plain ones end, so that a page whose lines go nowhere is counted, not laid
-    // out. A kind answers for its exact type only.
+    // out. Only a final kind answers true.
     virtual bool PlainPages() const;
     // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line
     // number, lines before textEnd have text, which at(line) gives and release(item) lets go.

@@ -6,10 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "collections/paged_collection.h"
 #include "objects/pstring.h"
+#include "print/chapter_print_job.h"
 #include "print/file_device.h"
 #include "print/memory_device.h"
 #include "print/page_map.h"
@@ -226,13 +228,20 @@ TEST(PlainBody, DevicesThatWatchThePagesSeeThemAsWithTheHooks) {
     }
 }
 
-// A kind derived from a plain one that overrides a hook gets that hook for every body line.
+// A kind derived from an open base that overrides a hook gets that hook for every body line (the kinds
+// that take the plain path are final, so nothing can derive from them).
 TEST(PlainBody, OverriddenHooksOfDerivedKindsStillRun) {
-    class TMarkingDevice : public TMemoryPrintDevice {
+    static_assert(std::is_final_v<TMemoryPrintDevice> && std::is_final_v<TChapterPrintJob>);
+    class TMarkingDevice : public TPrintDevice {
     public:
+        TMarkingDevice() : TPrintDevice(std::make_unique<TMemoryPrintStream>()) {}
         void NextLine() override {
             GetStream()->Write("|", 1);
-            TMemoryPrintDevice::NextLine();
+            TPrintDevice::NextLine();
+        }
+        std::string Bytes() const {
+            Stream->Flush();
+            return static_cast<TMemoryPrintStream&>(*Stream).Bytes;
         }
     };
     class TShoutingJob : public TLinesPrintJob {
