@@ -83,4 +83,22 @@ TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter) {
     return static_cast<TChapterWindow*>(found);
 }
 
+TChapterWindow* FrontChapterWindow(TGroup* group) {
+    if (!group) return nullptr;
+    TView* found = group->FirstThat([](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        return w && w->Viewer && w->Viewer->Chapter;
+    });
+    return static_cast<TChapterWindow*>(found);
+}
+
+PChapter FrontChapter(TGroup* group) {
+    TChapterWindow* w = FrontChapterWindow(group);
+    return w ? w->Viewer->Chapter : nullptr;
+}
+
+TChapterWindow* ChapterWindowInFront(TGroup* group) {
+    return group ? dynamic_cast<TChapterWindow*>(group->First()) : nullptr;
+}
+
 }  // namespace lecterna

@@ -53,7 +53,14 @@ protected:
 };
 using PChapterWindow = TChapterWindow*;
 
-// The front-most window of group (may be nullptr) that shows chapter, or nullptr.
+// How the application finds chapter windows on the desktop. group may be nullptr (then: nullptr).
+// The front-most window of group that shows chapter, or nullptr.
 TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter);
+// The front-most window of group that shows a chapter, or nullptr.
+TChapterWindow* FrontChapterWindow(TGroup* group);
+// The chapter FrontChapterWindow shows, or nullptr.
+PChapter FrontChapter(TGroup* group);
+// group's front view when it is a chapter window, or nullptr (a dialog or the Find all list in front).
+TChapterWindow* ChapterWindowInFront(TGroup* group);
 
 }  // namespace lecterna

@@ -19,13 +19,6 @@
 
 namespace lecterna {
 
-namespace {
-
-// The desktop's front view when it is a chapter window, else nullptr.
-TChapterWindow* FrontChapterWindow() { return Desktop ? dynamic_cast<TChapterWindow*>(Desktop->First()) : nullptr; }
-
-}  // namespace
-
 void TBookViewerApp::FindText() {
     TSearchData data;
     data.SetText(SearchText);
@@ -45,7 +38,7 @@ void TBookViewerApp::FindText() {
     HistoryAdd(kSearchHistoryId, SearchText);
     SearchChapter = 1;
     if (data.Scope == kScopeChapter && CurrentBook) {
-        TChapterWindow* front = FrontChapterWindow();
+        TChapterWindow* front = ChapterWindowInFront(Desktop);
         if (front && front->Viewer && front->Viewer->Chapter) {
             int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
             if (index >= 1) SearchChapter = static_cast<std::int16_t>(index);
@@ -93,7 +86,7 @@ void TBookViewerApp::ShowMatch(int chapter, std::int32_t line, bool reuseWindow)
         open->Select();
     else
         ShowChapter(ChapterCommand(SearchChapter));
-    TChapterWindow* front = FrontChapterWindow();
+    TChapterWindow* front = ChapterWindowInFront(Desktop);
     SetSearchMarks(SearchText, CurrentBook->Chapter(SearchChapter), SearchLine, SearchOptions);
     std::int64_t number = 0, count = 0;
     if (MatchCounter.Place(*CurrentBook, SearchText, SearchOptions, SearchWholeBook, SearchChapter, SearchLine, number,

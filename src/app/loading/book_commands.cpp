@@ -31,16 +31,6 @@ void MenuBarChanged() {
     if (auto* bar = dynamic_cast<TMenuBar*>(MenuBar)) bar->MenuChanged();
 }
 
-// The open window of chapter on the desktop, or nullptr.
-TChapterWindow* FindChapterWindow(PChapter chapter) {
-    if (!Desktop) return nullptr;
-    TView* found = Desktop->FirstThat([&](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter == chapter;
-    });
-    return static_cast<TChapterWindow*>(found);
-}
-
 }  // namespace
 
 void TBookViewerApp::OpenBook() {
@@ -141,7 +131,7 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     int index = ChapterOfCommand(command);
     if (!CurrentBook || !Desktop || index < 1 || index >= CurrentBook->Count()) return;
     PChapter chapter = CurrentBook->Chapter(index);
-    if (TChapterWindow* open = FindChapterWindow(chapter)) {
+    if (TChapterWindow* open = ChapterWindowOf(Desktop, chapter)) {
         open->Select();
         return;
     }

@@ -47,14 +47,7 @@ public:
 };
 
 // The chapter of the front-most chapter window on the desktop that shows one, or nullptr.
-PChapter FrontChapter() {
-    if (!Desktop || !CurrentBook) return nullptr;
-    TView* found = Desktop->FirstThat([](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter;
-    });
-    return found ? static_cast<TChapterWindow*>(found)->Viewer->Chapter : nullptr;
-}
+PChapter FrontBookChapter() { return CurrentBook ? FrontChapter(Desktop) : nullptr; }
 
 }  // namespace
 
@@ -71,7 +64,7 @@ void TBookViewerApp::UpdatePrintCommands() {
         EnableCommands(book);
     else
         DisableCommands(book);
-    if (FrontChapter())
+    if (FrontBookChapter())
         EnableCommands(chapter);
     else
         DisableCommands(chapter);
@@ -137,7 +130,7 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
 }
 
 void TBookViewerApp::PrintChapter() {
-    if (PChapter chapter = FrontChapter()) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook));
+    if (PChapter chapter = FrontBookChapter()) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook));
 }
 
 void TBookViewerApp::PrintBook() {
@@ -145,7 +138,7 @@ void TBookViewerApp::PrintBook() {
 }
 
 void TBookViewerApp::PrintRange() {
-    PChapter chapter = FrontChapter();
+    PChapter chapter = FrontBookChapter();
     if (!chapter) return;
     const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);
     if (span.Pages == 0) {

@@ -12,16 +12,6 @@ namespace lecterna {
 
 namespace {
 
-// The front-most chapter window that shows a chapter, or nullptr.
-TChapterWindow* FrontChapterWindow() {
-    if (!Desktop) return nullptr;
-    TView* found = Desktop->FirstThat([](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter;
-    });
-    return static_cast<TChapterWindow*>(found);
-}
-
 TChapterWindow* WindowOf(PChapter chapter) { return ChapterWindowOf(Desktop, chapter); }
 
 // The book item index of the next (step 1) or previous (step -1) chapter the Index lists from index on;
@@ -35,7 +25,7 @@ int ListedChapter(const TBook& book, int index, int step) {
 }  // namespace
 
 bool TBookViewerApp::CurrentPlace(TPlace& place) const {
-    TChapterWindow* front = FrontChapterWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front || !CurrentBook) return false;
     const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
     if (index < 1) return false;
@@ -54,7 +44,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
     Desktop->Lock();
     if (TChapterWindow* open = WindowOf(chapter)) {
         open->Select();
-    } else if (TChapterWindow* front = FrontChapterWindow()) {
+    } else if (TChapterWindow* front = FrontChapterWindow(Desktop)) {
         front->SwitchChapter(chapter);
         UpdatePageMarks(*front);  // the page rules and the frame's page follow the new chapter
         front->Select();
@@ -70,7 +60,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
 }
 
 void TBookViewerApp::GoToLine() {
-    TChapterWindow* front = FrontChapterWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front || !CurrentBook) return;
     TGoToTarget target(front->Viewer->Chapter, CurrentBook);
     TGoToData data;
@@ -97,7 +87,7 @@ void TBookViewerApp::ShowNextChapter(int step) {
 
 void TBookViewerApp::UpdateNavigateCommands() {
     const bool book = CurrentBook != nullptr;
-    const bool chapter = book && FrontChapterWindow();
+    const bool chapter = book && FrontChapterWindow(Desktop);
     auto set = [this](TCommand command, bool on) {
         if (on)
             EnableCommands({command});

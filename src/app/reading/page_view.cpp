@@ -33,14 +33,7 @@ constexpr std::int64_t kPreviewPages = 500;
 constexpr std::size_t kPreviewWidth = 253;
 
 // The chapter of the chapter window in front (the current one, else the front-most with a chapter).
-PChapter FrontChapterShown() {
-    if (!Desktop || !CurrentBook) return nullptr;
-    TView* found = Desktop->FirstThat([](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter;
-    });
-    return found ? static_cast<TChapterWindow*>(found)->Viewer->Chapter : nullptr;
-}
+PChapter FrontChapterShown() { return CurrentBook ? FrontChapter(Desktop) : nullptr; }
 
 // Each page in a box of its own, its number in the top edge, an empty line between pages.
 // A page's top or bottom edge: its corners and a rule between them.

@@ -21,16 +21,6 @@ namespace lecterna {
 
 namespace {
 
-// The front-most chapter window that shows a chapter, or nullptr.
-TChapterWindow* FrontTextWindow() {
-    if (!Desktop) return nullptr;
-    TView* found = Desktop->FirstThat([](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        return w && w->Viewer && w->Viewer->Chapter;
-    });
-    return static_cast<TChapterWindow*>(found);
-}
-
 // The SGR sequence that sets style, from the plain state; these are the program's own bytes, never the text's.
 std::string SgrOf(const TTextStyle& style) {
     std::string sgr = "\x1b[0";
@@ -94,7 +84,7 @@ void TBookViewerApp::CloseText(TView* sender) {
         return;
     }
     auto* viewer = dynamic_cast<TChapterViewer*>(sender);
-    TView* window = viewer && viewer->Owner ? viewer->Owner : FrontTextWindow();
+    TView* window = viewer && viewer->Owner ? viewer->Owner : FrontChapterWindow(Desktop);
     if (!window || !Desktop || !Desktop->Contains(window)) return;
     window->Select();
     TEvent close;
@@ -104,7 +94,7 @@ void TBookViewerApp::CloseText(TView* sender) {
 
 // The search position at the front window's top line, so the next search goes on from below (or above) it.
 void TBookViewerApp::SearchFromTopLine() {
-    TChapterWindow* front = FrontTextWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front || !CurrentBook) return;
     const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
     if (index < 1) return;
@@ -154,7 +144,7 @@ void TBookViewerApp::FindAgain(bool reverse) {
 }
 
 bool TBookViewerApp::LastMatchInView() {
-    TChapterWindow* front = FrontTextWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front || !CurrentBook || SearchLine < 0) return false;
     const TChapterViewer& viewer = *front->Viewer;
     return CurrentBook->IndexOf(static_cast<PProfileSection>(viewer.Chapter)) == SearchChapter &&
@@ -162,7 +152,7 @@ bool TBookViewerApp::LastMatchInView() {
 }
 
 std::string TBookViewerApp::WhereText() {
-    TChapterWindow* front = FrontTextWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front) return "No text is open.";
     TChapterViewer& viewer = *front->Viewer;
     viewer.SyncLimit();
@@ -182,7 +172,7 @@ std::string TBookViewerApp::WhereText() {
 void TBookViewerApp::WhereAmI() { TellOnFootLine(WhereText()); }
 
 bool TBookViewerApp::TextOnOneScreen(std::string& text) {
-    TChapterWindow* front = FrontTextWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!StartedOnOneText || !front || !front->Viewer->Lines) return false;
     THugeCollection& lines = *front->Viewer->Lines;
     const std::int64_t width = std::max(Size.X, 1);
@@ -202,7 +192,7 @@ bool TBookViewerApp::TextOnOneScreen(std::string& text) {
 }
 
 void TBookViewerApp::GoToStart(const TCommandLine& commandLine) {
-    TChapterWindow* front = FrontTextWindow();
+    TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!front || !CurrentBook) return;
     TChapterViewer& viewer = *front->Viewer;
     viewer.SyncLimit();
