@@ -106,6 +106,12 @@ TCharKind KindOfChar(char32_t cp) {
     }
 }
 
+bool IsPlainChar(char32_t cp) {
+    if (cp < 0x80) return cp >= 0x20 && cp < 0x7F;
+    if (cp > 0x10FFFF) return false;
+    return utf8proc_get_property(static_cast<utf8proc_int32_t>(cp))->boundclass == UTF8PROC_BOUNDCLASS_OTHER;
+}
+
 char32_t BaseLetter(char32_t cp) {
     if (cp < 0x80 || cp > 0x10FFFF) return cp;
     utf8proc_int32_t parts[8];

@@ -70,6 +70,11 @@ TCharKind KindOfChar(char32_t cp);
 // when it has none.
 char32_t BaseLetter(char32_t cp);
 
+// True for a code point that always begins a character after another such one and that no mark or joiner
+// is (utf8proc's grapheme class Other: most letters, digits, ideographs and symbols): between two of them
+// StartsCharacter need not be asked.
+bool IsPlainChar(char32_t cp);
+
 // The simple case folding of a code point: its form for comparing without regard to case (Σ, σ and ς all
 // give σ; Ö and ö give ö). Code points without a case give themselves.
 char32_t FoldChar(char32_t cp);

@@ -2,6 +2,7 @@
 // The screen and input driver interface. The framework draws rows of cells and reads input events through
 // it and knows nothing else of the terminal. Two drivers exist: the ncurses driver for the real terminal
 // and the memory driver for tests.
+#include <bit>
 #include <cstdint>
 
 #include "terminal/keys.h"
@@ -17,9 +18,13 @@ struct TCell {
     std::uint8_t attr = 0x07;
     std::uint8_t width = 1;
     std::uint16_t marks = 0;  // 0: none
-    bool operator==(const TCell&) const = default;
+    // One compare of the whole cell: screens are compared cell by cell at every flush.
+    bool operator==(const TCell& other) const {
+        return std::bit_cast<std::uint64_t>(*this) == std::bit_cast<std::uint64_t>(other);
+    }
     bool Continues() const { return width == 0; }
 };
+static_assert(sizeof(TCell) == 8, "a cell is one word of eight bytes, without padding");
 
 enum class TCursorShape : std::uint8_t { Hidden, Underline, Block };
 

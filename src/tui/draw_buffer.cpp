@@ -1,6 +1,10 @@
 #include "tui/draw_buffer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 #include "terminal/cell_text.h"
 
@@ -18,10 +22,66 @@ bool Clip(int indent, int count, int& first, int& n) {
 
 bool Printable(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
+// NextChar, with the common two and three byte forms read here.
+inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const std::size_t left = text.size() - at;
+    if (left >= 2 && (p[0] & 0xE0) == 0xC0 && p[0] >= 0xC2 && (p[1] & 0xC0) == 0x80) {
+        at += 2;
+        return (char32_t{p[0] & 0x1Fu} << 6) | (p[1] & 0x3Fu);
+    }
+    if (left >= 3 && (p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const char32_t cp = (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            at += 3;
+            return cp;
+        }
+    }
+    return NextChar(text, at);
+}
+
+// What drawing needs to know of a code point, worked out once: a screen of one script asks for the same
+// few hundred again and again. Each drawing thread has its own.
+struct TCharInfo {
+    char32_t cp = 0;
+    char32_t shown = 0;
+    std::uint8_t width = 0;
+    bool mark = false;
+    bool plain = false;
+    bool known = false;
+};
+
+constexpr std::size_t kInfoSlots = 2048;
+
+TCharInfo* InfoCache() {
+    thread_local std::unique_ptr<TCharInfo[]> cache;
+    if (!cache) cache = std::make_unique<TCharInfo[]>(kInfoSlots);
+    return cache.get();
+}
+
+const TCharInfo& InfoOf(TCharInfo* cache, char32_t cp) {
+    TCharInfo& info = cache[(cp ^ (cp >> 11)) % kInfoSlots];
+    if (!info.known || info.cp != cp) {
+        info.cp = cp;
+        info.mark = KindOfChar(cp) == TCharKind::Mark;
+        info.shown = ShownChar(cp);
+        info.width = static_cast<std::uint8_t>(CharColumns(cp));
+        info.plain = IsPlainChar(cp);
+        info.known = true;
+    }
+    return info;
+}
+
 // The columns of [from, to) inside the buffer.
 int Inside(int from, int to) { return std::max(0, std::min(to, TDrawBuffer::kMaxWidth) - std::max(from, 0)); }
 
 }  // namespace
+
+TDrawBuffer::TDrawBuffer() {
+    // One copy of a blank row: much faster than building each cell.
+    static const std::vector<TCell> kBlankRow(kMaxWidth);
+    std::memcpy(static_cast<void*>(store_.cell), kBlankRow.data(), sizeof store_.cell);
+}
 
 int CStrLen(std::string_view text) {
     int n = 0;
@@ -39,8 +99,9 @@ int CStrLen(std::string_view text) {
 void TDrawBuffer::Place(int x, char32_t shown, int width, std::uint8_t attr) {
     if (width == 2) {
         if (x >= 0 && x + 1 < kMaxWidth) {
-            cells_[x] = TCell{shown, attr ? attr : cells_[x].attr, 2, 0};
-            cells_[x + 1] = TCell{0, attr ? attr : cells_[x + 1].attr, 0, 0};
+            const TCell pair[2] = {TCell{shown, attr ? attr : cells_[x].attr, 2, 0},
+                                   TCell{0, attr ? attr : cells_[x + 1].attr, 0, 0}};
+            std::memcpy(static_cast<void*>(cells_ + x), pair, sizeof pair);
             return;
         }
         // Half of it is outside: the half inside is a space.
@@ -53,6 +114,7 @@ void TDrawBuffer::Place(int x, char32_t shown, int width, std::uint8_t attr) {
 
 int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& run) {
     const std::size_t size = text.size();
+    TCharInfo* infos = nullptr;
     std::size_t i = 0;
     while (i < size && x < kMaxWidth) {
         if (Printable(static_cast<unsigned char>(text[i]))) {
@@ -61,31 +123,49 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
             while (end < size && Printable(static_cast<unsigned char>(text[end]))) ++end;
             int from = std::max(x, 0);
             int to = static_cast<int>(std::min<long long>(static_cast<long long>(x) + (end - i), kMaxWidth));
-            for (int c = from; c < to; ++c)
-                cells_[c] = TCell{static_cast<unsigned char>(text[i + (c - x)]), attr ? attr : cells_[c].attr, 1, 0};
+            const char* bytes = text.data() + i - x;
+            if (attr != 0 && std::endian::native == std::endian::little) {
+                // Each cell as one word: the byte is the low byte of ch.
+                const auto word = std::bit_cast<std::uint64_t>(TCell{0, attr, 1, 0});
+                for (int c = from; c < to; ++c) {
+                    const std::uint64_t cell = word | static_cast<unsigned char>(bytes[c]);
+                    std::memcpy(static_cast<void*>(cells_ + c), &cell, sizeof cell);
+                }
+            } else if (attr != 0)
+                for (int c = from; c < to; ++c) cells_[c] = TCell{static_cast<unsigned char>(bytes[c]), attr, 1, 0};
+            else
+                for (int c = from; c < to; ++c)
+                    cells_[c] = TCell{static_cast<unsigned char>(bytes[c]), cells_[c].attr, 1, 0};
             x = static_cast<int>(std::min<long long>(static_cast<long long>(x) + (end - i), kMaxWidth));
             run.base = (to > from && to == x) ? x - 1 : -1;
             // A mark after the run, in this text or the next part of it, joins its last letter.
             run.state = {};
             StartsCharacter(run.state, static_cast<unsigned char>(text[end - 1]));
+            run.plain = true;
             i = end;
             continue;
         }
-        const char32_t cp = NextChar(text, i);
-        if (!StartsCharacter(run.state, cp)) {
+        const char32_t cp = NextCodePoint(text, i);
+        if (!infos) infos = InfoCache();
+        const TCharInfo& info = InfoOf(infos, cp);
+        if (info.plain && run.plain) {
+            // Between two plain characters there is always a break; the state starts again from cp.
+            run.state = TGraphemeState{0, cp, true};
+        } else if (!StartsCharacter(run.state, cp)) {
             if (run.base >= 0) cells_[run.base].marks = JoinMark(cells_[run.base].marks, cp);
+            run.plain = false;
             continue;
         }
-        const int width = CharColumns(cp);
-        if (KindOfChar(cp) == TCharKind::Mark) {  // nothing to join: the mark stands on a space
+        run.plain = info.plain;
+        if (info.mark) {  // nothing to join: the mark stands on a space
             if (x >= 0) cells_[x] = TCell{' ', attr ? attr : cells_[x].attr, 1, JoinMark(0, cp)};
             run.base = x >= 0 ? x : -1;
             ++x;
             continue;
         }
-        Place(x, ShownChar(cp), width, attr);
-        run.base = (x >= 0 && x + width <= kMaxWidth) ? x : -1;
-        x += width;
+        Place(x, info.shown, info.width, attr);
+        run.base = (x >= 0 && x + info.width <= kMaxWidth) ? x : -1;
+        x += info.width;
     }
     return x;
 }

@@ -27,7 +27,8 @@ class TDrawBuffer {
 public:
     static constexpr int kMaxWidth = 1024;
 
-    TDrawBuffer() = default;
+    // Every cell a blank in the plain attribute.
+    TDrawBuffer();
 
     // count columns of c in attr from indent (a wide c: count / 2 of them). A zero c keeps the characters,
     // a zero attr the attributes.
@@ -60,12 +61,19 @@ private:
     struct TRun {
         int base = -1;
         TGraphemeState state;
+        bool plain = false;  // the last code point was a plain one (IsPlainChar)
     };
     // Writes text from column x and returns the column after it.
     int Write(int x, std::string_view text, std::uint8_t attr, TRun& run);
     void Place(int x, char32_t shown, int width, std::uint8_t attr);
 
-    TCell cells_[kMaxWidth];
+    // Filled by the constructor in one pass (a view makes a buffer for every row it draws).
+    union TCells {
+        TCells() {}
+        TCell cell[kMaxWidth];
+    };
+    TCells store_;
+    TCell* const cells_ = store_.cell;
 };
 
 }  // namespace lecterna

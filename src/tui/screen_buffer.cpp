@@ -46,6 +46,29 @@ void TScreenBuffer::Put(int x, int y, const TCell& cell) {
     dirty_ = true;
 }
 
+void TScreenBuffer::PutRow(int x, int y, const TCell* cells, int count) {
+    const TRect& clip = Clip();
+    if (y < clip.A.Y || y >= clip.B.Y || count <= 0) return;
+    int from = std::max(x, clip.A.X), to = std::min(x + count, clip.B.X);
+    // A half at either end of the clip takes its other half along.
+    if (from > x && from < x + count && cells[from - x].Continues()) --from;
+    if (to > x && to < x + count && cells[to - 1 - x].width == 2) ++to;
+    from = std::max(from, 0);
+    to = std::min(to, width_);
+    if (from >= to) return;
+    TCell* row = &cells_[static_cast<std::size_t>(y) * width_];
+    bool changed = false;
+    for (int i = from; i < to; ++i) {
+        if (row[i] == cells[i - x]) continue;
+        row[i] = cells[i - x];
+        changed = true;
+    }
+    if (changed) {
+        rowDirty_[y] = true;
+        dirty_ = true;
+    }
+}
+
 void TScreenBuffer::PutHalf(int x, int y, const TCell& cell, int partnerX) {
     if (!Clip().Contains({x, y}) && !Clip().Contains({partnerX, y})) return;
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

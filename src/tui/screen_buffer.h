@@ -23,6 +23,9 @@ public:
     const TCell& At(int x, int y) const { return cells_[static_cast<std::size_t>(y) * width_ + x]; }
     // Writes one cell; outside the screen or the clip rectangle it is dropped.
     void Put(int x, int y, const TCell& cell);
+    // Writes count cells of one row from x, as Put does each; a wide character cut by the clip rectangle is
+    // written whole (see PutHalf).
+    void PutRow(int x, int y, const TCell* cells, int count);
     // Writes one half of a wide character whose other half is at (partnerX, y): when either half is in
     // the clip rectangle, so that a clip between them never leaves a half alone.
     void PutHalf(int x, int y, const TCell& cell, int partnerX);

@@ -118,6 +118,13 @@ std::uint8_t* MaskRoom(int n) {
     return room.data();
 }
 
+// The cells of a row on their way to the screen, kept between calls like the mask.
+TCell* CellRoom(int n) {
+    static std::vector<TCell> room;
+    if (static_cast<int>(room.size()) < n) room.resize(static_cast<std::size_t>(n));
+    return room.data();
+}
+
 }  // namespace
 
 TScreenBuffer* TDrawing::ScreenOf(const TView* view, TGroup** top) {
@@ -159,20 +166,23 @@ void TView::WriteRow(int x, int y, const TCell* cells, int count) {
     std::uint8_t* mask = MaskRoom(last - first);
     if (!TDrawing::RowMask(chain, sy, sx0, sx0 + (last - first), mask)) return;
     auto shown = [&](int cx) { return cx >= first && cx < last && !(mask[cx - first] & TDrawing::kHidden); };
-    for (int cx = first; cx < last; ++cx) {
-        std::uint8_t m = mask[cx - first];
-        if (m & TDrawing::kHidden) continue;
-        TCell c = cells[cx - x];
-        // A wide character whose other half is cut off here shows as a space.
-        if ((c.width == 2 && !shown(cx + 1)) || (c.Continues() && !shown(cx - 1))) c = TCell{' ', c.attr};
-        if (m & TDrawing::kShadowed) c.attr = kShadowAttr;
-        const int sx = chain.origin.X + cx;
-        if (c.width == 2)
-            chain.screen->PutHalf(sx, sy, c, sx + 1);
-        else if (c.Continues())
-            chain.screen->PutHalf(sx, sy, c, sx - 1);
-        else
-            chain.screen->Put(sx, sy, c);
+    // Runs of cells in sight go to the screen together, shadowed where a shadow falls.
+    TCell* run = CellRoom(last - first);
+    for (int cx = first; cx < last;) {
+        if (mask[cx - first] & TDrawing::kHidden) {
+            ++cx;
+            continue;
+        }
+        const int start = cx;
+        int n = 0;
+        for (; cx < last && !(mask[cx - first] & TDrawing::kHidden); ++cx, ++n) {
+            TCell c = cells[cx - x];
+            // A wide character whose other half is cut off here shows as a space.
+            if ((c.width == 2 && !shown(cx + 1)) || (c.Continues() && !shown(cx - 1))) c = TCell{' ', c.attr};
+            if (mask[cx - first] & TDrawing::kShadowed) c.attr = kShadowAttr;
+            run[n] = c;
+        }
+        chain.screen->PutRow(chain.origin.X + start, sy, run, n);
     }
 }
 
