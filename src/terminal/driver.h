@@ -47,6 +47,7 @@ struct TInputEvent {
     TInputKind kind = TInputKind::None;
     TKeyCode keyCode = 0;
     std::uint8_t shiftState = 0;
+    char32_t text = 0;  // Key: the character typed beyond ASCII (any script), else 0
     int x = 0;
     int y = 0;
     std::uint8_t buttons = 0;

@@ -36,6 +36,10 @@ std::string EventText(const TInputEvent& e) {
         std::snprintf(buf, sizeof buf, " S%02X", e.shiftState);
         text += buf;
     }
+    if (e.kind == TInputKind::Key && e.text != 0) {
+        std::snprintf(buf, sizeof buf, " U+%04X", static_cast<unsigned>(e.text));
+        text += buf;
+    }
     return text;
 }
 

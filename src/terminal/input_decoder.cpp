@@ -385,21 +385,29 @@ std::size_t TInputDecoder::Text(std::string_view s, std::size_t start, std::uint
     return start + len;
 }
 
-// A character above ASCII as book text reads it: its code page 437 byte, an ASCII look-alike or "?", so typed
-// text finds what a UTF-8 chapter became. Never a control byte, which would stand for a control key.
+// A character above ASCII: itself, with its code page 437 byte as the key (so Alt+é and the classic
+// character codes still work), or kbUnicodeChar. Never a control byte, which would stand for a control key.
 void TInputDecoder::PushChar(char32_t cp, std::uint8_t mods) {
-    bool shown;
-    for (char c : Cp437ForText(cp, shown)) PushByte(static_cast<std::uint8_t>(c), mods);
+    std::uint8_t byte = 0;
+    TKeyPress press;
+    if (UnicodeToCp437(cp, byte) && byte >= 0x80) {
+        press = BytePress(byte, mods);
+    } else {
+        press.code = kbUnicodeChar;
+        press.shiftState = ShiftStateOf(mods);
+    }
+    PushPress(press, cp);
 }
 
 void TInputDecoder::PushByte(std::uint8_t byte, std::uint8_t mods) { PushPress(BytePress(byte, mods)); }
 
-void TInputDecoder::PushPress(const TKeyPress& press) {
+void TInputDecoder::PushPress(const TKeyPress& press, char32_t text) {
     if (press.code == kbNoKey) return;
     TInputEvent event;
     event.kind = TInputKind::Key;
     event.keyCode = press.code;
     event.shiftState = press.shiftState;
+    event.text = text;
     ready_.push_back(event);
 }
 

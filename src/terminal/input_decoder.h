@@ -28,9 +28,10 @@ int EscDelayFromText(const char* text);
 
 struct TDecoderOptions {
     int escDelayMs = kDefaultEscDelayMs;
-    // Bytes above 0x7F are UTF-8 (else Latin-1). Either way a character reaches the program as its byte of
-    // code page 437; one that code page lacks, or that stands for a control byte (U+263A is 0x01), is
-    // dropped so that typed text never reads as a control key.
+    // Bytes above 0x7F are UTF-8 (else Latin-1). Either way a character reaches the program as itself
+    // (TInputEvent::text), with its byte of code page 437 as the key code, or kbUnicodeChar where that
+    // code page lacks it or has it only as the glyph of a control byte (U+263A is 0x01), so that typed
+    // text never reads as a control key.
     bool utf8 = true;
     // The linux console numbers its shifted F-keys from ESC [ 25 ~ for Shift+F1; rxvt from ESC [ 23 ~.
     bool linuxConsole = false;
@@ -66,7 +67,7 @@ private:
     std::size_t Text(std::string_view s, std::size_t start, std::uint8_t mods, bool timedOut);
     void PushChar(char32_t cp, std::uint8_t mods);
     void PushByte(std::uint8_t byte, std::uint8_t mods);
-    void PushPress(const TKeyPress& press);
+    void PushPress(const TKeyPress& press, char32_t text = 0);
     void PushMouse(const TMouseReport& report);
 
     TDecoderOptions options_;

@@ -1,7 +1,8 @@
 #pragma once
 // Key codes are the classic scan-code words: the scan code in the high byte, the character in the low byte
 // (F3 = 0x3D00, Alt+X = 0x2D00, Enter = 0x1C0D). A plain character key is its byte of code page 437 with
-// scan code 0, except the few keys below that carry their classic scan code.
+// scan code 0, except the few keys below that carry their classic scan code; other characters are
+// kbUnicodeChar.
 #include <cstdint>
 
 namespace lecterna {
@@ -76,6 +77,10 @@ inline constexpr TKeyCode kbAltQ = 0x1000, kbAltW = 0x1100, kbAltE = 0x1200, kbA
 inline constexpr TKeyCode kbAlt1 = 0x7800, kbAlt2 = 0x7900, kbAlt3 = 0x7A00, kbAlt4 = 0x7B00, kbAlt5 = 0x7C00,
                           kbAlt6 = 0x7D00, kbAlt7 = 0x7E00, kbAlt8 = 0x7F00, kbAlt9 = 0x8000, kbAlt0 = 0x8100,
                           kbAltMinus = 0x8200, kbAltEqual = 0x8300;
+
+// A typed character that code page 437 has no byte for (any script): the key event's character field holds
+// it. A character the code page has comes as its byte (é is 0x0082), and carries the character too.
+inline constexpr TKeyCode kbUnicodeChar = 0xFF00;
 
 // Ctrl+letter keys are the control characters 1 to 26 with scan code 0 (Ctrl+A = 0x0001).
 inline constexpr TKeyCode CtrlKey(char letter) { return static_cast<TKeyCode>((letter | 0x20) - 'a' + 1); }

@@ -1,5 +1,7 @@
 #include "terminal/memory_driver.h"
 
+#include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
 #include "terminal/cell_text.h"
 
 namespace lecterna {
@@ -62,7 +64,21 @@ void TMemoryDriver::PushKey(TKeyCode code, std::uint8_t shiftState) {
 }
 
 void TMemoryDriver::PushText(const std::string& text) {
-    for (unsigned char c : text) PushKey(c);
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            PushKey(byte);
+            ++at;
+            continue;
+        }
+        const char32_t cp = NextChar(text, at);
+        std::uint8_t code = 0;
+        TInputEvent e;
+        e.kind = TInputKind::Key;
+        e.keyCode = UnicodeToCp437(cp, code) && code >= 0x80 ? code : kbUnicodeChar;
+        e.text = cp;
+        input_.push_back(e);
+    }
 }
 
 void TMemoryDriver::PushMouseDown(int x, int y, std::uint8_t buttons, bool doubleClick) {

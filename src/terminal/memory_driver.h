@@ -43,7 +43,8 @@ public:
     // Input for tests.
     void PushEvent(const TInputEvent& event) { input_.push_back(event); }
     void PushKey(TKeyCode code, std::uint8_t shiftState = 0);
-    // Each byte of text as a plain character key.
+    // Each character of text (UTF-8) as a typed key: ASCII bytes as their keys, other characters as the
+    // input decoder gives them (their code page byte or kbUnicodeChar, with the character).
     void PushText(const std::string& text);
     void PushMouseDown(int x, int y, std::uint8_t buttons = mbLeftButton, bool doubleClick = false);
     void PushMouseUp(int x, int y);

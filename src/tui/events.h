@@ -4,6 +4,7 @@
 // the event's kind are meaningful; the others keep their zero values.
 #include <cstdint>
 
+#include "objects/cp437_text.h"
 #include "terminal/keys.h"
 #include "tui/commands.h"
 #include "tui/geometry.h"
@@ -46,6 +47,9 @@ struct TEvent {
     std::uint8_t CharCode = 0;
     std::uint8_t ScanCode = 0;
     std::uint8_t ShiftState = 0;
+    // The character typed, of any script (0 for a key that is no character): what text fields insert.
+    // SetKey takes it from the character code (a byte of code page 437 as its glyph).
+    char32_t Char = 0;
 
     // Command and broadcast events.
     TCommand Command = 0;
@@ -59,6 +63,7 @@ struct TEvent {
         CharCode = static_cast<std::uint8_t>(code & 0xFF);
         ScanCode = static_cast<std::uint8_t>(code >> 8);
         ShiftState = shift;
+        Char = CharCode < 0x80 ? CharCode : Cp437Glyph(CharCode);
     }
     void SetCommand(std::uint16_t what, TCommand command, void* info = nullptr, std::int32_t infoInt = 0) {
         What = what;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
+
 namespace lecterna {
 
 namespace {
@@ -10,6 +13,37 @@ namespace {
 constexpr char kInputLinePalette[] = {dcInputNormal, dcInputNormal, dcInputSelected, dcInputArrows};
 constexpr char32_t kLeftArrow = U'◄';
 constexpr char32_t kRightArrow = U'►';
+
+// Where the character after the one at pos (a character's start) begins, or s.size().
+int NextCharStart(std::string_view s, int pos) {
+    std::size_t at = static_cast<std::size_t>(pos);
+    if (at >= s.size()) return static_cast<int>(s.size());
+    TGraphemeState state;
+    StartsCharacter(state, NextChar(s, at));
+    while (at < s.size()) {
+        std::size_t next = at;
+        if (StartsCharacter(state, NextChar(s, next))) break;
+        at = next;
+    }
+    return static_cast<int>(at);
+}
+
+// Where the character before pos begins (0 at the start).
+int PrevCharStart(std::string_view s, int pos) {
+    int at = 0;
+    while (at < pos) {
+        int next = NextCharStart(s, at);
+        if (next >= pos) break;
+        at = next;
+    }
+    return at;
+}
+
+// The columns of s from byte from to byte to.
+int ColumnsOf(std::string_view s, int from, int to) {
+    if (to <= from) return 0;
+    return static_cast<int>(TextColumns(s.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from))));
+}
 
 int PrevWord(const std::string& s, int pos) {
     while (pos > 0 && s[pos - 1] == ' ') --pos;
@@ -35,7 +69,7 @@ TPalette TInputLine::GetPalette() const { return TPalette(kInputLinePalette, siz
 
 bool TInputLine::CanScroll(int delta) const {
     if (delta < 0) return FirstPos > 0;
-    if (delta > 0) return Len() - FirstPos > Width();
+    if (delta > 0) return ColumnsOf(Data, FirstPos, Len()) > Width();
     return false;
 }
 
@@ -44,17 +78,20 @@ void TInputLine::Draw() {
     int w = Width();
     TDrawBuffer b;
     b.MoveChar(0, U' ', color, Size.X);
-    if (FirstPos < Len()) b.MoveStr(1, std::string_view(Data).substr(FirstPos, w), color);
+    if (FirstPos < Len()) {
+        std::string_view shown = std::string_view(Data).substr(static_cast<std::size_t>(FirstPos));
+        b.MoveStr(1, shown.substr(0, FitBytes(shown, static_cast<std::size_t>(w))), color);
+    }
     std::uint8_t arrows = LowAttr(GetColor(4));
     if (CanScroll(1)) b.MoveChar(Size.X - 1, kRightArrow, arrows, 1);
     if (CanScroll(-1)) b.MoveChar(0, kLeftArrow, arrows, 1);
     if ((State & sfFocused) && HasSelection()) {
-        int l = std::max(SelStart - FirstPos, 0);
-        int r = std::min(SelEnd - FirstPos, w);
+        int l = SelStart <= FirstPos ? 0 : ColumnsOf(Data, FirstPos, SelStart);
+        int r = std::min(ColumnsOf(Data, FirstPos, SelEnd), w);
         if (l < r) b.MoveChar(1 + l, U'\0', LowAttr(GetColor(3)), r - l);
     }
     WriteLine(0, 0, Size.X, Size.Y, b);
-    Cursor = {CurPos - FirstPos + 1, 0};
+    Cursor = {ColumnsOf(Data, FirstPos, CurPos) + 1, 0};
 }
 
 void TInputLine::SetState(std::uint16_t state, bool enable) {
@@ -75,7 +112,7 @@ void TInputLine::SelectAll(bool enable) {
 }
 
 void TInputLine::SetText(std::string_view text) {
-    Data = std::string(text.substr(0, static_cast<std::size_t>(MaxLen)));
+    Data = std::string(text.substr(0, CharsWithin(text, MaxLen)));
     SelectAll(true);
 }
 
@@ -113,8 +150,22 @@ void TInputLine::KeepCursorInView() {
     CurPos = std::clamp(CurPos, 0, Len());
     if (FirstPos > CurPos) FirstPos = CurPos;
     // The cursor may stand on the last column, just after the text.
-    FirstPos = std::max(FirstPos, CurPos - Width());
-    if (FirstPos > 0 && Len() - FirstPos < Width()) FirstPos = std::max(0, std::min(FirstPos, Len() - Width()));
+    while (FirstPos < CurPos && ColumnsOf(Data, FirstPos, CurPos) > Width()) FirstPos = NextCharStart(Data, FirstPos);
+    // No room left empty at the right while text lies beyond the left edge.
+    while (FirstPos > 0) {
+        int before = PrevCharStart(Data, FirstPos);
+        if (ColumnsOf(Data, before, Len()) > Width()) break;
+        FirstPos = before;
+    }
+}
+
+int TInputLine::CharsWithin(std::string_view text, int maxLen) {
+    if (static_cast<int>(text.size()) <= maxLen) return static_cast<int>(text.size());
+    int at = 0;
+    for (int next = NextCharStart(text, 0); next <= maxLen && at < static_cast<int>(text.size());
+         next = NextCharStart(text, next))
+        at = next;
+    return at;
 }
 
 void TInputLine::MoveCursor(int pos, bool extend) {
@@ -136,13 +187,18 @@ void TInputLine::DeleteSelection() {
     SelEnd = SelStart;
 }
 
-void TInputLine::InsertChar(char c) {
+void TInputLine::InsertChar(char32_t c) {
+    std::string bytes;
+    AppendUtf8(bytes, c);
+    const int n = static_cast<int>(bytes.size());
     if (HasSelection()) DeleteSelection();
-    if ((State & sfCursorIns) && CurPos < Len()) {
-        Data[static_cast<std::size_t>(CurPos++)] = c;
-    } else if (Len() < MaxLen) {
-        Data.insert(Data.begin() + CurPos, c);
-        ++CurPos;
+    // Overwriting takes the place of the character at the cursor; a mark joins the one before instead.
+    int replaced = 0;
+    if ((State & sfCursorIns) && CurPos < Len() && KindOfChar(c) != TCharKind::Mark)
+        replaced = NextCharStart(Data, CurPos) - CurPos;
+    if (Len() - replaced + n <= MaxLen) {
+        Data.replace(static_cast<std::size_t>(CurPos), static_cast<std::size_t>(replaced), bytes);
+        CurPos += n;
     }
     SelStart = SelEnd = CurPos;
 }
@@ -150,8 +206,8 @@ void TInputLine::InsertChar(char c) {
 bool TInputLine::HandleKey(TEvent& event) {
     bool shift = event.ShiftState & kbShift;
     switch (event.KeyCode) {
-        case kbLeft: MoveCursor(CurPos - 1, shift); break;
-        case kbRight: MoveCursor(CurPos + 1, shift); break;
+        case kbLeft: MoveCursor(PrevCharStart(Data, CurPos), shift); break;
+        case kbRight: MoveCursor(NextCharStart(Data, CurPos), shift); break;
         case kbHome: MoveCursor(0, shift); break;
         case kbEnd: MoveCursor(Len(), shift); break;
         case kbCtrlLeft: MoveCursor(PrevWord(Data, CurPos), shift); break;
@@ -160,7 +216,9 @@ bool TInputLine::HandleKey(TEvent& event) {
             if (HasSelection()) {
                 DeleteSelection();
             } else if (CurPos > 0) {
-                Data.erase(static_cast<std::size_t>(--CurPos), 1);
+                const int from = PrevCharStart(Data, CurPos);
+                Data.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(CurPos - from));
+                CurPos = from;
                 SelStart = SelEnd = CurPos;
             }
             break;
@@ -168,16 +226,17 @@ bool TInputLine::HandleKey(TEvent& event) {
             if (HasSelection())
                 DeleteSelection();
             else if (CurPos < Len())
-                Data.erase(static_cast<std::size_t>(CurPos), 1);
+                Data.erase(static_cast<std::size_t>(CurPos),
+                           static_cast<std::size_t>(NextCharStart(Data, CurPos) - CurPos));
             break;
         case kbIns: SetState(sfCursorIns, !(State & sfCursorIns)); break;
         default:
             if (event.KeyCode == CtrlKey('y')) {
                 Data.clear();
                 MoveCursor(0, false);
-            } else if (event.CharCode >= ' ' && event.KeyCode != kbCtrlBack &&
+            } else if (event.Char >= ' ' && event.KeyCode != kbCtrlBack && event.Char != 0x7F &&
                        !(event.ShiftState & (kbAltShift | kbCtrlShift))) {
-                InsertChar(static_cast<char>(event.CharCode));
+                InsertChar(event.Char);
             } else {
                 return false;
             }
@@ -187,7 +246,20 @@ bool TInputLine::HandleKey(TEvent& event) {
 }
 
 int TInputLine::MousePos(const TEvent& event) const {
-    return std::clamp(MakeLocal(event.Where).X - 1 + FirstPos, 0, Len());
+    // The character under the column, or the end; a click on the right half of a wide one takes it.
+    const int column = MakeLocal(event.Where).X - 1;
+    int at = FirstPos;
+    int used = 0;
+    while (at < Len()) {
+        const int next = NextCharStart(Data, at);
+        used += ColumnsOf(Data, at, next);
+        if (used > column) break;
+        at = next;
+    }
+    if (column < 0) {  // left of the text: as far left as the scrolling lets it
+        for (int k = 0; k < -column && at > 0; ++k) at = PrevCharStart(Data, at);
+    }
+    return std::clamp(at, 0, Len());
 }
 
 void TInputLine::TrackMouse(TEvent& event) {
@@ -195,8 +267,10 @@ void TInputLine::TrackMouse(TEvent& event) {
     int side = (x <= 0 && CanScroll(-1)) ? -1 : (x >= Size.X - 1 && CanScroll(1)) ? 1 : 0;
     if (side != 0) {  // a scroll arrow: one step now and one for each repeat while held
         do {
-            if (CanScroll(side)) FirstPos += side;
-            CurPos = std::clamp(CurPos, FirstPos, std::min(Len(), FirstPos + Width()));
+            if (CanScroll(side)) FirstPos = side < 0 ? PrevCharStart(Data, FirstPos) : NextCharStart(Data, FirstPos);
+            CurPos = std::max(CurPos, FirstPos);
+            while (CurPos > FirstPos && ColumnsOf(Data, FirstPos, CurPos) > Width())
+                CurPos = PrevCharStart(Data, CurPos);
             SelStart = SelEnd = CurPos;
             DrawView();
         } while (MouseEvent(event, evMouseAuto));
@@ -212,8 +286,8 @@ void TInputLine::TrackMouse(TEvent& event) {
     while (MouseEvent(event, evMouseMove | evMouseAuto)) {
         int mx = MakeLocal(event.Where).X;
         if (event.What == evMouseAuto) {
-            if (mx <= 0 && CanScroll(-1)) --FirstPos;
-            if (mx >= Size.X - 1 && CanScroll(1)) ++FirstPos;
+            if (mx <= 0 && CanScroll(-1)) FirstPos = PrevCharStart(Data, FirstPos);
+            if (mx >= Size.X - 1 && CanScroll(1)) FirstPos = NextCharStart(Data, FirstPos);
         }
         int pos = MousePos(event);
         CurPos = pos;

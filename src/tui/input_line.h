@@ -1,6 +1,7 @@
 #pragma once
-// TInputLine: a one-line text field of at most MaxLen bytes (0 to 4095, room for a path). The text shows from column 1;
-// arrows at columns 0 and Size.X - 1 tell that more text lies to the left or right.
+// TInputLine: a one-line text field of at most MaxLen bytes (0 to 4095, room for a path) of UTF-8 text. The text shows
+// from column 1; arrows at columns 0 and Size.X - 1 tell that more text lies to the left or right. The cursor and the
+// selection move by whole characters (a letter with its marks, a wide character), and the field scrolls by columns.
 //
 // Keys while it has the focus: Left, Right, Home, End, Ctrl+Left and Ctrl+Right (by word), with Shift
 // they extend the selection; Backspace and Del erase the selection or one character; Ins switches
@@ -51,10 +52,14 @@ public:
 
     std::string Data;
     int MaxLen;
+    // Byte offsets into Data, each at the start of a character (or at its end).
     int CurPos = 0;  // cursor, 0 .. Data.size()
     int FirstPos = 0;  // the first byte shown
     int SelStart = 0;  // selection [SelStart, SelEnd)
     int SelEnd = 0;
+
+    // The bytes of the longest start of text of at most maxLen bytes that ends between characters.
+    static int CharsWithin(std::string_view text, int maxLen);
 
 private:
     int Width() const { return Size.X > 2 ? Size.X - 2 : 1; }
@@ -64,7 +69,7 @@ private:
     void MoveCursor(int pos, bool extend);
     void KeepCursorInView();
     bool HandleKey(TEvent& event);
-    void InsertChar(char c);
+    void InsertChar(char32_t c);
     int MousePos(const TEvent& event) const;
     void TrackMouse(TEvent& event);
     int anchor_ = 0;  // the fixed end of a selection being extended

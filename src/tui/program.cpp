@@ -103,7 +103,10 @@ TPalette TProgram::GetPalette() const { return Monochrome ? AppMonoPalette() : A
 void TProgram::Translate(const TInputEvent& in, TEvent& e) {
     e = TEvent{};
     switch (in.kind) {
-        case TInputKind::Key: e.SetKey(in.keyCode, in.shiftState); return;
+        case TInputKind::Key:
+            e.SetKey(in.keyCode, in.shiftState);
+            if (in.text != 0) e.Char = in.text;
+            return;
         case TInputKind::MouseDown:
             e.What = evMouseDown;
             mouseButtons_ |= in.buttons;

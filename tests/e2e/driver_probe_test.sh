@@ -59,6 +59,8 @@ C-Up KEY 8D00 S04
 KEYS
 tmux_send_text 'é'
 tmux_wait_for 'KEY 0082'
+tmux_send_text "日"
+tmux_wait_for "KEY FF00 U+65E5"
 tmux_send_text "$(printf '\033[<0;11;6M\033[<0;11;6m')"
 tmux_wait_for 'MOUSE DOWN 10 5 B1'
 tmux_wait_for 'MOUSE UP 10 5 B0'

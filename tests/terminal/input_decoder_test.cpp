@@ -162,26 +162,29 @@ const std::vector<TKeyRow> kKeyRows = {
     {"Alt+comma keeps the character", ESC ",", "KEY 002C S08"},
     {"Alt+Backspace", ESC "\x7f", "KEY 0E08 S08"},
     {"Ctrl+Alt+A", ESC "\x01", "KEY 0001 S0C"},
-    {"Alt with a UTF-8 letter", ESC "\xc3\xa9", "KEY 0082 S08"},
+    {"Alt with a UTF-8 letter", ESC "\xc3\xa9", "KEY 0082 S08 U+00E9"},
     // Keys named by character code.
     {"CSI u Alt+x", ESC "[120;3u", "KEY 2D00 S08"},
     {"CSI u Ctrl+Enter", ESC "[13;5u", "KEY 1C0D S04"},
     {"modifyOtherKeys Ctrl+a", ESC "[27;5;97~", "KEY 0001 S04"},
-    // UTF-8 text becomes code page 437.
-    {"e acute", "\xc3\xa9", "KEY 0082"},
-    {"A umlaut", "\xc3\x84", "KEY 008E"},
-    {"sharp s", "\xc3\x9f", "KEY 00E1"},
-    {"light shade", "\xe2\x96\x91", "KEY 00B0"},
-    // What the code page lacks reads as a chapter's text reads it: a look-alike, else "?".
-    {"curly quote as its look-alike", "\xe2\x80\x9c", "KEY 0022"},
-    {"no euro in the code page", "\xe2\x82\xac", "KEY 0045, KEY 0055, KEY 0052"},
-    {"a glyph of a control byte is no control key", "\xe2\x98\xba", "KEY 003F"},
-    {"house glyph of 0x7F", "\xe2\x8c\x82", "KEY 003F"},
-    {"zero-width space is nothing", "\xe2\x80\x8b", ""},
+    // UTF-8 text comes as its characters, with the code page 437 byte as the key where there is one.
+    {"e acute", "\xc3\xa9", "KEY 0082 U+00E9"},
+    {"A umlaut", "\xc3\x84", "KEY 008E U+00C4"},
+    {"sharp s", "\xc3\x9f", "KEY 00E1 U+00DF"},
+    {"light shade", "\xe2\x96\x91", "KEY 00B0 U+2591"},
+    // What the code page lacks is kbUnicodeChar with the character as typed.
+    {"curly quote as itself", "\xe2\x80\x9c", "KEY FF00 U+201C"},
+    {"euro", "\xe2\x82\xac", "KEY FF00 U+20AC"},
+    {"Cyrillic", "\xd0\x96", "KEY FF00 U+0416"},
+    {"CJK", "\xe6\x97\xa5", "KEY FF00 U+65E5"},
+    {"a combining mark", "e\xcc\x81", "KEY 0065, KEY FF00 U+0301"},
+    {"a glyph of a control byte is no control key", "\xe2\x98\xba", "KEY FF00 U+263A"},
+    {"house glyph of 0x7F", "\xe2\x8c\x82", "KEY FF00 U+2302"},
+    {"zero-width space as typed", "\xe2\x80\x8b", "KEY FF00 U+200B"},
     {"four-byte character, text goes on",
      "\xf0\x9f\x98\x80"
      "a",
-     "KEY 003F, KEY 0061"},
+     "KEY FF00 U+1F600, KEY 0061"},
     {"stray continuation byte",
      "\xa9"
      "a",
@@ -286,7 +289,7 @@ TEST(InputDecoder, EscTimeout) {
         {"two quick Escs", 25, {{ESC ESC, 0}}, 100, "KEY 011B, KEY 011B"},
         {"Esc then a late arrow", 25, {{ESC, 0}, {ESC "[A", 50}}, 50, "KEY 011B, KEY 4800"},
         {"Esc, then ESC [ cut short", 25, {{ESC ESC "[", 0}}, 100, "KEY 011B, KEY 005B S08"},
-        {"UTF-8 in two reads", 25, {{"\xc3", 0}, {"\xa9", 10}}, 10, "KEY 0082"},
+        {"UTF-8 in two reads", 25, {{"\xc3", 0}, {"\xa9", 10}}, 10, "KEY 0082 U+00E9"},
         {"UTF-8 lead alone is dropped", 25, {{"\xc3", 0}, {"a", 100}}, 100, "KEY 0061"},
         {"old mouse report in pieces", 25, {{ESC "[M", 0}, {" !!", 5}}, 5, "MOUSE DOWN 0 0 B1"},
     };

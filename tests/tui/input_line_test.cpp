@@ -81,7 +81,26 @@ TEST_F(InputLineTest, EditingKeys) {
         {"a full line takes nothing in the middle", "abcdefghij", {{kbHome}}, "X", "abcdefghij", 0},
         {"typing over a selection of a full line", "abcdefghij", {}, "X", "X", 1},
         {"Ctrl+Y clears", "hello", {{kbHome}, {CtrlKey('y')}}, "", "", 0},
-        {"code page bytes are text", "", {}, "\x84\xE1", "\x84\xE1", 2},
+        {"characters of any script are text, kept as typed", "", {}, "\u00e4\u00df\u65e5", "\u00e4\u00df\u65e5", 7},
+        {"Left steps over a wide character", "a\u65e5b", {{kbEnd}, {kbLeft}, {kbLeft}}, "X", "aX\u65e5b", 2},
+        {"Right steps over a letter and its marks", "e\u0301\u0323x", {{kbHome}, {kbRight}}, "Y", "e\u0301\u0323Yx", 6},
+        {"Backspace erases a letter with its marks", "e\u0301x", {{kbEnd}, {kbLeft}, {kbBack}}, "", "x", 0},
+        {"Del erases a whole wide character", "\u65e5\u672c", {{kbHome}, {kbDel}}, "", "\u672c", 0},
+        {"a typed mark joins the letter before", "", {}, "e\u0301", "e\u0301", 3},
+        {"overwriting takes a whole character's place", "\u65e5\u672c", {{kbHome}, {kbIns}}, "a", "a\u672c", 1},
+        {"overwriting with a mark adds it", "ab", {{kbHome}, {kbIns}, {kbRight}}, "\u0301", "a\u0301b", 3},
+        {"MaxLen counts bytes: a character that does not fit is left out",
+         "",
+         {},
+         "\u65e5\u65e5\u65e5\u65e5",
+         "\u65e5\u65e5\u65e5",
+         9},
+        {"Ctrl+Left by words of any script",
+         "\u0416 \u0416\u65e5",
+         {{kbEnd}, {kbCtrlLeft}},
+         "X",
+         "\u0416 X\u0416\u65e5",
+         4},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -127,6 +146,29 @@ TEST_F(InputLineTest, DrawsTextSelectionCursorAndScrollArrows) {
     ui.Run();
     // Unfocused: the start shows, without selection.
     EXPECT_EQ(ui.Text(X(3), Y(2), 8), " abcdef►");
+}
+
+TEST_F(InputLineTest, WideCharactersScrollAndPlaceTheCursorByColumns) {
+    Make("\u65e5\u672c\u8a9eabc", 20, 8);  // 6 visible columns
+    // Focused with everything selected: as many characters as fit end at the cursor, after the text.
+    EXPECT_EQ(ui.Text(X(3), Y(2), 8), "\u25c4\u8a9eabc  ");
+    EXPECT_EQ(ui.Driver().CursorX(), X(9));
+    ui.Key(kbHome);
+    ui.Run();
+    EXPECT_EQ(ui.Text(X(3), Y(2), 8), " \u65e5\u672c\u8a9e\u25ba");
+    EXPECT_EQ(ui.Driver().CursorX(), X(4));
+    ui.Key(kbRight);
+    ui.Key(kbRight, kbLeftShift);
+    ui.Run();
+    EXPECT_EQ(ui.Driver().CursorX(), X(8));  // two wide characters on
+    EXPECT_EQ(ui.Attr(X(6), Y(2)), 0x2F);  // the second one selected, both its cells
+    EXPECT_EQ(ui.Attr(X(7), Y(2)), 0x2F);
+    EXPECT_EQ(ui.Attr(X(8), Y(2)), 0x1F);
+    // A click on the right half of a wide character places the cursor before it.
+    ui.Click(X(7), Y(2));
+    ui.Text("|");
+    ui.Run();
+    EXPECT_EQ(line->Data, "\u65e5|\u672c\u8a9eabc");
 }
 
 TEST_F(InputLineTest, Mouse) {
