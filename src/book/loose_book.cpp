@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "book/profile_lines.h"
+#include "book/text_utils.h"
 #include "objects/ascii_fold.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
@@ -144,7 +145,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
             whole = path;
             value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
         }
-        std::unique_ptr<TProfileSection> chapter = book->NewSection(NameOf(path));
+        std::unique_ptr<TProfileSection> chapter = book->NewSection(EscapeTildes(NameOf(path)));
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
         // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.

@@ -33,8 +33,24 @@ std::string TrimRight(std::string_view s, char c) {
 
 std::string StripTildes(std::string_view s) {
     std::string out;
-    for (char c : Cut(s))
-        if (c != '~') out += c;
+    s = Cut(s);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '~') {
+            out += s[i];
+        } else if (i + 1 < s.size() && s[i + 1] == '~') {
+            out += '~';
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string EscapeTildes(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        out += c;
+        if (c == '~') out += '~';
+    }
     return out;
 }
 

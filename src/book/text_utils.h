@@ -20,8 +20,11 @@ std::string TrimLeft(std::string_view s, char c);
 // Without the run of c at its end.
 std::string TrimRight(std::string_view s, char c);
 
-// Without any "~", wherever it stands: "~I~ndex" gives "Index", "a~~b" gives "ab".
+// Without its hot-key marks: "~I~ndex" gives "Index"; "~~" stands for a "~" of the text, so "a~~b" gives
+// "a~b".
 std::string StripTildes(std::string_view s);
+// Text that is no "~" marked title (a file name) as one: each "~" doubled, so that none reads as a mark.
+std::string EscapeTildes(std::string_view s);
 
 // The count bytes from the 1-based position start. Out-of-range arguments are clamped rather than read
 // beyond the string: a start below 1 counts from 1, a count past the end stops at the end, a start past

@@ -83,16 +83,33 @@ TDrawBuffer::TDrawBuffer() {
     std::memcpy(static_cast<void*>(store_.cell), kBlankRow.data(), sizeof store_.cell);
 }
 
-int CStrLen(std::string_view text) {
-    int n = 0;
+namespace {
+
+// Calls part for each run of text between hot-key marks, with whether it is marked; "~~" is a "~" of the
+// text, which goes with the run before it.
+template <class TPart>
+void ForMarkedParts(std::string_view text, TPart part) {
+    bool high = false;
     std::size_t at = 0;
-    while (at <= text.size()) {
+    for (;;) {
         std::size_t mark = text.find('~', at);
-        std::string_view part = text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at);
-        n += static_cast<int>(TextColumns(part));
-        if (mark == std::string_view::npos) break;
+        while (mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '~') {
+            part(text.substr(at, mark + 1 - at), high);  // up to and with one "~"
+            at = mark + 2;
+            mark = text.find('~', at);
+        }
+        part(text.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at), high);
+        if (mark == std::string_view::npos) return;
+        high = !high;
         at = mark + 1;
     }
+}
+
+}  // namespace
+
+int CStrLen(std::string_view text) {
+    int n = 0;
+    ForMarkedParts(text, [&n](std::string_view part, bool) { n += static_cast<int>(TextColumns(part)); });
     return n;
 }
 
@@ -193,18 +210,11 @@ int TDrawBuffer::MoveStr(int indent, std::string_view str, std::uint8_t attr) {
 }
 
 int TDrawBuffer::MoveCStr(int indent, std::string_view str, TAttrPair attrs) {
-    bool high = false;
     int x = indent;
     TRun run;
-    std::size_t at = 0;
-    for (;;) {
-        std::size_t mark = str.find('~', at);
-        std::string_view part = str.substr(at, mark == std::string_view::npos ? std::string_view::npos : mark - at);
+    ForMarkedParts(str, [&](std::string_view part, bool high) {
         x = Write(x, part, high ? HighAttr(attrs) : LowAttr(attrs), run);
-        if (mark == std::string_view::npos) break;
-        high = !high;
-        at = mark + 1;
-    }
+    });
     return Inside(indent, x);
 }
 

@@ -71,8 +71,10 @@ PMenuItem StdWindowMenuItems(PMenuItem next) {
 }
 
 char HotKey(std::string_view text) {
-    auto p = text.find('~');
-    if (p == std::string_view::npos || p + 1 >= text.size() || text[p + 1] == '~') return 0;
+    // The letter after the first "~" that is no "~~" (a "~" of the text).
+    std::size_t p = text.find('~');
+    while (p != std::string_view::npos && p + 1 < text.size() && text[p + 1] == '~') p = text.find('~', p + 2);
+    if (p == std::string_view::npos || p + 1 >= text.size()) return 0;
     return static_cast<char>(std::toupper(static_cast<unsigned char>(text[p + 1])));
 }
 

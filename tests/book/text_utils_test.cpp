@@ -50,23 +50,26 @@ TEST(TextUtils, TrimLeftAndRightWithAnyCharacter) {
     EXPECT_EQ(TrimLeft(std::string(2, '\0') + "z", '\0'), "z");
 }
 
-TEST(TextUtils, StripTildesRemovesEveryMark) {
+TEST(TextUtils, StripTildesRemovesMarksAndKeepsADoubledOne) {
     struct TCase {
         const char* in;
         const char* out;
     };
     const TCase cases[] = {
         {"~I~ndex", "Index"},
-        {"a~~b", "ab"},
+        {"a~~b", "a~b"},
         {"~", ""},
         {"", ""},
-        {"~~~x~", "x"},
+        {"~~~x~", "~x"},
         {"P~r~inter setup...", "Printer setup..."},
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.in);
         EXPECT_EQ(StripTildes(row.in), row.out);
     }
+    // A file name as a title: every "~" of it kept, none a mark.
+    EXPECT_EQ(EscapeTildes("a~b~~c~"), "a~~b~~~~c~~");
+    EXPECT_EQ(StripTildes(EscapeTildes("a~b~~c~")), "a~b~~c~");
 }
 
 TEST(TextUtils, SubStrClampsInsteadOfReadingBeyond) {

@@ -92,8 +92,8 @@ TEST(MenuData, HotKeyIsTheMarkedLetterUpperCased) {
         const char* text;
         char hot;
     } rows[] = {
-        {"~F~ile", 'F'}, {"E~x~it", 'X'},  {"O~k~", 'K'}, {"Print range", 0},
-        {"", 0},         {"trailing~", 0}, {"~~", 0},     {"~1~", '1'},
+        {"~F~ile", 'F'},  {"E~x~it", 'X'}, {"O~k~", 'K'}, {"Print range", 0}, {"", 0},
+        {"trailing~", 0}, {"~~", 0},       {"~1~", '1'},  {"a~~b", 0},        {"a~~b ~c~", 'C'},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);

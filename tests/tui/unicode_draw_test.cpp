@@ -91,6 +91,12 @@ TEST(UnicodeDraw, HotKeyTextsCountColumns) {
     EXPECT_EQ(b[0].attr, 0x01);
     EXPECT_EQ(b[1].attr, 0x70);
     EXPECT_EQ(b[3].attr, 0x70);
+    // "~~" is a "~" of the text, as in a loose text's title made from a file name.
+    EXPECT_EQ(CStrLen("a~~b"), 3);
+    EXPECT_EQ(b.MoveCStr(0, "~~x~y~", 0x0170), 3);
+    EXPECT_EQ(Shown(b, 3), "~xy");
+    EXPECT_EQ(b[1].attr, 0x70);
+    EXPECT_EQ(b[2].attr, 0x01);
     // A mark right after a hot key still joins its letter.
     b.MoveCStr(0, "~e~\u0301x", 0x0170);
     EXPECT_EQ(Shown(b, 2), "e\u0301x");
