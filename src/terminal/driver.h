@@ -92,6 +92,8 @@ public:
         (void)cp;
         return true;
     }
+    // True when CanShow is true for every character (a terminal whose locale is UTF-8).
+    virtual bool ShowsEveryCharacter() const { return true; }
 
     // False on a terminal without colours, where the program draws with its black and white palette so
     // that highlights come out as reverse video.

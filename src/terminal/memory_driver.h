@@ -26,6 +26,7 @@ public:
     bool HasColours() const override { return colours_; }
     // A UTF-8 terminal shows every character; one that is not (SetUtf8(false)) shows only ASCII as itself.
     bool CanShow(char32_t cp) const override { return utf8_ || cp < 0x80; }
+    bool ShowsEveryCharacter() const override { return utf8_; }
     void SetUtf8(bool utf8) { utf8_ = utf8; }
     bool Lost() const override { return lost_; }
     // The terminal hangs up: GetEvent returns nothing from now on, queued input is dropped.

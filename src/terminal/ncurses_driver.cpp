@@ -270,6 +270,7 @@ public:
     bool Lost() const override { return hungUp_; }
     bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
     bool CanShow(char32_t cp) const override;
+    bool ShowsEveryCharacter() const override { return charSet_.utf8 && !charSet_.cp437Only; }
 
 private:
     void SetUpColours();

@@ -463,6 +463,41 @@ TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
     EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
 }
 
+// On a terminal that cannot show every character (LANG=C) the box counts what it cannot show, once a run;
+// on one that can, there is none.
+TEST_F(ReadingTest, ATerminalThatCannotShowCharactersTellsOnceARun) {
+    const std::string book = WriteBook("book.bk", {{"Accents",
+                                                    "caf\x82 na\x8B"
+                                                    "ve\r\n"},
+                                                   {"More",
+                                                    "\x81"
+                                                    "ber\r\n"},
+                                                   {"Plain", "x\r\n"}});
+    for (bool utf8 : {true, false}) {
+        SCOPED_TRACE(utf8 ? "UTF-8 terminal" : "LANG=C");
+        Start({"/b=" + book});
+        ASSERT_NE(CurrentBook, nullptr);
+        Ui().Driver().SetUtf8(utf8);
+        std::string box;
+        Ui().Command(1103);  // plain: nothing to tell
+        Ui().Command(1101);
+        Ui().Then([&] {
+            box = Ui().Screen();
+            Ui().Key(kbEnter);
+        });
+        Ui().Run();
+        if (utf8)
+            EXPECT_EQ(box.find("cannot be shown"), std::string::npos) << box;
+        else
+            EXPECT_NE(box.find("2 characters of this chapter cannot be shown on this terminal."), std::string::npos)
+                << box;
+        Ui().Command(1102);  // once a run: no box for the next chapter
+        Ui().Run();
+        EXPECT_EQ(App().WindowCount, 3);
+        EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
+    }
+}
+
 // Opened by a search hit, the box is still drawn in front of the chapter it speaks of.
 TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
     Start({"/b=" + WriteBook("book.bk", {{"Plain", "x\r\n"}, {"Wide", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n"}})});

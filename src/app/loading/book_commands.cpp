@@ -10,6 +10,8 @@
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
 #include "book/book.h"
+#include "objects/cp437_text.h"
+#include "objects/pstring.h"
 #include "system/directory.h"
 #include "system/path.h"
 #include "tui/chdir_dialog.h"
@@ -153,14 +155,46 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     TellUnshown(*chapter);
 }
 
-// Once per chapter: how many characters of its UTF-8 text the code page could only show as "?".
-// Not while the desktop is locked: the box would run undrawn, so whoever locked tells after Unlock.
+namespace {
+
+// The characters of a chapter's lines that the terminal shows only as a look-alike. The lines are code
+// page 437, one character a byte.
+std::int64_t CharsNotShown(TChapter& chapter, const TScreenDriver& driver) {
+    THugeCollection* lines = chapter.Lines.get();
+    if (!lines) return 0;
+    std::int64_t n = 0;
+    for (std::int32_t i = 0; i < lines->Count; ++i) {
+        void* item = lines->At(i);
+        if (!item) break;
+        for (unsigned char c : StrView(static_cast<const char*>(item)))
+            if ((c >= 0x80 || c < 0x20) && !driver.CanShow(Cp437Glyph(c))) ++n;
+        lines->ReleaseItem(item);
+    }
+    return n;
+}
+
+}  // namespace
+
+// Once a run: how many characters of a chapter show only as "?" or a look-alike: those its text could
+// not keep, or, on a terminal that cannot show every character, those it cannot show. Not while the
+// desktop is locked: the box would run undrawn, so whoever locked tells after Unlock.
 void TBookViewerApp::TellUnshown(TChapter& chapter) {
-    if (chapter.UnshownChars <= 0 || chapter.UnshownTold || (Desktop && Desktop->Locked())) return;
-    chapter.UnshownTold = true;
-    const std::int64_t n = chapter.UnshownChars;
-    MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown and reads as \"?\"."
-                                           : " characters of this chapter cannot be shown and read as \"?\"."),
+    if (unshownTold_ || chapter.UnshownTold || (Desktop && Desktop->Locked())) return;
+    chapter.UnshownTold = true;  // each chapter is looked at once
+    std::int64_t n = chapter.UnshownChars;
+    if (n > 0) {
+        unshownTold_ = true;
+        MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown and reads as \"?\"."
+                                               : " characters of this chapter cannot be shown and read as \"?\"."),
+                   mfInformation | mfOKButton);
+        return;
+    }
+    if (Driver().ShowsEveryCharacter()) return;
+    n = CharsNotShown(chapter, Driver());
+    if (n <= 0) return;
+    unshownTold_ = true;
+    MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown on this terminal."
+                                           : " characters of this chapter cannot be shown on this terminal."),
                mfInformation | mfOKButton);
 }
 

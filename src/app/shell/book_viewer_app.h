@@ -214,6 +214,7 @@ protected:
 
 private:
     bool showingHelp_ = false;  // the keys window is open: F1 does not open another
+    bool unshownTold_ = false;  // the box of characters that cannot be shown came up this run
     // Passes cmClose on, then counts a closed window down.
     void CloseWindow(TEvent& event);
 };
