@@ -1,7 +1,9 @@
 #include "book/text_utils.h"
 
 #include "objects/ascii_fold.h"
+#include "objects/cp437_text.h"
 #include "objects/pstring.h"
+#include "objects/utf8_text.h"
 
 namespace lecterna {
 namespace {
@@ -42,6 +44,13 @@ std::string StripTildes(std::string_view s) {
             ++i;
         }
     }
+    return out;
+}
+
+std::string ShownName(std::string_view name) {
+    if (IsValidUtf8(name)) return std::string(name);
+    std::string out;
+    AppendCp437AsUtf8(out, name);
     return out;
 }
 

@@ -23,6 +23,10 @@ std::string TrimRight(std::string_view s, char c);
 // Without its hot-key marks: "~I~ndex" gives "Index"; "~~" stands for a "~" of the text, so "a~~b" gives
 // "a~b".
 std::string StripTildes(std::string_view s);
+// A chapter's name (or any text of a book file) as UTF-8 for the screen: a book file's names are code page
+// 437, a loose text's are its file name, UTF-8; a name that is valid UTF-8 is taken as that, any other
+// is converted from code page 437.
+std::string ShownName(std::string_view name);
 // Text that is no "~" marked title (a file name) as one: each "~" doubled, so that none reads as a mark.
 std::string EscapeTildes(std::string_view s);
 

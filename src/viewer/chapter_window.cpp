@@ -2,6 +2,7 @@
 
 #include "book/text_utils.h"
 #include "objects/stream.h"
+#include "objects/utf8_text.h"
 #include "tui/group.h"
 #include "tui/scroll_bar.h"
 #include "viewer/view_record.h"
@@ -33,7 +34,7 @@ std::unique_ptr<TChapterWindow> TChapterWindow::InitTitle(const TRect& bounds, s
 
 std::unique_ptr<TChapterWindow> TChapterWindow::Init(const TRect& bounds, PChapter chapter) {
     if (!chapter || chapter->Name.empty()) return nullptr;
-    auto w = InitTitle(bounds, StripTildes(chapter->Name));
+    auto w = InitTitle(bounds, ShownName(StripTildes(chapter->Name)));
     if (!w) return nullptr;
     w->Viewer->SetChapter(chapter);
     return w;
@@ -46,7 +47,8 @@ std::unique_ptr<TChapterViewer> TChapterWindow::NewViewer(const TRect& bounds, T
 
 bool TChapterWindow::SwitchChapter(PChapter chapter) {
     if (!chapter || chapter->Name.empty() || !Viewer) return false;
-    Title = StripTildes(chapter->Name).substr(0, kMaxChapterTitle);
+    const std::string title = ShownName(StripTildes(chapter->Name));
+    Title = title.substr(0, FitBytes(title, kMaxChapterTitle));
     Viewer->SetChapter(chapter);
     Viewer->SetLimit(Viewer->Limit.X, Viewer->Limit.Y);
     Viewer->ScrollTo(0, 0);

@@ -5,6 +5,7 @@
 #include "book/text_match.h"
 #include "book/text_utils.h"
 #include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
 #include "tui/program.h"
 #include "tui/scroll_bar.h"
 
@@ -18,7 +19,7 @@ constexpr char kPalette[] = {wcScrollerNormal, wcScrollerNormal, wcScrollerSelec
 
 std::string Title(const TBook& book, int chapter) {
     PChapter c = book.Chapter(chapter);
-    return c ? StripTildes(c->Name) : std::string();
+    return c ? ShownName(StripTildes(c->Name)) : std::string();
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, 
     std::int32_t maxLine = 0;
     for (const TMatchHit& hit : list_.Hits) {
         if (hit.Chapter != lastChapter) {
-            titleWidth_ = std::max(titleWidth_, static_cast<int>(Title(book_, hit.Chapter).size()));
+            titleWidth_ = std::max(titleWidth_, static_cast<int>(TextColumns(Title(book_, hit.Chapter))));
             lastChapter = hit.Chapter;
         }
         maxLine = std::max(maxLine, hit.Line);
@@ -44,8 +45,9 @@ TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, 
 TPalette TMatchListViewer::GetPalette() const { return TPalette(kPalette, sizeof kPalette); }
 
 std::string TMatchListViewer::Prefix(const TMatchHit& hit) const {
-    std::string title = Title(book_, hit.Chapter).substr(0, static_cast<std::size_t>(titleWidth_));
-    title.resize(static_cast<std::size_t>(titleWidth_), ' ');
+    std::string title = Title(book_, hit.Chapter);
+    title.resize(FitBytes(title, static_cast<std::size_t>(titleWidth_)));
+    title.append(static_cast<std::size_t>(titleWidth_) - TextColumns(title), ' ');
     std::string number = std::to_string(std::int64_t{hit.Line} + 1);
     return title + "  " + std::string(static_cast<std::size_t>(numberWidth_) - number.size(), ' ') + number + "  ";
 }
@@ -55,11 +57,13 @@ std::string TMatchListViewer::GetText(int item, int maxLen) {
     if (item >= 0 && static_cast<std::size_t>(item) < list_.Hits.size()) {
         const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
         PChapter c = book_.Chapter(hit.Chapter);
-        text = Prefix(hit) + std::string(c ? c->Line(hit.Line) : std::string_view());
+        // The line is code page 437, one character a byte.
+        text = Prefix(hit);
+        AppendCp437AsUtf8(text, c ? c->Line(hit.Line) : std::string_view());
     } else if (item == static_cast<int>(list_.Hits.size()) && list_.More > 0) {
         text = "and " + std::to_string(list_.More) + " more";
     }
-    if (maxLen >= 0 && text.size() > static_cast<std::size_t>(maxLen)) text.resize(static_cast<std::size_t>(maxLen));
+    if (maxLen >= 0) text.resize(FitBytes(text, static_cast<std::size_t>(maxLen)));
     return text;
 }
 
@@ -76,15 +80,12 @@ void TMatchListViewer::Draw() {
         TDrawBuffer b;
         b.MoveChar(0, U' ', color, width);
         if (item < Range) {
-            // Titles and lines are code page 437: one character a byte, so the hits' columns stay.
-            std::string shown;
-            AppendCp437AsUtf8(shown, GetText(item, TDrawBuffer::kMaxWidth));
-            b.MoveStr(1, shown, color);
+            b.MoveStr(1, GetText(item, TDrawBuffer::kMaxWidth), color);
             if (static_cast<std::size_t>(item) < list_.Hits.size()) {
                 const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
                 PChapter c = book_.Chapter(hit.Chapter);
                 const std::string_view line = c ? c->Line(hit.Line) : std::string_view();
-                const std::size_t indent = 1 + Prefix(hit).size();
+                const std::size_t indent = 1 + TextColumns(Prefix(hit));
                 for (std::size_t at = FindUpper(line, upper); at != std::string_view::npos;
                      at = FindUpper(line, upper, at + upper.size()))
                     b.MoveChar(static_cast<int>(indent + at), U'\0', hitColor, static_cast<int>(upper.size()));

@@ -463,6 +463,24 @@ TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
     EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
 }
 
+// A book file's chapter names are code page 437: the Index menu and the window title show their letters.
+TEST_F(ReadingTest, ChapterNamesOfABookFileShowTheirLetters) {
+    Start({"/b=" + WriteBook("book.bk", {{"\x9A"
+                                          "ber K\x94ln",
+                                          "x\r\n"}})});
+    ASSERT_NE(CurrentBook, nullptr);
+    Ui().Command(1101);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    EXPECT_TRUE(Ui().Row(1).find("\u00dcber K\u00f6ln") != std::string::npos) << Ui().Row(1);
+    Ui().Key(kbAltI);
+    Ui().Then([&] {
+        EXPECT_TRUE(Ui().Contains("\u00dcber K\u00f6ln"));
+        Ui().Key(kbEsc);
+    });
+    Ui().Run();
+}
+
 // On a terminal that cannot show every character (LANG=C) the box counts what it cannot show, once a run;
 // on one that can, there is none.
 TEST_F(ReadingTest, ATerminalThatCannotShowCharactersTellsOnceARun) {

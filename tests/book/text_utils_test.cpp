@@ -67,6 +67,12 @@ TEST(TextUtils, StripTildesRemovesMarksAndKeepsADoubledOne) {
         SCOPED_TRACE(row.in);
         EXPECT_EQ(StripTildes(row.in), row.out);
     }
+    // Names for the screen: a book file's code page 437 converted, a file name's UTF-8 as it is.
+    EXPECT_EQ(ShownName("\x9A"
+                        "ber caf\x82"),
+              "\u00dcber caf\u00e9");
+    EXPECT_EQ(ShownName("caf\u00e9 \u65e5"), "caf\u00e9 \u65e5");
+    EXPECT_EQ(ShownName("plain"), "plain");
     // A file name as a title: every "~" of it kept, none a mark.
     EXPECT_EQ(EscapeTildes("a~b~~c~"), "a~~b~~~~c~~");
     EXPECT_EQ(StripTildes(EscapeTildes("a~b~~c~")), "a~b~~c~");

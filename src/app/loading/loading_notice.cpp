@@ -86,7 +86,7 @@ bool TLoadingNotice::CancelAsked() {
 }
 
 void TLoadingNotice::Step(const TChapter& chapter, int index, int count) {
-    chapter_ = StripTildes(chapter.Name);
+    chapter_ = ShownName(StripTildes(chapter.Name));
     index_ = index;
     count_ = count;
     if (ShowsProgress())

@@ -1,13 +1,16 @@
 #include "app/reading/index_menu.h"
 
 #include "app/shell/app_commands.h"
+#include "book/text_utils.h"
+#include "objects/utf8_text.h"
 #include "tui/view.h"
 
 namespace lecterna {
 
 std::string IndexItemText(std::string_view name) {
-    if (name.size() <= kMaxIndexName) return std::string(name);
-    return std::string(name.substr(0, kIndexNameCut)) + "...";
+    const std::string shown = ShownName(name);
+    if (TextColumns(shown) <= kMaxIndexName) return shown;
+    return shown.substr(0, FitBytes(shown, kIndexNameCut)) + "...";
 }
 
 PMenuItem NewIndexItems(const TBook& book) {

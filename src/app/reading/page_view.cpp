@@ -105,7 +105,8 @@ void TBookViewerApp::PrintPreview() {
     job->Run();
     std::unique_ptr<THugeCollection> lines = MakeTextLines(PreviewLines(device.KeptPages(), device.Pages()));
     std::unique_ptr<TChapterWindow> window =
-        lines ? TChapterWindow::InitTitle(Desktop->GetExtent(), "Preview: " + StripTildes(chapter->Name)) : nullptr;
+        lines ? TChapterWindow::InitTitle(Desktop->GetExtent(), "Preview: " + ShownName(StripTildes(chapter->Name)))
+              : nullptr;
     if (!window) {
         OutOfMemory();
         return;
