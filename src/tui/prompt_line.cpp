@@ -48,6 +48,12 @@ void TPromptLine::Draw() { TGroup::Draw(); }
 TPalette TPromptLine::GetPalette() const { return DialogPalette(); }
 
 void TPromptLine::HandleEvent(TEvent& event) {
+    // Backspace with nothing left to take away gives the prompt up, as Esc does.
+    if (event.What == evKeyDown && event.KeyCode == kbBack && Input && Input->Data.empty()) {
+        EndModal(cmCancel);
+        ClearEvent(event);
+        return;
+    }
     TGroup::HandleEvent(event);
     if (event.What != evKeyDown) return;
     if (event.KeyCode == kbEnter) {

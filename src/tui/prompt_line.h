@@ -4,7 +4,8 @@
 // there is no status line) for as long as it runs, and then the status line shows again.
 //
 // TPromptLine: the prompt ("/") in the status line's colours, then an input field to the right edge.
-// Enter ends it with cmOK, Esc with cmCancel; the field takes every other key (tui/input_line.h).
+// Enter ends it with cmOK, Esc (or Backspace in an empty field) with cmCancel; the field takes every
+// other key (tui/input_line.h).
 // TMessageLine: the message; the next key or mouse press ends it and is then handled as usual.
 #include <string>
 #include <string_view>

@@ -111,6 +111,15 @@ TEST_F(PagerKeysTest, SlashAsksOnTheFootLineAndSearchesFromTheTopLine) {
     Ui().Run();
     EXPECT_EQ(Top(), 5);
     EXPECT_EQ(App().SearchText, "apple");
+    // Backspace past the start gives the prompt up as Esc does; the next key is the pager's again.
+    Ui().Text("/x");
+    Ui().Key(kbBack);
+    Ui().Key(kbBack);
+    Ui().Text("G");
+    Ui().Run();
+    EXPECT_NE(Top(), 5);
+    EXPECT_NE(FootRow().find("F10 Menu"), std::string::npos);
+    Type("g");
 
     // Nothing more: said on the foot line, no box, and the next key does its work.
     Type("G");
