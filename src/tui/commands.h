@@ -71,5 +71,6 @@ inline constexpr TCommand cmRecordHistory = 60;  // input lines store their text
 inline constexpr TCommand cmIdle = 61;  // sent to the status line from Idle
 inline constexpr TCommand cmGrabDefault = 62;  // a button becomes the default one
 inline constexpr TCommand cmReleaseDefault = 63;  // it gives that back
+inline constexpr TCommand cmHistoryChosen = 64;  // InfoPtr: the input line a history entry was put in
 
 }  // namespace lecterna

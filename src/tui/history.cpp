@@ -53,6 +53,7 @@ void THistory::Open() {
     if (Owner->ExecView(w) == cmOK) {
         std::string chosen = w->GetSelection();
         Link->SetText(chosen);
+        Message(Owner, evBroadcast, cmHistoryChosen, Link);
     }
     delete w;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // THistory: the small ↓ button beside an input line (its link, borrowed: a sibling). A click on it, or
 // Down while the input line has the focus, stores the line's text in the history list of HistoryId and
-// opens the drop-down of that list under the line; choosing an entry puts it into the line, selected.
+// opens the drop-down of that list under the line; choosing an entry puts it into the line, selected,
+// and tells the owner with a cmHistoryChosen broadcast (so it can set what the entry's tag names).
 // The line's text is stored too when the line loses the focus and on a cmRecordHistory broadcast.
 #include <cstdint>
 

@@ -49,6 +49,33 @@ private:
     std::string old_;
 };
 
+// Each search text keeps its options; a file of an older program, without them, reads as plain texts,
+// and an Options line with no text before it, or not a number, is skipped.
+TEST(ReaderState, SearchOptionsStayBesideTheirTexts) {
+    TReaderState state;
+    state.SearchTexts = {"a+b", "plain", "Word"};
+    state.SearchTags = {1, 0, 6};
+    const std::string text = FormatReaderState(state);
+    EXPECT_NE(text.find("Text=a+b\r\nOptions=1\r\nText=plain\r\nText=Word\r\nOptions=6\r\n"), std::string::npos)
+        << text;
+    TReaderState back = ParseReaderState(text);
+    EXPECT_EQ(back.SearchTexts, state.SearchTexts);
+    EXPECT_EQ(back.SearchTags, state.SearchTags);
+    back = ParseReaderState(
+        "[Search]\r\nOptions=3\r\nText=old\r\nText=x\r\nOptions=2z\r\nText=y\r\nOptions=70000\r\n"
+        "Text=z\r\nOptions=4\r\nOptions=5\r\n");
+    EXPECT_EQ(back.SearchTexts, (std::vector<std::string>{"old", "x", "y", "z"}));
+    EXPECT_EQ(back.SearchTags, (std::vector<std::uint16_t>{0, 0, 0, 4}));
+    EXPECT_EQ(back.SearchTag(9), 0);
+    // Merged with another run's file, each text keeps its own.
+    TReaderState disk;
+    disk.SearchTexts = {"Word", "theirs"};
+    disk.SearchTags = {1, 2};
+    TReaderState merged = MergeReaderState(disk, state);
+    EXPECT_EQ(merged.SearchTexts, (std::vector<std::string>{"a+b", "plain", "Word", "theirs"}));
+    EXPECT_EQ(merged.SearchTags, (std::vector<std::uint16_t>{1, 0, 6, 2}));
+}
+
 TEST(ReaderState, ReadsBackWhatItWrites) {
     TReaderState state;
     state.SearchTexts = {"plain", " edge blanks ", "100% [x] ; =", std::string("tab\there\x01\xE9")};

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <functional>
 
 #include "app/finding/search_dialog.h"
 #include "reading_fixture.h"
+#include "tui/check_boxes.h"
 #include "tui/dialog.h"
 #include "tui/input_line.h"
 #include "tui/radio_buttons.h"
@@ -236,6 +238,43 @@ TEST_F(SearchTest, TheFrameCountsTheMatches) {
     EXPECT_EQ(FrontTitle(), "Three");
     EXPECT_NE(Front()->Viewer->PositionText().find("match 1 of 1"), std::string::npos)
         << Front()->Viewer->PositionText();
+}
+
+// A text picked from the dialog's history sets the check boxes as they were for it.
+TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("ERR?OR");
+    Ui().Key(kbAltR);
+    Ui().Key(kbAltA);
+    Ui().Key(kbEnter);
+    Ui().Run();
+    EXPECT_EQ(App().SearchLine, 30);
+    App().SearchOptions = {};
+    Search("error");
+    // The dialog offers "error"; the drop-down lists it first and offers "ERR?OR", then the other way.
+    std::vector<std::uint16_t> picked;
+    std::function<void(int)> pick = [&](int left) {
+        Ui().Key(kbDown);
+        Ui().Then([&, left] {
+            Ui().Key(kbEnter);
+            Ui().Then([&, left] {
+                auto* dialog = dynamic_cast<TDialog*>(Desktop->First());
+                if (dialog)
+                    dialog->ForEach([&](TView* v) {
+                        if (auto* b = dynamic_cast<TCheckBoxes*>(v)) picked.push_back(b->Value);
+                    });
+                if (left > 1)
+                    pick(left - 1);
+                else
+                    Ui().Key(kbEsc);
+            });
+        });
+    };
+    Ui().Key(kbAltS);
+    Ui().Then([&] { pick(2); });
+    Ui().Run();
+    EXPECT_EQ(picked, (std::vector<std::uint16_t>{kSearchPattern | kSearchMatchCase, 0}));
 }
 
 // A pattern that is not valid says what is wrong and where, and the dialog comes back as it was left.

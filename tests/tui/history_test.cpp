@@ -11,6 +11,23 @@
 
 namespace lecterna {
 
+// A tag stays with its text when the text comes again without one, and a new tag replaces it.
+TEST(HistoryList, TagsGoWithTheirTexts) {
+    ClearHistory();
+    HistoryAdd(3, "one", 5);
+    HistoryAdd(3, "two");
+    EXPECT_EQ(HistoryTag(3, 0), 0);
+    EXPECT_EQ(HistoryTag(3, 1), 5);
+    HistoryAdd(3, "one");  // to the front, its tag kept
+    EXPECT_EQ(HistoryStr(3, 0), "one");
+    EXPECT_EQ(HistoryTag(3, 0), 5);
+    HistoryAdd(3, "one", 2);
+    EXPECT_EQ(HistoryTagOf(3, "one"), 2);
+    EXPECT_EQ(HistoryTagOf(3, "absent"), 0);
+    EXPECT_EQ(HistoryTag(3, 7), 0);
+    ClearHistory();
+}
+
 TEST(HistoryList, KeepsTheMostRecentFirstWithoutDuplicates) {
     ClearHistory();
     HistoryAdd(3, "one");

@@ -35,7 +35,7 @@ void TBookViewerApp::FindText() {
     SearchText = data.GetText();
     SearchOptions = data.GetOptions();
     SearchWholeBook = data.Scope == kScopeBook;
-    HistoryAdd(kSearchHistoryId, SearchText);
+    HistoryAdd(kSearchHistoryId, SearchText, data.Options);
     SearchChapter = 1;
     if (data.Scope == kScopeChapter && CurrentBook) {
         TChapterWindow* front = ChapterWindowInFront(Desktop);

@@ -5,8 +5,10 @@
 
 #include "tui/button.h"
 #include "tui/check_boxes.h"
+#include "tui/commands.h"
 #include "tui/dialog.h"
 #include "tui/history.h"
+#include "tui/history_list.h"
 #include "tui/input_line.h"
 #include "tui/label.h"
 #include "tui/radio_buttons.h"
@@ -32,8 +34,29 @@ TSearchOptions TSearchData::GetOptions() const {
     return {(Options & kSearchPattern) != 0, (Options & kSearchMatchCase) != 0, (Options & kSearchWholeWords) != 0};
 }
 
+namespace {
+
+// A text picked from the history brings back the check boxes it was searched with.
+class TSearchDialog : public TDialog {
+public:
+    using TDialog::TDialog;
+
+    void HandleEvent(TEvent& event) override {
+        TDialog::HandleEvent(event);
+        if (event.What == evBroadcast && event.Command == cmHistoryChosen && Text && event.InfoPtr == Text && Boxes) {
+            Boxes->Value = static_cast<std::uint16_t>(HistoryTagOf(kSearchHistoryId, Text->Data) & kSearchAllOptions);
+            Boxes->DrawView();
+        }
+    }
+
+    TInputLine* Text = nullptr;
+    TCheckBoxes* Boxes = nullptr;
+};
+
+}  // namespace
+
 TDialog* NewSearchDialog() {
-    auto* d = new TDialog(TRect(10, 2, 69, 12), "Search");
+    auto* d = new TSearchDialog(TRect(10, 2, 69, 12), "Search");
     d->Options |= ofCenterX;
     auto* text = new TInputLine(TRect(15, 2, 42, 3), static_cast<int>(kMaxStringLength));
     d->Insert(text);
@@ -42,7 +65,9 @@ TDialog* NewSearchDialog() {
     auto* scope = new TRadioButtons(TRect(15, 4, 44, 5), {"~C~hapter", "~B~ook"});
     d->Insert(scope);
     d->Insert(new TLabel(TRect(2, 4, 8, 5), "~S~cope", scope));
-    d->Insert(new TCheckBoxes(TRect(15, 6, 44, 9), {"~R~egular expression", "Match c~a~se", "~W~hole words"}));
+    d->Text = text;
+    d->Boxes = new TCheckBoxes(TRect(15, 6, 44, 9), {"~R~egular expression", "Match c~a~se", "~W~hole words"});
+    d->Insert(d->Boxes);
     d->Insert(new TButton(TRect(47, 2, 57, 4), "O~k~", cmOK, bfDefault));
     d->Insert(new TButton(TRect(47, 4, 57, 6), "Cancel", cmCancel, bfNormal));
     d->SelectNext(false);

@@ -3,7 +3,8 @@
 // "~T~ext to find" (up to 255 characters) and the radio buttons "~S~cope" ("~C~hapter", "~B~ook"), then
 // "O~k~" (the default) and "Cancel", then the check boxes "~R~egular expression", "Match c~a~se" and
 // "~W~hole words" (all off: plain text, case ignored, anywhere); it opens with the focus on the input
-// line. The input line has the history list kSearchHistoryId beside it (Down or a click opens it).
+// line. The input line has the history list kSearchHistoryId beside it (Down or a click opens it); each
+// entry's tag is the Options it was searched with, and picking it sets the check boxes so.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ inline constexpr std::uint16_t kScopeBook = 1;
 inline constexpr std::uint16_t kSearchPattern = 0x1;
 inline constexpr std::uint16_t kSearchMatchCase = 0x2;
 inline constexpr std::uint16_t kSearchWholeWords = 0x4;
+inline constexpr std::uint16_t kSearchAllOptions = 0x7;
 
 // The history list of search texts (the Open dialog's is 1, the directory dialog's 2).
 inline constexpr std::uint8_t kSearchHistoryId = 3;

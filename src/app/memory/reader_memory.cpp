@@ -29,8 +29,8 @@ void TBookViewerApp::LoadRemembered() {
     Remembered = LoadReaderState(&told);
     if (!told.empty()) MessageBox(told, mfWarning | mfOKButton);
     // Added oldest first, so the newest ends at the top of the list.
-    for (auto it = Remembered.SearchTexts.rbegin(); it != Remembered.SearchTexts.rend(); ++it)
-        HistoryAdd(kSearchHistoryId, *it);
+    for (std::size_t i = Remembered.SearchTexts.size(); i-- > 0;)
+        HistoryAdd(kSearchHistoryId, Remembered.SearchTexts[i], Remembered.SearchTag(i));
 }
 
 void TBookViewerApp::SaveRemembered() {
@@ -39,8 +39,11 @@ void TBookViewerApp::SaveRemembered() {
     // A book or text that is gone has no place to come back to.
     std::erase_if(Remembered.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
     Remembered.SearchTexts.clear();
-    for (int i = 0; i < HistoryCount(kSearchHistoryId); ++i)
+    Remembered.SearchTags.clear();
+    for (int i = 0; i < HistoryCount(kSearchHistoryId); ++i) {
         Remembered.SearchTexts.push_back(HistoryStr(kSearchHistoryId, i));
+        Remembered.SearchTags.push_back(HistoryTag(kSearchHistoryId, i));
+    }
     SaveReaderState(Remembered);
 }
 

@@ -111,10 +111,15 @@ void TReaderState::SetBook(std::string_view path, std::vector<TWindowState> wind
 TReaderState MergeReaderState(const TReaderState& disk, const TReaderState& ours) {
     TReaderState merged;
     merged.SearchTexts = ours.SearchTexts;
-    for (const std::string& text : disk.SearchTexts)
+    for (std::size_t i = 0; i < ours.SearchTexts.size(); ++i) merged.SearchTags.push_back(ours.SearchTag(i));
+    for (std::size_t i = 0; i < disk.SearchTexts.size(); ++i) {
+        const std::string& text = disk.SearchTexts[i];
         if (merged.SearchTexts.size() < kMaxSearchTexts &&
-            std::find(merged.SearchTexts.begin(), merged.SearchTexts.end(), text) == merged.SearchTexts.end())
+            std::find(merged.SearchTexts.begin(), merged.SearchTexts.end(), text) == merged.SearchTexts.end()) {
             merged.SearchTexts.push_back(text);
+            merged.SearchTags.push_back(disk.SearchTag(i));
+        }
+    }
     auto changed = [&](const std::string& path) {
         return std::find(ours.Changed.begin(), ours.Changed.end(), path) != ours.Changed.end();
     };
@@ -135,10 +140,27 @@ TReaderState ParseReaderState(std::string_view text) {
         PProfileSection section = profile->Section(s);
         if (!section) continue;
         if (section->Name == "Search") {
+            // An Options entry belongs to the text just before it; one with no text before is skipped.
+            bool lastKept = false;
             for (int e = 0; e < section->Count(); ++e) {
                 PProfileEntry entry = section->Entry(e);
-                if (!entry || entry->Key != "Text" || !Decode(entry->Value, decoded) || decoded.empty()) continue;
-                if (state.SearchTexts.size() < kMaxSearchTexts) state.SearchTexts.push_back(decoded);
+                if (!entry) continue;
+                if (entry->Key == "Options") {
+                    unsigned tag = 0;
+                    const std::string& v = entry->Value;
+                    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), tag);
+                    if (lastKept && ec == std::errc() && end == v.data() + v.size() && tag <= 0xFFFF)
+                        state.SearchTags.back() = static_cast<std::uint16_t>(tag);
+                    lastKept = false;
+                    continue;
+                }
+                lastKept = false;
+                if (entry->Key != "Text" || !Decode(entry->Value, decoded) || decoded.empty()) continue;
+                if (state.SearchTexts.size() < kMaxSearchTexts) {
+                    state.SearchTexts.push_back(decoded);
+                    state.SearchTags.push_back(0);
+                    lastKept = true;
+                }
             }
         } else if (section->Name == "Book") {
             TReaderState::TBookState book;
@@ -163,7 +185,10 @@ TReaderState ParseReaderState(std::string_view text) {
 
 std::string FormatReaderState(const TReaderState& state) {
     std::string out = "[Search]\r\n";
-    for (const std::string& text : state.SearchTexts) AddLine(out, "Text", Encode(text));
+    for (std::size_t i = 0; i < state.SearchTexts.size(); ++i) {
+        AddLine(out, "Text", Encode(state.SearchTexts[i]));
+        if (state.SearchTag(i) != 0) AddLine(out, "Options", std::to_string(state.SearchTag(i)));
+    }
     for (const TReaderState::TBookState& book : state.Books) {
         std::string path = Encode(book.Path);
         if (path.size() > kMaxValue) continue;  // a path this long is not remembered

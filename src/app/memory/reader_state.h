@@ -6,6 +6,7 @@
 //
 //   [Search]            one Text= per search text, newest first
 //   Text=needle
+//   Options=3           the search's options (bits), when any, after its text
 //   [Book]              one section per book, the most recently closed first
 //   Path=/home/me/books/guide.bk
 //   Window=3,120,0,0,80,23      chapter, top line, then the bounds A.X, A.Y, B.X, B.Y
@@ -39,6 +40,8 @@ struct TWindowState {
 
 struct TReaderState {
     std::vector<std::string> SearchTexts;  // newest first
+    std::vector<std::uint16_t> SearchTags;  // beside SearchTexts, the options of each; 0 where missing
+    std::uint16_t SearchTag(std::size_t i) const { return i < SearchTags.size() ? SearchTags[i] : 0; }
     struct TBookState {
         std::string Path;
         std::vector<TWindowState> Windows;  // front first

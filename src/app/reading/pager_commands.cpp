@@ -119,7 +119,9 @@ void TBookViewerApp::FindFromTop(bool backward) {
         SearchText = text.substr(0, 255);
         SearchOptions = options;
         SearchWholeBook = false;  // a text's own matches
-        HistoryAdd(kSearchHistoryId, SearchText);
+        TSearchData bits;
+        bits.SetOptions(options);
+        HistoryAdd(kSearchHistoryId, SearchText, bits.Options);
     }
     SearchBackward = backward;
     SearchFromTopLine();
