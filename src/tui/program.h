@@ -41,6 +41,8 @@ public:
     // Called whenever no input is waiting: lets the status line update and broadcasts cmCommandSetChanged
     // when the enabled commands changed.
     virtual void Idle();
+    // Called from Idle when it has more to do: the next Idle comes as soon as no input waits.
+    void IdleAgain() { idleDue_ = true; }
     virtual void OutOfMemory();  // default: nothing
     void Draw() override;
     TPalette GetPalette() const override;

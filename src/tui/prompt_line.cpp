@@ -54,7 +54,9 @@ void TPromptLine::HandleEvent(TEvent& event) {
         ClearEvent(event);
         return;
     }
+    const std::string before = Text();
     TGroup::HandleEvent(event);
+    if (OnEdit && Text() != before) OnEdit(Text());
     if (event.What != evKeyDown) return;
     if (event.KeyCode == kbEnter) {
         EndModal(cmOK);
@@ -99,9 +101,11 @@ TRect FootLineBounds() {
     return r;
 }
 
-bool AskOnFootLine(std::string_view prompt, std::string& text, int maxLen) {
+bool AskOnFootLine(std::string_view prompt, std::string& text, int maxLen,
+                   std::function<void(const std::string&)> onEdit) {
     if (!Application) return false;
     auto line = std::make_unique<TPromptLine>(FootLineBounds(), prompt, maxLen, text);
+    line->OnEdit = std::move(onEdit);
     if (Application->ExecView(line.get()) != cmOK) return false;
     text = line->Text();
     return true;

@@ -7,6 +7,7 @@
 // Enter ends it with cmOK, Esc (or Backspace in an empty field) with cmCancel; the field takes every
 // other key (tui/input_line.h).
 // TMessageLine: the message; the next key or mouse press ends it and is then handled as usual.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     std::string Text() const;
 
     TInputLine* Input = nullptr;  // owned as a subview
+    // Called after each key that changed the text, with the text.
+    std::function<void(const std::string&)> OnEdit;
 
 private:
     std::string prompt_;
@@ -49,7 +52,9 @@ private:
 TRect FootLineBounds();
 // Asks on the foot line with prompt; true with text set when the user pressed Enter. text comes in as the
 // text put in the field first.
-bool AskOnFootLine(std::string_view prompt, std::string& text, int maxLen = 255);
+// onEdit, when given, is told each change of the text while it is typed.
+bool AskOnFootLine(std::string_view prompt, std::string& text, int maxLen = 255,
+                   std::function<void(const std::string&)> onEdit = {});
 // Shows message on the foot line until the next key or mouse press, which is then handled as usual.
 void TellOnFootLine(std::string_view message);
 

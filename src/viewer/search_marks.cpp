@@ -27,6 +27,8 @@ void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t
 
 void ClearSearchMarks() { gMarks = TSearchMarks{}; }
 
+void RestoreSearchMarks(const TSearchMarks& marks) { gMarks = marks; }
+
 void SetSearchMarkCount(std::int64_t number, std::int64_t count) {
     gMarks.HitNumber = number;
     gMarks.HitCount = count;

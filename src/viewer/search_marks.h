@@ -33,6 +33,8 @@ void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t
 // The next place the marks stand in line at or after from, as [begin, end); false when none.
 bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin, std::size_t& end);
 void ClearSearchMarks();
+// Puts back marks saved from SearchMarks().
+void RestoreSearchMarks(const TSearchMarks& marks);
 // Tells where the match shown stands among count matching lines (number from 1); the frame shows it.
 void SetSearchMarkCount(std::int64_t number, std::int64_t count);
 

@@ -2,7 +2,10 @@
 // the / and ? prompt on the foot line with n and N, q closing a window or leaving, = and h.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "reading_fixture.h"
+#include "viewer/search_marks.h"
 #include "viewer/viewer_commands.h"
 
 namespace lecterna {
@@ -179,6 +182,50 @@ TEST_F(PagerKeysTest, NGoesOnFromAMatchInViewNearTheEnd) {
     EXPECT_EQ(App().SearchLine, 28);
     Type("N");
     EXPECT_EQ(App().SearchLine, 26);
+}
+
+// While the pattern is typed the window follows its first match below the top line and the marks show
+// it; no match or a pattern not yet whole puts the window back; Esc puts the window and the marks back
+// as they were, Enter keeps the match.
+TEST_F(PagerKeysTest, TheWindowFollowsThePatternAsItIsTyped) {
+    OpenText(200, {{5, "apple one"}, {60, "apple two"}, {150, "Apple three"}});
+    struct TStep {
+        std::vector<TKeyCode> keys;
+        const char* text;
+        int top;
+        int hit;  // the marked line, -1 for no marks
+    };
+    const std::vector<TStep> steps = {
+        {{}, "/apple t", 60, 60}, {{kbBack, kbBack}, "", 5, 5}, {{}, "x", 0, -1},  // "applex": nowhere
+        {{kbBack}, " (t", 0, -1},  // not yet a whole pattern
+        {{}, "hree)", 150, 150},  // no capital: any case
+        {{kbEsc}, "", 0, -1},  // back, and no marks, as before
+        {{}, "/one", 5, 5},       {{kbEnter}, "", 5, 5},  // kept, with the search proper's marks
+        {{}, "/two", 60, 60},     {{kbEsc}, "", 5, 5},  // back to the last search's place and marks
+        {{}, "?one", 5, -1},  // nothing above line 5
+    };
+    std::vector<std::pair<int, int>> seen;
+    std::function<void(std::size_t)> run = [&](std::size_t i) {
+        if (i == steps.size()) {
+            Ui().Key(kbEsc);
+            return;
+        }
+        for (TKeyCode key : steps[i].keys) Ui().Key(key);
+        Ui().Text(steps[i].text);
+        Ui().Then([&, i] {
+            seen.emplace_back(Top(), SearchMarks().Active() ? SearchMarks().HitLine : -1);
+            run(i + 1);
+        });
+    };
+    run(0);
+    Ui().Run();
+    ASSERT_EQ(seen.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i].first, steps[i].top);
+        EXPECT_EQ(seen[i].second, steps[i].hit);
+    }
+    EXPECT_EQ(Top(), 5);
 }
 
 TEST_F(PagerKeysTest, WhereAmIAndTheKeys) {

@@ -12,6 +12,7 @@
 #include "tui/dialog.h"
 #include "tui/input_line.h"
 #include "tui/radio_buttons.h"
+#include "viewer/search_marks.h"
 
 namespace lecterna {
 namespace {
@@ -238,6 +239,38 @@ TEST_F(SearchTest, TheFrameCountsTheMatches) {
     EXPECT_EQ(FrontTitle(), "Three");
     EXPECT_NE(Front()->Viewer->PositionText().find("match 1 of 1"), std::string::npos)
         << Front()->Viewer->PositionText();
+}
+
+// While the dialog's text is typed, or its boxes changed, the front window follows the first match from
+// its top line; Cancel puts it back, Ok searches as the dialog always did.
+TEST_F(SearchTest, TheFrontWindowFollowsTheDialogAsItIsTyped) {
+    Search("error");
+    ASSERT_EQ(Top(), 10);
+    std::vector<int> tops;
+    TChapterWindow* one = Front();
+    ASSERT_NE(one, nullptr);
+    const auto top = [&] { tops.push_back(one->Viewer->Delta.Y); };
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("twice");
+    Ui().Then([&] {
+        top();  // 30
+        Ui().Text("!");
+        Ui().Then([&] {
+            top();  // nowhere: back at 10
+            Ui().Key(kbBack);
+            Ui().Key(kbAltW);  // whole words: "twice" still stands
+            Ui().Then([&] {
+                top();  // 30
+                Ui().Key(kbEsc);
+            });
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(tops, (std::vector<int>{30, 10, 30}));
+    EXPECT_EQ(Top(), 10);
+    EXPECT_EQ(SearchMarks().HitLine, 10);
+    EXPECT_EQ(App().SearchText, "error");
 }
 
 // A text picked from the dialog's history sets the check boxes as they were for it.

@@ -19,14 +19,29 @@
 
 namespace lecterna {
 
+void TBookViewerApp::Idle() {
+    TApplication::Idle();
+    if (LiveSearch.Step()) IdleAgain();
+}
+
 void TBookViewerApp::FindText() {
     TSearchData data;
     data.SetText(SearchText);
     data.Scope = kScopeBook;
     data.SetOptions(SearchOptions);
-    // A pattern that is not valid is told, and the dialog opens again as it was left.
+    // A pattern that is not valid is told, and the dialog opens again as it was left. While the text is
+    // typed the front window follows its first match from its top line; the window goes back before the
+    // search proper.
     for (;;) {
-        if (ExecuteDialog(NewSearchDialog(), &data) != cmOK) return;
+        LiveSearch.Begin(ChapterWindowInFront(Desktop), 0);
+        const auto onEdit = [this](const std::string& text, std::uint16_t boxes) {
+            TSearchData bits;
+            bits.Options = boxes;
+            LiveSearch.Edit(text, bits.GetOptions(), false);
+        };
+        const std::uint16_t result = ExecuteDialog(NewSearchDialog(onEdit), &data);
+        LiveSearch.Restore();
+        if (result != cmOK) return;
         const TSearchPattern pattern(data.GetText(), data.GetOptions());
         if (pattern.Ok()) break;
         MessageBox(pattern.Error(), mfError | mfOKButton);

@@ -42,12 +42,18 @@ public:
     using TDialog::TDialog;
 
     void HandleEvent(TEvent& event) override {
+        const std::string text = Text ? Text->Data : std::string();
+        const std::uint16_t boxes = Boxes ? Boxes->Value : 0;
         TDialog::HandleEvent(event);
         if (event.What == evBroadcast && event.Command == cmHistoryChosen && Text && event.InfoPtr == Text && Boxes) {
             Boxes->Value = static_cast<std::uint16_t>(HistoryTagOf(kSearchHistoryId, Text->Data) & kSearchAllOptions);
             Boxes->DrawView();
         }
+        if (OnEdit && Text && Boxes && (Text->Data != text || Boxes->Value != boxes))
+            OnEdit(Text->Data, static_cast<std::uint16_t>(Boxes->Value & kSearchAllOptions));
     }
+
+    std::function<void(const std::string&, std::uint16_t)> OnEdit;
 
     TInputLine* Text = nullptr;
     TCheckBoxes* Boxes = nullptr;
@@ -55,8 +61,9 @@ public:
 
 }  // namespace
 
-TDialog* NewSearchDialog() {
+TDialog* NewSearchDialog(std::function<void(const std::string&, std::uint16_t)> onEdit) {
     auto* d = new TSearchDialog(TRect(10, 2, 69, 12), "Search");
+    d->OnEdit = std::move(onEdit);
     d->Options |= ofCenterX;
     auto* text = new TInputLine(TRect(15, 2, 42, 3), static_cast<int>(kMaxStringLength));
     d->Insert(text);

@@ -6,6 +6,7 @@
 // line. The input line has the history list kSearchHistoryId beside it (Down or a click opens it); each
 // entry's tag is the Options it was searched with, and picking it sets the check boxes so.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,8 @@ struct TSearchData {
 };
 static_assert(sizeof(TSearchData) == kMaxStringLength + 1 + 2 * sizeof(std::uint16_t));
 
-// A new Search dialog, not yet executed; the caller owns it.
-TDialog* NewSearchDialog();
+// A new Search dialog, not yet executed; the caller owns it. onEdit, when given, is told the text and the
+// check boxes (kSearchPattern...) after each change of either while the dialog runs.
+TDialog* NewSearchDialog(std::function<void(const std::string&, std::uint16_t)> onEdit = {});
 
 }  // namespace lecterna

@@ -55,7 +55,7 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "j, k", "Scrolls down and up by a line."},
     {ChapterWindow, "d, u", "Scrolls down and up by half a window."},
     {ChapterWindow, "g or <, G or >", "Goes to the first or the last line."},
-    {ChapterWindow, "/, ?", "Asks for a text and searches down or up from the top line."},
+    {ChapterWindow, "/, ?", "Asks for a pattern; the window follows it as you type, Esc goes back."},
     {ChapterWindow, "n, N", "Searches again the same way or the other way."},
     {ChapterWindow, "m letter", "Marks the top line with the letter."},
     {ChapterWindow, "' letter", "Goes to the line marked with the letter ('' goes back)."},

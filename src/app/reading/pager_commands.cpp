@@ -105,7 +105,14 @@ void TBookViewerApp::SearchFromTopLine() {
 void TBookViewerApp::FindFromTop(bool backward) {
     if (!CurrentBook) return;
     std::string text;
-    if (!AskOnFootLine(backward ? "?" : "/", text)) return;
+    // The window follows the first match as the pattern is typed, from where Enter searches from; it
+    // goes back before the search proper, which then finds the same line.
+    LiveSearch.Begin(FrontChapterWindow(Desktop), backward ? -1 : 1);
+    const bool asked = AskOnFootLine(backward ? "?" : "/", text, 255, [this, backward](const std::string& typed) {
+        LiveSearch.Edit(typed.substr(0, 255), SmartCaseOptions(typed.substr(0, 255)), backward);
+    });
+    LiveSearch.Restore();
+    if (!asked) return;
     if (text.empty()) {
         if (SearchText.empty()) return;  // Enter alone repeats the last search, when there is one
     } else {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/finding/live_search.h"
 #include "app/finding/match_count.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_state.h"
@@ -45,6 +46,8 @@ public:
     // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
+    // Runs a slice of the search as you type when one is under way.
+    void Idle() override;
     void InitMenuBar() override;
     void InitStatusLine() override;
     // The out-of-memory box.
@@ -198,6 +201,7 @@ public:
     TSearchOptions SearchOptions;  // how it was looked for: a pattern, case matched, whole words
     bool SearchWholeBook = true;  // the matches are counted over the book (else the match's chapter)
     TMatchCount MatchCounter;  // "match 3 of 57" for the match shown
+    TLiveSearch LiveSearch;  // the search as the text is typed
     std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
     std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
     bool SearchBackward = false;  // the last search from the foot line went up (?)

@@ -1,0 +1,61 @@
+#include "book/chapter_scan.h"
+
+#include <algorithm>
+
+#include "book/pattern_search.h"
+
+namespace lecterna {
+
+void TChapterScan::Start(const TChapter& chapter, std::shared_ptr<const TSearchPattern> pattern, std::int32_t from,
+                         bool backward) {
+    *this = TChapterScan{};
+    chapter_ = &chapter;
+    pattern_ = std::move(pattern);
+    backward_ = backward;
+    const std::int32_t count = chapter.Lines ? chapter.Lines->Count : 0;
+    next_ = backward ? std::min(from, count - 1) : std::max(from, 0);
+    done_ = !pattern_ || !pattern_->Ok() || pattern_->Text().empty() || next_ < 0 || next_ >= count;
+}
+
+bool TChapterScan::Step(std::int32_t budget) {
+    if (done_) return true;
+    const std::int32_t count = chapter_->Lines->Count;
+    budget = std::max(budget, 1);
+    if (backward_) {
+        const std::int32_t stop = std::max(next_ - budget, -1);
+        for (; next_ > stop; --next_)
+            if (pattern_->Matches(chapter_->Line(next_))) {
+                Found = true;
+                Line = next_;
+                done_ = true;
+                return true;
+            }
+        done_ = next_ < 0;
+        return done_;
+    }
+    const std::int32_t last =
+        static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{next_} + budget, count) - 1);
+    std::int32_t line = next_;
+    if (IsPlainSearch(*pattern_)) {
+        // The chapter's own fast scan, over the slice.
+        if (chapter_->Search(pattern_->Text(), next_, last, line) && line <= last) {
+            Found = true;
+            Line = line;
+            done_ = true;
+            return true;
+        }
+    } else {
+        for (; line <= last; ++line)
+            if (pattern_->Matches(chapter_->Line(line))) {
+                Found = true;
+                Line = line;
+                done_ = true;
+                return true;
+            }
+    }
+    next_ = last + 1;
+    done_ = next_ >= count;
+    return done_;
+}
+
+}  // namespace lecterna
