@@ -219,7 +219,8 @@ std::string TChapterViewer::PositionText() const {
     if (page >= 0) text += "  p. " + pages_[static_cast<std::size_t>(page)].Label;
     const TSearchMarks& marks = SearchMarks();
     if (marks.Active() && Chapter && Chapter == marks.HitChapter && marks.HitCount > 0)
-        text += "  match " + std::to_string(marks.HitNumber) + " of " + std::to_string(marks.HitCount);
+        text += "  match " + std::to_string(marks.HitNumber) + " of " + std::to_string(marks.HitCount) +
+                (marks.HitCountPartial ? "+" : "");
     return text;
 }
 

@@ -107,8 +107,11 @@ protected:
 
 private:
     // Redraws the owner's frame when the position text changed since it last drew.
+public:
+    // Redraws the frame when the position it shows (PositionText) has changed.
     void UpdateFrame();
 
+private:
     bool HandleReadingKey(const TEvent& event);
     // The pager's keys (pager_keys.cpp); true when the key was one.
     bool HandlePagerKey(const TEvent& event);

@@ -23,15 +23,17 @@ void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t
     gMarks.HitChapter = gMarks.Upper.empty() ? nullptr : chapter;
     gMarks.HitLine = gMarks.Upper.empty() ? -1 : line;
     gMarks.HitNumber = gMarks.HitCount = 0;
+    gMarks.HitCountPartial = false;
 }
 
 void ClearSearchMarks() { gMarks = TSearchMarks{}; }
 
 void RestoreSearchMarks(const TSearchMarks& marks) { gMarks = marks; }
 
-void SetSearchMarkCount(std::int64_t number, std::int64_t count) {
+void SetSearchMarkCount(std::int64_t number, std::int64_t count, bool partial) {
     gMarks.HitNumber = number;
     gMarks.HitCount = count;
+    gMarks.HitCountPartial = partial;
 }
 
 bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin,

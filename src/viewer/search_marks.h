@@ -23,6 +23,7 @@ struct TSearchMarks {
     // chapter's or the book's, as the search went); 0 when not counted.
     std::int64_t HitNumber = 0;
     std::int64_t HitCount = 0;
+    bool HitCountPartial = false;  // still counting: HitCount so far ("57+")
     bool Active() const { return !Upper.empty(); }
 };
 
@@ -36,6 +37,6 @@ void ClearSearchMarks();
 // Puts back marks saved from SearchMarks().
 void RestoreSearchMarks(const TSearchMarks& marks);
 // Tells where the match shown stands among count matching lines (number from 1); the frame shows it.
-void SetSearchMarkCount(std::int64_t number, std::int64_t count);
+void SetSearchMarkCount(std::int64_t number, std::int64_t count, bool partial = false);
 
 }  // namespace lecterna

@@ -3,6 +3,7 @@
 // covered and very long chapters, and the screens of the dialog and the box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -308,6 +309,32 @@ TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
     Ui().Then([&] { pick(2); });
     Ui().Run();
     EXPECT_EQ(picked, (std::vector<std::uint16_t>{kSearchPattern | kSearchMatchCase, 0}));
+}
+
+// A big book is counted as far as the match at once and the rest from idle time: "match 1 of 1+" first,
+// then the whole count.
+TEST_F(SearchTest, ABigBookIsCountedInTheBackground) {
+    App().MatchCounter.FirstLines = 5;
+    App().MatchCounter.SliceLines = 7;
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("error");
+    Ui().Key(kbEnter);
+    Ui().Run();
+    ASSERT_NE(Front(), nullptr);
+    // Place counted through line 10 of One; each idle slice adds 7 lines until the book is done.
+    EXPECT_NE(Front()->Viewer->PositionText().find("match 1 of 1+"), std::string::npos)
+        << Front()->Viewer->PositionText();
+    std::vector<std::int64_t> seen;
+    for (int i = 0; i < 100 && !App().MatchCounter.Complete(); ++i) {
+        App().Idle();
+        seen.push_back(SearchMarks().HitCount);
+    }
+    EXPECT_GT(seen.size(), 2u);  // in slices
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    const std::string position = Front()->Viewer->PositionText();
+    EXPECT_NE(position.find("match 1 of 4"), std::string::npos) << position;
+    EXPECT_EQ(position.find('+'), std::string::npos) << position;
 }
 
 // A pattern that is not valid says what is wrong and where, and the dialog comes back as it was left.

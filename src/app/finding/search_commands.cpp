@@ -21,7 +21,20 @@ namespace lecterna {
 
 void TBookViewerApp::Idle() {
     TApplication::Idle();
-    if (LiveSearch.Step()) IdleAgain();
+    bool more = LiveSearch.Step();
+    // The count of the match shown goes on; the frame shows it while the marks are still this search's.
+    if (!MatchCounter.Complete()) {
+        more = MatchCounter.Step() || more;
+        const TSearchMarks& marks = SearchMarks();
+        if (marks.Active() && marks.HitCount > 0 && CurrentBook && SearchChapter >= 1 &&
+            SearchChapter < CurrentBook->Count() && marks.HitChapter == CurrentBook->Chapter(SearchChapter) &&
+            marks.HitLine == SearchLine) {
+            SetSearchMarkCount(marks.HitNumber, MatchCounter.Count(), !MatchCounter.Complete());
+            if (TChapterWindow* w = ChapterWindowOf(Desktop, marks.HitChapter); w && w->Viewer)
+                w->Viewer->UpdateFrame();
+        }
+    }
+    if (more) IdleAgain();
 }
 
 void TBookViewerApp::FindText() {
@@ -106,7 +119,7 @@ void TBookViewerApp::ShowMatch(int chapter, std::int32_t line, bool reuseWindow)
     std::int64_t number = 0, count = 0;
     if (MatchCounter.Place(*CurrentBook, SearchText, SearchOptions, SearchWholeBook, SearchChapter, SearchLine, number,
                            count))
-        SetSearchMarkCount(number, count);
+        SetSearchMarkCount(number, count, !MatchCounter.Complete());
     if (front && front->Viewer && front->Viewer->Chapter == CurrentBook->Chapter(SearchChapter)) {
         front->Viewer->SyncLimit();
         front->Viewer->ScrollTo(0, SearchLine);
