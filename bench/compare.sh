@@ -50,6 +50,11 @@ run_print2() { taskset -c 0,1 "$CLI" print "$BOOK" "$OUT" >/dev/null; }
 run_fold_pr2() { taskset -c 0,1 fold -s -w 60 "$TEXT" | taskset -c 0,1 pr -l 66 -h Title >"$OUT"; }
 # grep acts like -q when its output is /dev/null, so its count goes through a pipe.
 run_grep() { grep -c -i -F "$ABSENT" "$TEXT" | cat >/dev/null; }
+PATTERN='[Zz]qx[0-9]+y'
+COMMON=the
+run_grep_e() { grep -c -E "$PATTERN" "$TEXT" | cat >/dev/null; }
+run_grep_ie() { grep -c -i -E "$PATTERN" "$TEXT" | cat >/dev/null; }
+run_grep_count() { grep -o -i -F "$COMMON" "$TEXT" | wc -l >/dev/null; }
 
 ROWS=()
 # row NAME OURS PEER GOAL: a table row with the ratio and whether it meets the goal.
@@ -123,6 +128,17 @@ for KIND in $CORPORA; do
         OPEN_QUIET=$((2000 + MB * 10))
         row "$KIND: search on the terminal (vs grep)" "$(pty_time search --start-quiet "$OPEN_QUIET" '-:\es' \
             "-:$ABSENT" 'search:\r:not found' '-:\r' '-:\ex' -- "$PROGRAM" "/b=$BOOK")" "$GREP" 0.5
+        # A pattern that is not there, case matched (Alt+R, Alt+A) and then ignored (Alt+R alone).
+        row "$KIND: pattern search on the terminal (vs grep -c -E)" "$(pty_time search --start-quiet \
+            "$OPEN_QUIET" '-:\es' "-:$PATTERN" '-:\er' '-:\ea' 'search:\r:not found' '-:\r' '-:\ex' -- \
+            "$PROGRAM" "/b=$BOOK")" "$(median run_grep_e)" 1.0
+        row "$KIND: pattern search, case ignored (vs grep -c -i -E)" "$(pty_time search --start-quiet \
+            "$OPEN_QUIET" '-:\es' "-:$PATTERN" '-:\er' 'search:\r:not found' '-:\r' '-:\ex' -- \
+            "$PROGRAM" "/b=$BOOK")" "$(median run_grep_ie)" 1.0
+        # A common word: from Enter to the frame's count of its matches over the book.
+        row "$KIND: count of \"$COMMON\" on the terminal (vs grep -o -i -F | wc -l)" "$(pty_time count \
+            --start-quiet "$OPEN_QUIET" '-:\es' "-:$COMMON" 'count:\r:match 1 of' '-:\ex' -- \
+            "$PROGRAM" "/b=$BOOK")" "$(median run_grep_count)" 0.5
         OPEN=$("$PTY" --runs "$RUNS" --start-quiet "$OPEN_QUIET" '-:\ex' -- "$PROGRAM" "/b=$BOOK")
         row "$KIND: open on the terminal (vs fold)" "$(awk '$1 == "start" { print $2 }' <<<"$OPEN")" \
             "$(median run_fold)" 0.35
