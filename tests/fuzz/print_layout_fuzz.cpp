@@ -6,6 +6,7 @@
 // the device sends. The plain job kind, whose body lines go out
 // as blocks and whose pages without an audience are only counted, must print and map exactly what the same
 // kind prints through its hooks, on any block size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -102,7 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& bytes = device.Bytes();
     std::size_t pages = 0, lineEnds = 0;
     for (char c : bytes) pages += c == '\f', lineEnds += c == '\r';
-    Check(lines.empty() ? bytes.empty() : pages >= 1);
+    // A text of nothing but form feeds prints no page: no form feed makes an empty page.
+    const bool onlyFormFeeds = std::all_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return !l.empty() && l.find_first_not_of('\f') == std::string::npos;
+    });
+    Check(onlyFormFeeds ? pages <= 1 : pages >= 1);
+    Check(!lines.empty() || bytes.empty());
     Check(pages <= lines.size());
     Check(bytes.empty() || bytes.back() == '\f');
     Check(lineEnds <= pages * 1024);
@@ -115,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(job->PageNo == data[6] + static_cast<std::int64_t>(pages));
     Check(static_cast<std::size_t>(job->LineNo) == lineEnds);
-    // With room for text, every line was printed, in order.
-    if (job->TextLine > 0)
+    // With room for text, every line was printed, in order; without, one page at most (a form feed line
+    // may still be passed over on it).
+    if (PageShape(job->Options, job->MarginTop, job->MarginBottom).BodyLines > 0)
         Check(static_cast<std::size_t>(job->TextLine) >= lines.size());
     else
         Check(pages <= 1);
