@@ -28,6 +28,14 @@ start_probe() {
 # The terminal modes as the shell has them, and the typed line echoed back.
 check_restored() {
     tmux_wait_format '#{alternate_on}#{mouse_any_flag}#{mouse_button_flag}#{mouse_sgr_flag}' 0000
+    # The screen is given back before the probe has ended; a line typed in between would be read by
+    # the probe, not the shell, so wait for the probe to be gone.
+    probe_pid=$(cat "$TMUX_LIB_DIR/pid")
+    tries=0
+    while kill -0 "$probe_pid" 2>/dev/null && [ "$tries" -lt 200 ]; do
+        sleep 0.05
+        tries=$((tries + 1))
+    done
     tmux_send_line "echo MODES$1 \$(stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo -e echo | sort | tr '\\n' ' ')"
     tmux_wait_for "MODES$1 echo icanon"
     # The terminal echoes the typed command line itself only in the shell's modes.
