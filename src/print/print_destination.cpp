@@ -40,20 +40,20 @@ bool IsPrintFileDestination(std::string_view destination) {
     return !destination.empty() && !IsSpoolerDestination(destination) && PrinterPortNumber(destination) == 0;
 }
 
-std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append) {
+std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append, PBook book) {
     // Every print command prints the open book, so its title names the spooler's job.
     if (IsSpoolerDestination(destination)) {
-        return std::make_unique<TSpoolerPrintDevice>(destination, BookJobTitle(CurrentBook));
+        return std::make_unique<TSpoolerPrintDevice>(destination, BookJobTitle(book));
     }
     if (int port = PrinterPortNumber(destination)) {
         return std::make_unique<TPortPrintDevice>("LPT" + std::to_string(port), PortDevicePath(port));
     }
     // Every destination that is a file goes through the guard first.
-    if (std::string why = PrintFileRefusal(destination); !why.empty())
+    if (std::string why = PrintFileRefusal(destination, book); !why.empty())
         return std::make_unique<TRefusedPrintDevice>(std::move(why));
     if (IsPdfDestination(destination)) {
-        const std::string paper = CurrentBook ? CurrentBook->GetString(kBookSection, "Paper") : std::string();
-        return std::make_unique<TPdfPrintDevice>(std::string(destination), BookJobTitle(CurrentBook), paper);
+        const std::string paper = book ? book->GetString(kBookSection, "Paper") : std::string();
+        return std::make_unique<TPdfPrintDevice>(std::string(destination), BookJobTitle(book), paper);
     }
     return std::make_unique<TFilePrintDevice>(std::string(destination), append);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Print destinations by name: "LPT1", "LPT2" and "LPT3" (any case) are the printer ports /dev/lp0 to
 // /dev/lp2; "lp" and "lp:NAME" (the prefix in any case) are the print spooler's default queue and a named
-// one, whose jobs carry the title of CurrentBook; a path ending in ".pdf" (any case) is a PDF file, titled
-// as the spooler's jobs and on the paper of CurrentBook's "Paper" key (the system's when it has none);
+// one, whose jobs carry the title of the book printed; a path ending in ".pdf" (any case) is a PDF file,
+// titled as the spooler's jobs and on the paper of the book's "Paper" key (the system's when it has none);
 // any other name is the path of a print file.
 // OpenPrintDevice is the one place that turns a name into a device, so a new kind of destination is added
 // there; a kind that writes a file takes it only after PrintFileRefusal (print_file_guard.h) allows it.
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/book.h"
 #include "print/print_device.h"
 
 namespace lecterna {
@@ -27,6 +28,8 @@ bool IsPrintFileDestination(std::string_view destination);
 // the file holds rather than to empty it first; ports ignore it. The result is never empty: when the
 // destination cannot be opened, or is a file of the open book (PrintFileRefusal), its Status is
 // stInitError and FailureMessage tells the user.
-std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append);
+// book is the book being printed (nullptr: none): its title names a spooler job and a PDF file, its
+// "Paper" key gives a PDF's paper, and its files are never printed over.
+std::unique_ptr<TPrintDevice> OpenPrintDevice(std::string_view destination, bool append, PBook book = nullptr);
 
 }  // namespace lecterna

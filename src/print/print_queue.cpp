@@ -9,7 +9,7 @@
 
 namespace lecterna {
 
-TPrintQueue::TPrintQueue(std::string destination) : destination_(std::move(destination)), opener_(OpenPrintDevice) {}
+TPrintQueue::TPrintQueue(std::string destination) : destination_(std::move(destination)) {}
 
 std::string PrintedMessage(std::int64_t pages, std::string_view destination, bool spooled, std::string_view requestId) {
     std::string text = std::to_string(pages) + (pages == 1 ? " page " : " pages ");
@@ -29,7 +29,7 @@ std::string NoLineRoomMessage(std::int32_t left, std::int32_t right) {
            std::to_string(right) + ").";
 }
 
-TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange range) {
+TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange range, PBook book) {
     TPrintOutcome outcome;
     if (!job) return outcome;
     std::int32_t top = 0, bottom = 0;
@@ -38,7 +38,9 @@ TPrintOutcome TPrintQueue::Print(std::unique_ptr<TPrintJob> job, TPageRange rang
         outcome.Message = NoRoomMessage(top, bottom);
         return outcome;
     }
-    std::unique_ptr<TPrintDevice> device = opener_(destination_, started_.count(destination_) != 0);
+    const bool append = started_.count(destination_) != 0;
+    std::unique_ptr<TPrintDevice> device =
+        opener_ ? opener_(destination_, append) : OpenPrintDevice(destination_, append, book);
     if (device->Status() == stInitError) {
         outcome.Failed = true;
         outcome.Message = device->FailureMessage();

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "book/book.h"
 #include "print/page_range_device.h"
 #include "print/print_device.h"
 #include "print/print_job.h"
@@ -50,12 +51,13 @@ public:
     // a chapter job; a book job's chapters number theirs, so it takes the whole range. An empty job prints
     // nothing and fails nothing. A job whose pages have no room for text fails before the destination is
     // opened, so a print file is left as it was.
-    TPrintOutcome Print(std::unique_ptr<TPrintJob> job, TPageRange range = {});
+    // book is the book the job prints (nullptr: none), for the destination (OpenPrintDevice).
+    TPrintOutcome Print(std::unique_ptr<TPrintJob> job, TPageRange range = {}, PBook book = nullptr);
 
     // True when a job of this run has opened destination: its print file is this run's own.
     bool Started(const std::string& destination) const { return started_.count(destination) != 0; }
 
-    // Replaces how devices are opened (OpenPrintDevice by default); for tests.
+    // Replaces how devices are opened (OpenPrintDevice by default, with the job's book); for tests.
     void SetDeviceOpener(TDeviceOpener opener) { opener_ = std::move(opener); }
 
 private:

@@ -36,7 +36,7 @@ TEST_F(CupsPrinting, ChapterAndBookReachTheQueueWholeAndInOrder) {
          {"~T~hird", "", ChapterText(3, 9)}});
 
     TPrintQueue queue("lp:q");
-    TPrintOutcome chapter = queue.Print(TChapterPrintJob::Init(book.Chapter(2)));
+    TPrintOutcome chapter = queue.Print(TChapterPrintJob::Init(book.Chapter(2)), {}, CurrentBook);
     ASSERT_TRUE(chapter.Printed) << chapter.Message;
     std::string expected = SpooledForm(PlainPrint(TChapterPrintJob::Init(book.Chapter(2))));
     ExpectSamePages(Printed("q"), expected);
@@ -49,7 +49,7 @@ TEST_F(CupsPrinting, ChapterAndBookReachTheQueueWholeAndInOrder) {
     std::string why;
     ASSERT_TRUE(server_->SetDefault("q", &why)) << why;
     queue.SetDestination("lp");
-    TPrintOutcome whole = queue.Print(TBookPrintJob::Init(&book.Book()));
+    TPrintOutcome whole = queue.Print(TBookPrintJob::Init(&book.Book()), {}, &book.Book());
     ASSERT_TRUE(whole.Printed) << whole.Message;
     std::string book_expected = SpooledForm(PlainPrint(TBookPrintJob::Init(&book.Book())));
     std::string printed = Printed("q");

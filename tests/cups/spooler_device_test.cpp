@@ -210,7 +210,7 @@ TEST(SpoolerDevice, DestinationNamesOpenTheSpooler) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.destination);
         TPrintQueue queue(row.destination);
-        EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1))).Printed);
+        EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1)), {}, CurrentBook).Printed);
         std::vector<std::string> args = Lines(ReadFile(dir / "args"));
         args.resize(row.head.size());
         EXPECT_EQ(args, row.head);
@@ -218,7 +218,7 @@ TEST(SpoolerDevice, DestinationNamesOpenTheSpooler) {
     // A print file whose name only starts like the spooler's stays a print file.
     std::string file = dir / "lp.prn";
     TPrintQueue queue(file);
-    EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1))).Printed);
+    EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1)), {}, CurrentBook).Printed);
     EXPECT_EQ(ReadFile(file).substr(0, 6), "a\r\nb\r\n");
 }
 

@@ -188,7 +188,7 @@ TEST_F(PdfPrint, LicenceTextsReadBackLineForLineWithOutlineLabelsAndEmbeddedFont
     fileJob->Run();
 
     TPrintQueue queue(pdf);
-    TPrintOutcome outcome = queue.Print(TBookPrintJob::Init(&book.Book()));
+    TPrintOutcome outcome = queue.Print(TBookPrintJob::Init(&book.Book()), {}, &book.Book());
     ASSERT_TRUE(outcome.Printed) << outcome.Message;
     EXPECT_EQ(outcome.Pages, printFile.Pages());
     EXPECT_EQ(outcome.Message, std::to_string(outcome.Pages) + " pages printed to " + pdf + ".");

@@ -79,14 +79,14 @@ TEST(PrintFileGuard, QueueLeavesARefusedFileAsItWas) {
         SCOPED_TRACE(destination);
         const std::string before = ReadFile(destination);
         TPrintQueue queue(destination);
-        TPrintOutcome outcome = queue.Print(TMarkedJob::Init(&text));
+        TPrintOutcome outcome = queue.Print(TMarkedJob::Init(&text), {}, book.get());
         EXPECT_TRUE(outcome.Failed);
         EXPECT_FALSE(outcome.Printed);
         EXPECT_EQ(outcome.Message, PrintFileRefusal(destination, book.get()));
         EXPECT_EQ(ReadFile(destination), before);
     }
     TPrintQueue other(dir / "out.prn");
-    EXPECT_TRUE(other.Print(TMarkedJob::Init(&text)).Printed);
+    EXPECT_TRUE(other.Print(TMarkedJob::Init(&text), {}, book.get()).Printed);
     CurrentBook = nullptr;
 }
 

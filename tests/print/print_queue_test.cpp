@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "book/book.h"
 #include "print/file_device.h"
 #include "print/memory_device.h"
 #include "print_test_support.h"
@@ -45,6 +46,28 @@ TEST(PrintQueue, FileOfTheRunIsEmptiedOnceThenAppended) {
     TPrintQueue nextRun(path);
     EXPECT_TRUE(nextRun.Print(SmallJob(two)).Printed);
     EXPECT_EQ(ReadFile(path), "two\r\n\r\n\r\n\f");
+}
+
+// The book a job prints is handed to the queue, not read from the open book: its files are never
+// printed over, with no book open.
+TEST(PrintQueue, TheJobsBookGuardsItsFiles) {
+    TTempDir dir;
+    const std::string chapter = dir.Write("ch.txt", "text\r\n");
+    const std::string bookPath = dir.Write("b.bk", "[BOOK]\r\nTitle=Guarded\r\n[One]\r\nFILE=" + chapter + "\r\n");
+    std::unique_ptr<TBook> book = TBook::Init(bookPath);
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(CurrentBook, nullptr);
+    TTextList one({"one"});
+    for (const std::string& target : {bookPath, chapter}) {
+        SCOPED_TRACE(target);
+        TPrintQueue queue(target);
+        const TPrintOutcome outcome = queue.Print(SmallJob(one), {}, book.get());
+        EXPECT_TRUE(outcome.Failed);
+        EXPECT_EQ(outcome.Message.rfind("Cannot print to ", 0), 0u) << outcome.Message;
+    }
+    EXPECT_EQ(ReadFile(chapter), "text\r\n");
+    TPrintQueue free(dir / "out.prn");
+    EXPECT_TRUE(free.Print(SmallJob(one), {}, book.get()).Printed);
 }
 
 // The reasons a print file or port gives beside its failure.

@@ -109,10 +109,8 @@ int RunBatchPrint(const TCommandLine& commandLine) {
         Complain("Out of memory.");
         return 1;
     }
-    CurrentBook = book.get();  // spooler jobs take the open book's title
     TPrintQueue queue(chosen.empty() ? BookPrintDestination(book.get()) : chosen);
-    TPrintOutcome outcome = queue.Print(TBookPrintJob::Init(book.get()));
-    CurrentBook = nullptr;
+    TPrintOutcome outcome = queue.Print(TBookPrintJob::Init(book.get()), {}, book.get());
     if (outcome.Failed) {
         Complain(outcome.Message);
         return 1;

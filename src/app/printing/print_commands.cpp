@@ -119,7 +119,7 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
     TPrintOutcome outcome;
     {
         TPrintCancelScope cancel;
-        outcome = PrintQueue->Print(std::move(job), range);
+        outcome = PrintQueue->Print(std::move(job), range, CurrentBook);
     }
     if (outcome.Failed && outcome.Message == kPrintCancelledText)
         MessageBox(outcome.Message, mfInformation | mfOKButton);
