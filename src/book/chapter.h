@@ -3,7 +3,7 @@
 // Lines: one PString per display line (nullptr for an empty line), at most the wrap width long, holding no
 // CR, LF or tab. The chapter owns Lines and every line in it. Viewers and print jobs borrow both.
 //
-// Reading is one pass: the file (as stored, or inflated when its name ends in ".gz") -> the decoder (code
+// Reading is one pass: the file (as stored, or unpacked: gzip, xz, bzip2, zstd) -> the decoder (code
 // page 437 as it is, or UTF-8 converted to it) -> tab expansion and line ends -> the wrapper -> Lines, each
 // byte written once into its line's place in the packed text. Keys of the chapter's section, else of the
 // book section: TabSize (1 to 16; missing or out of range means 1, a tab reads as one space) and Encoding
@@ -76,7 +76,7 @@ public:
     // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file
     // that cannot be opened as written is looked for with DOS separators and names in any case; when that
     // fails too, or it is not a regular file, the reporter gets the message once and the chapter stays
-    // empty. Damaged gzip data, a read error and a file cut short while it is read are reported once with
+    // empty. Damaged compressed data, a read error and a file cut short while it is read are reported once with
     // the reason, keeping the lines before it. True when the whole file was read; after a read error the lines read
     // so far stay. When a line is refused for lack of memory or would eat into the budget's LoadReserve,
     // reading stops there (DroppedLines). Lines past the most the store holds are counted and reported

@@ -1,7 +1,8 @@
 #pragma once
-// TChapterSource: the bytes of an open chapter file in chunks, as stored or inflated from gzip. The file is
-// read to its end, whatever size it states (a file of /proc states 0); one that ends short of the size it
-// had at opening changed while it was read. Gzip data runs to the end of its last member.
+// TChapterSource: the bytes of an open chapter file in chunks, as stored or unpacked: gzip, xz, bzip2 and
+// zstd data are told by their first bytes (and gzip by a name ending in ".gz"). The file is read to its end,
+// whatever size it states (a file of /proc states 0); one that ends short of the size it had at opening
+// changed while it was read. Compressed data runs to the end of its last member, stream or frame.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +19,8 @@ class TChapterSource {
 public:
     virtual ~TChapterSource() = default;
 
-    // A source over file, which it then owns; gzip inflates it. Empty when memory for it is refused.
+    // A source over file, which it then owns; gzip says it is gzip data whatever its first bytes. Empty when
+    // memory for it is refused.
     static std::unique_ptr<TChapterSource> Init(std::unique_ptr<TBufStream> file, bool gzip);
 
     // The next bytes, valid until the next call; empty at the end or on a failure.
@@ -39,5 +41,12 @@ private:
 
 // Whether a chapter file name names gzip data: it ends in ".gz", in any case.
 bool IsGzipName(std::string_view path);
+// The length of a name's ending that says its data is compressed (".gz", ".xz", ".bz2", ".zst", in any case),
+// 0 for none.
+std::size_t CompressedSuffix(std::string_view name);
+
+enum class TCompression { None, Gzip, Xz, Bzip2, Zstd };
+// The kind of compressed data the first bytes of a file begin, None for any other.
+TCompression CompressionOf(std::string_view start);
 
 }  // namespace lecterna

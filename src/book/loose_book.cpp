@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "book/chapter_source.h"
 #include "book/profile_lines.h"
 #include "book/text_utils.h"
 #include "objects/ascii_fold.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr std::size_t kSniffBytes = 65536;
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && EqualNoCase(s.substr(s.size() - tail.size()), tail);
-}
-
 std::string NameOf(const std::string& path) {
     TPathParts parts = FSplit(path);
     return parts.Name + parts.Ext;
@@ -30,7 +27,7 @@ std::string NameOf(const std::string& path) {
 // The book file a loose book is saved as by default: the first text's name with ".bk" for its extension.
 std::string BookNameFor(const std::string& text) {
     std::string name = NameOf(text);
-    if (EndsWithNoCase(name, ".gz")) name.resize(name.size() - 3);
+    name.resize(name.size() - CompressedSuffix(name));
     TPathParts parts = FSplit(name);
     return (parts.Name.empty() ? parts.Ext : parts.Name) + ".bk";
 }
@@ -70,7 +67,7 @@ bool IsBookFile(const std::string& path) {
 bool IsTextFile(const std::string& path) {
     TBufStream stream(path, stOpenRead, 16384);
     if (stream.Status != stOk || !stream.IsRegular()) return false;
-    if (EndsWithNoCase(path, ".gz")) return true;
+    if (CompressedSuffix(path) > 0 || CompressionOf(stream.Peek()) != TCompression::None) return true;
     std::size_t read = 0;
     while (read < kSniffBytes) {
         std::string_view chunk = stream.Peek();

@@ -18,8 +18,8 @@ inline constexpr std::string_view kLooseBookSettings =
 // True when path is a readable file whose first section is "[BOOK]" (in any case), as a book file's is.
 bool IsBookFile(const std::string& path);
 
-// True when the start of a file looks like text: no NUL byte in its first 64 KB. A ".gz" file counts as
-// text, its bytes being compressed.
+// True when the start of a file looks like text: no NUL byte in its first 64 KB. A compressed file (named
+// so, or told by its first bytes) counts as text.
 bool IsTextFile(const std::string& path);
 
 // The texts a list of paths names, in order: a file as it is, a folder as its readable regular text files

@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "book/line_wrapper.h"
 #include "book/text_decoder.h"
+#include "support/compress.h"
 #include "support/gzip.h"
 #include "support/temp_dir.h"
 #include "support/text_pieces.h"
@@ -189,6 +190,68 @@ TEST_F(ChapterReading, DamagedGzipIsReportedWithTheReason) {
         const std::vector<std::string> lines = LinesOf(*book->Chapter(1));
         for (std::size_t i = 0; i + 1 < lines.size(); ++i)
             ASSERT_EQ(lines[i], "some line of text number " + std::to_string(i));
+    }
+}
+
+// xz, bzip2 and zstd, told by their first bytes whatever the name, read as gzip does: the same lines, the
+// same messages for data cut short or damaged, and the lines before the damage kept.
+TEST_F(ChapterReading, OtherCompressedKindsReadAsGzipDoes) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "some line of text number " + std::to_string(i) + "\tand words\n";
+    auto gzipped = Open(Gzip(text), "TabSize=8\r\n", "", "c.gz");
+    ASSERT_NE(gzipped, nullptr);
+    const std::vector<std::string> expected = LinesOf(*gzipped->Chapter(1));
+    ASSERT_EQ(expected.size(), 20000u);
+    struct TKind {
+        const char* name;
+        std::string (*pack)(std::string_view);
+        const char* file;
+    } kinds[] = {
+        {"xz", testing::Xz, "c.txt.xz"},
+        {"bzip2", testing::Bzip2, "c.bz2"},
+        {"zstd", testing::Zstd, "c.zst"},
+        {"xz named as plain text", testing::Xz, "c.txt"},
+        {"zstd named as gzip's", testing::Zstd, "c.txt"},
+    };
+    for (const TKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        TMessages::said.clear();
+        const std::string packed = kind.pack(text);
+        auto whole = Open(packed, "TabSize=8\r\n", "", kind.file);
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(LinesOf(*whole->Chapter(1)), expected);
+        EXPECT_TRUE(TMessages::said.empty());
+        // Two streams one after another read as one text.
+        auto twice = Open(packed + packed, "TabSize=8\r\n", "", kind.file);
+        EXPECT_EQ(twice->Chapter(1)->Lines->Count, 40000);
+        EXPECT_TRUE(TMessages::said.empty());
+
+        std::string flipped = packed;
+        flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x55);
+        struct TDamage {
+            const char* name;
+            std::string bytes;
+            const char* said;
+        } damages[] = {
+            {"cut short", packed.substr(0, packed.size() / 2), "the compressed data is cut short"},
+            {"without its last bytes", packed.substr(0, packed.size() - 3), "the compressed data is cut short"},
+            {"a byte changed", flipped, "the compressed data is damaged ("},
+        };
+        for (const TDamage& damage : damages) {
+            SCOPED_TRACE(damage.name);
+            TMessages::said.clear();
+            auto book = Open(damage.bytes, "TabSize=8\r\n", "", kind.file);
+            ASSERT_NE(book, nullptr);
+            ASSERT_EQ(TMessages::said.size(), 1u);
+            EXPECT_EQ(TMessages::said[0].rfind(damage.said, 0), 0u) << TMessages::said[0];
+            EXPECT_EQ(TMessages::said[0].find('\n'), std::string::npos);
+            EXPECT_FALSE(book->Chapter(1)->LoadText(60, {8}));
+            // What came before the damage is good text, line for line.
+            const std::vector<std::string> lines = LinesOf(*book->Chapter(1));
+            if (std::string_view(damage.said).find("cut short") == std::string_view::npos) continue;
+            ASSERT_LE(lines.size(), expected.size());
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]);
+        }
     }
 }
 
