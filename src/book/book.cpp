@@ -49,7 +49,7 @@ void TBook::LoadChapters(TLoadProgress progress) {
 }
 
 bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
-    std::uint8_t width = WrapWidth();
+    std::uint8_t width = ScreenWidth > 0 ? ScreenWidth : WrapWidth();
     TTextSettings defaults;
     // Loose texts are often written for a terminal (man pages, coloured output); a book says so itself.
     defaults.Highlights = Loose;

@@ -76,6 +76,8 @@ public:
     // first of them in the order given (the rest follow it there); 0 when it holds them all.
     std::size_t LeftOutTexts = 0;
     std::string FirstLeftOut;
+    // Above 0 for loose texts wrapped for the screen: LoadChapters wraps at this width instead of WrapWidth.
+    std::uint8_t ScreenWidth = 0;
 
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}
@@ -83,7 +85,7 @@ protected:
 private:
     friend std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                                 const std::string& title, TLoadError* why, TLoadProgress progress,
-                                                TLoadCancel cancel);
+                                                TLoadCancel cancel, const struct TLooseOptions& options);
     // The steps of Init before the chapters are read; false (with *why) when the book cannot be had.
     bool ReadBookFile(TLoadError* why);
 };

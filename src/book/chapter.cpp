@@ -9,6 +9,7 @@
 #include "book/line_wrapper.h"
 #include "book/parallel_wrap.h"
 #include "book/terminal_text.h"
+#include "book/text_feed.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
 #include "objects/format.h"
@@ -45,11 +46,12 @@ void TellEnd(const TChapterSource& source, const TChapter& chapter, bool& whole)
     whole = source.Complete();
 }
 
-// Lines go straight into the store's packed text, while the budget keeps its load reserve. Once the store
-// holds the most lines a chapter can, the rest are wrapped only to be counted.
+// Lines go straight into the store's packed text, while the budget keeps its load reserve, and where the
+// file's lines begin into starts when given. Once the store holds the most lines a chapter can, the rest
+// are wrapped only to be counted.
 class TStoreTarget final : public TLineWrapper::TTarget {
 public:
-    explicit TStoreTarget(TLineStore& store) : store_(store) {
+    explicit TStoreTarget(TLineStore& store, TLineStarts* starts = nullptr) : store_(store), starts_(starts) {
         const std::size_t limit = HeapLimit(), reserve = LoadReserve();
         top_ = limit == SIZE_MAX ? SIZE_MAX : limit > reserve ? limit - reserve : 0;
     }
@@ -60,7 +62,10 @@ public:
             return true;
         }
         if (near_ && (HeapUsed() > top_ || top_ - HeapUsed() <= length + sizeof(void*))) return false;
-        if (store_.AppendLine(length)) return true;
+        if (store_.AppendLine(length)) {
+            if (starts_) starts_->Append(!GoesOn);
+            return true;
+        }
         if (store_.Count < store_.MaxItems()) return false;  // memory refused
         store_.Reset();
         full_ = true;
@@ -79,6 +84,7 @@ public:
 
 private:
     TLineStore& store_;
+    TLineStarts* starts_;
     std::size_t top_;  // the budget's use where the reserve begins
     bool near_ = true;  // lines are weighed one by one
     bool full_ = false;
@@ -164,6 +170,20 @@ std::unique_ptr<TChapter> TChapter::Init(std::string_view name) {
 
 TChapter::TChapter(std::string_view name) : TProfileSection(name) {}
 
+// The wrapping of a fed text between one Grow and the next.
+struct TChapter::TGrowth {
+    TGrowth(TLineStore& store, TLineStarts* starts, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding)
+        : Target(store, starts), Wrapper(width, tabSize), Decoder(encoding), Encoding(encoding) {}
+    TStoreTarget Target;
+    TLineWrapper Wrapper;
+    TTextDecoder Decoder;
+    TEncoding Encoding;
+    std::int64_t From = 0;  // the feed's bytes wrapped so far
+    std::size_t Charged = 0;  // of them, counted against the heap budget
+    bool Ended = false;  // the last line is ended
+    ~TGrowth() { MemUncharge(Charged); }
+};
+
 TChapter::~TChapter() = default;
 
 std::string_view TChapter::Line(std::int32_t index) const {
@@ -185,22 +205,28 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
         std::lock_guard lock(formFeedsMutex_);
         formFeeds_.reset();
     }
+    growth_.reset();
     Lines->Reset();
     Lines->FreeAll();
+    Starts.Clear();
     DroppedLines = 0;
     LeftOutLines = 0;
     UnshownChars = 0;
     Styles.Clear();
+    width_ = width;
     if (width == 0) return false;
     const TTextSettings settings = ReadTextSettings(*this, defaults);
     highlights_ = settings.Highlights;
+    settings_ = settings;
     bool whole = false;
     if (ReadText(width, settings.TabSize, settings.Encoding, whole, cancel)) return whole;
     // Not UTF-8 after all: the file is code page 437 text.
+    growth_.reset();
     Lines->Reset();
     Lines->FreeAll();
     Styles.Clear();
     LeftOutLines = 0;
+    Starts.Clear();
     ReadText(width, settings.TabSize, TEncoding::Cp437, whole, cancel);
     return whole;
 }
@@ -208,6 +234,10 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
 bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole,
                         const TCancel* cancel) {
     whole = false;
+    if (Feed) {
+        whole = true;
+        return ReadFed(width, tabSize, encoding);
+    }
     const std::string path = FileName();
     std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
     if (!stream) {
@@ -233,6 +263,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
             how.Encoding = encoding;
             how.Workers = workers;
             how.BlockBytes = WrapBlockBytesFor(fileBytes);
+            how.Starts = TrackStarts ? &Starts : nullptr;
             std::int64_t unshown = 0;
             switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
                 case TParallelOutcome::Cancelled: return true;
@@ -254,7 +285,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         DroppedLines = 1;  // no memory even to start reading
         return true;
     }
-    TStoreTarget target(*Lines);
+    TStoreTarget target(*Lines, TrackStarts ? &Starts : nullptr);
     TLineWrapper wrapper(width, tabSize);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
@@ -323,6 +354,66 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
     TellEnd(source, *this, whole);
     whole = whole && LeftOutLines == 0;
     return true;
+}
+
+bool TChapter::ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding) {
+    growth_ = std::make_unique<TGrowth>(*Lines, TrackStarts ? &Starts : nullptr, width, tabSize, encoding);
+    return GrowStep(0) != TGrowStep::NotUtf8;  // LoadText reads it again as code page 437
+}
+
+bool TChapter::Growing() const { return growth_ && !growth_->Ended; }
+
+bool TChapter::Waiting() const { return Growing() && Feed && (growth_->From < Feed->Size() || !Feed->Reading()); }
+
+bool TChapter::Grow(std::size_t most) {
+    switch (GrowStep(most)) {
+        case TGrowStep::Same: return false;
+        case TGrowStep::Changed: return true;
+        case TGrowStep::NotUtf8: break;
+    }
+    // Not UTF-8 after all: everything that came is read again as code page 437.
+    LoadText(width_, {settings_.TabSize, TEncoding::Cp437});
+    return true;
+}
+
+TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
+    if (!growth_ || growth_->Ended || !Feed) return TGrowStep::Same;
+    TGrowth& g = *growth_;
+    const std::int32_t before = Lines->Count;
+    const auto changed = [&] { return Lines->Count != before ? TGrowStep::Changed : TGrowStep::Same; };
+    auto feed = [&](std::string_view bytes) { g.Wrapper.Feed(bytes, g.Target); };
+    const bool autoEncoding = g.Encoding == TEncoding::Auto;
+    std::size_t done = 0;
+    // The state is read before the bytes, so that none that came before the end is missed.
+    const bool ended = !Feed->Reading();
+    for (std::string_view piece = Feed->Piece(g.From); !piece.empty() && !g.Wrapper.Stopped();
+         piece = Feed->Piece(g.From)) {
+        if (most > 0 && done >= most) return changed();
+        if (most > 0 && piece.size() > most - done) piece = piece.substr(0, most - done);
+        if (!MemCharge(piece.size())) {
+            ++DroppedLines;  // out of memory: keep what came and read no more
+            Feed->Stop();
+            g.Ended = true;
+            return TGrowStep::Changed;
+        }
+        g.Charged += piece.size();
+        g.From += static_cast<std::int64_t>(piece.size());
+        done += piece.size();
+        if (!g.Decoder.Feed(piece, feed) && autoEncoding) return TGrowStep::NotUtf8;
+    }
+    if (g.Wrapper.Stopped()) {
+        ++DroppedLines;
+        Lines->Reset();
+        Feed->Stop();
+        g.Ended = true;
+        return TGrowStep::Changed;
+    }
+    if (!ended || g.From < Feed->Size()) return changed();
+    if (!g.Decoder.Finish(feed) && autoEncoding) return TGrowStep::NotUtf8;
+    g.Wrapper.Finish(g.Target);
+    UnshownChars = g.Decoder.Unshown();
+    g.Ended = true;
+    return TGrowStep::Changed;
 }
 
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {

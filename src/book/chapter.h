@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "book/line_styles.h"
+#include "book/line_starts.h"
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
 #include "collections/form_feed_lines.h"
@@ -26,6 +27,7 @@ namespace lecterna {
 
 class TChapter;
 class TChapterSource;
+class TTextFeed;
 
 // The message shown when a chapter file cannot be opened.
 inline constexpr std::string_view kChapterOpenError = "Error opening chapter file.";
@@ -85,6 +87,25 @@ public:
     using TCancel = TFunctionRef<bool()>;
     bool LoadText(std::uint8_t width, TTextSettings defaults = {}, const TCancel* cancel = nullptr);
 
+    // Where the text comes from instead of the FILE key: a pipe read while the chapter is shown. LoadText
+    // then wraps the bytes that have come so far, and Grow those that come after.
+    std::shared_ptr<TTextFeed> Feed;
+    // Asks every LoadText and Grow to note in Starts which lines begin a line of the file (for a text wrapped
+    // for the screen, whose positions are told in the file's lines).
+    bool TrackStarts = false;
+    TLineStarts Starts;
+    // The width of the last LoadText.
+    std::uint8_t Width() const { return width_; }
+    // For a chapter with a Feed: wraps the bytes that came since the last LoadText or Grow, up to about most
+    // of them (0: all), appending their lines; a text that turns out not to be UTF-8 is read again whole as
+    // code page 437. Once the feed has ended and every byte is wrapped, the last line is ended. True when
+    // lines were added or removed, or the text was just read to its end.
+    bool Grow(std::size_t most = 0);
+    // True while a Feed may bring more bytes or some wait to be wrapped.
+    bool Growing() const;
+    // True when bytes have come that Grow has not wrapped yet, or the feed has ended and Grow has not seen it.
+    bool Waiting() const;
+
     // Looks for text (case folded for a to z) in lines first .. last, setting line to the first hit, or to
     // last + 1 when none holds it. False, with line untouched, when first is below 0 or above last, or last
     // is not below Count.
@@ -112,6 +133,14 @@ private:
     mutable std::mutex formFeedsMutex_;
     mutable std::shared_ptr<const TFormFeedLines> formFeeds_;  // for formFeedsCount_ lines
     mutable std::int32_t formFeedsCount_ = -1;
+    // ReadText for a chapter with a Feed.
+    bool ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding);
+    struct TGrowth;
+    enum class TGrowStep { Same, Changed, NotUtf8 };
+    TGrowStep GrowStep(std::size_t most);
+    std::unique_ptr<TGrowth> growth_;  // the wrapping of a Feed, carried from one Grow to the next
+    std::uint8_t width_ = 0;
+    TTextSettings settings_;  // of the last LoadText
 };
 using PChapter = TChapter*;
 

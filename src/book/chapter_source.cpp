@@ -206,7 +206,10 @@ private:
     std::string reason_;
 };
 
-constexpr std::string_view kXzMagic{"\xFD" "7zXZ\0", 6};
+constexpr std::string_view kXzMagic{
+    "\xFD"
+    "7zXZ\0",
+    6};
 constexpr std::string_view kZstdMagic{"\x28\xB5\x2F\xFD", 4};
 
 class TXzSource final : public TUnpackSource {
@@ -359,8 +362,8 @@ std::size_t TChapterSource::ReadInto(char* out, std::size_t count) {
 bool IsGzipName(std::string_view path) { return path.size() >= 3 && EqualNoCase(path.substr(path.size() - 3), ".gz"); }
 
 std::size_t CompressedSuffix(std::string_view name) {
-    for (std::string_view suffix : {std::string_view(".gz"), std::string_view(".xz"), std::string_view(".bz2"),
-                                    std::string_view(".zst")})
+    for (std::string_view suffix :
+         {std::string_view(".gz"), std::string_view(".xz"), std::string_view(".bz2"), std::string_view(".zst")})
         if (name.size() > suffix.size() && EqualNoCase(name.substr(name.size() - suffix.size()), suffix))
             return suffix.size();
     return 0;

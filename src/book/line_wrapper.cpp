@@ -15,9 +15,11 @@ bool TLineWrapper::HaveRoom(TTarget& target) {
 }
 
 void TLineWrapper::EndLine(TTarget& target, bool sourceEnds) {
+    target.GoesOn = goesOn_;
     if (!target.End(length_)) stopped_ = true;
     length_ = 0;
     line_ = nullptr;
+    goesOn_ = !sourceEnds;
     if (sourceEnds) column_ = 0;
 }
 

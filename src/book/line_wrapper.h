@@ -29,11 +29,13 @@ public:
 
     // Where the lines go. Room gives the address the next line is written at, with space for Width bytes,
     // or nullptr to stop; it stays the line's address until End. End takes the line of length bytes now at
-    // that address; false stops. Once stopped, the wrapper ignores all later bytes.
+    // that address; false stops. Once stopped, the wrapper ignores all later bytes. During End, GoesOn
+    // tells whether the line continues the one before it (the wrapper broke a longer line there).
     class TTarget {
     public:
         virtual char* Room() = 0;
         virtual bool End(std::size_t length) = 0;
+        bool GoesOn = false;
 
     protected:
         ~TTarget() = default;
@@ -88,6 +90,7 @@ private:
     char* line_ = nullptr;  // the line being filled, in the target's room; nullptr before its room is asked
     bool afterCR_ = false;
     bool stopped_ = false;
+    bool goesOn_ = false;  // the line being filled continues the one before
     TSinkTarget sinkTarget_;
 };
 

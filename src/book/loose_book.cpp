@@ -1,11 +1,15 @@
 #include "book/loose_book.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <string_view>
 
 #include "book/chapter_source.h"
 #include "book/profile_lines.h"
 #include "book/text_utils.h"
+#include "book/text_feed.h"
 #include "objects/ascii_fold.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
@@ -89,6 +93,10 @@ bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string
     texts.clear();
     for (const std::string& given : paths) {
         if (cancel()) return false;
+        if (IsStreamText(given)) {
+            texts.push_back(given == "-" ? given : FExpand(given));
+            continue;
+        }
         std::string path = FExpand(given);
         if (IsRegularFile(path)) {
             texts.push_back(path);
@@ -107,6 +115,21 @@ bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string
     return true;
 }
 
+bool IsStreamText(const std::string& text) { return text == "-" || IsStreamFile(text); }
+
+namespace {
+
+// Reads a stream text on a thread of its own: standard input, or the pipe path names.
+std::shared_ptr<TTextFeed> StartFeed(const std::string& path, const TLooseOptions& options) {
+    int fd =
+        path == "-" ? fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0) : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return {};
+    if (const int flags = fcntl(fd, F_GETFL); flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return TTextFeed::Start(fd, options.Arrived);
+}
+
+}  // namespace
+
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress) {
     return InitLooseBook(texts, folder, title, why, progress, [] { return false; });
@@ -114,7 +137,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
 
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress,
-                                     TLoadCancel cancel) {
+                                     TLoadCancel cancel, const TLooseOptions& options) {
     if (texts.empty()) {
         if (why) *why = {TLoadFault::Unreadable, 0};
         return {};
@@ -142,7 +165,9 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
             whole = path;
             value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
         }
-        std::unique_ptr<TProfileSection> chapter = book->NewSection(EscapeTildes(NameOf(path)));
+        const bool stream = IsStreamText(path);
+        std::unique_ptr<TProfileSection> chapter =
+            book->NewSection(path == "-" ? std::string(kStandardInputTitle) : EscapeTildes(NameOf(path)));
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
         // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.
@@ -157,6 +182,12 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         chapter->Insert(show.release());
         chapter->Insert(numbers.release());
         chapter->Insert(start.release());
+        auto* text = static_cast<PChapter>(chapter.get());
+        text->TrackStarts = options.ScreenWidth > 0;
+        if (stream && !(text->Feed = StartFeed(path, options))) {
+            if (why) *why = {TLoadFault::NoMemory, 0};
+            return {};
+        }
         int before = book->Count();
         book->Insert(chapter.get());
         if (book->Count() == before) {  // the most chapters a book holds: the rest are told, not lost
@@ -167,6 +198,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         chapter.release();
     }
     book->Loose = true;
+    book->ScreenWidth = options.ScreenWidth;
     if (!book->LoadChapters(progress, cancel)) {
         if (why) *why = {TLoadFault::Cancelled, 0};
         return {};

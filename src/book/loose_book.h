@@ -2,6 +2,8 @@
 // Loose texts as a book: plain text files, or the text files of one folder, made into a book held in memory
 // (a book section of default print settings and one chapter per file), so that everything after loading
 // sees an ordinary book. Nothing is written until the user saves it as a book file.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ bool IsBookFile(const std::string& path);
 bool IsTextFile(const std::string& path);
 
 // The texts a list of paths names, in order: a file as it is, a folder as its readable regular text files
-// sorted by name (sub-folders not entered). Each is a full path.
+// sorted by name (sub-folders not entered). Each is a full path; "-" (standard input) and pipes are kept.
 std::vector<std::string> CollectTexts(const std::vector<std::string>& paths);
 // The same into texts, asking cancel before each file: false, with texts incomplete, once it says yes.
 bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string>& texts, TLoadCancel cancel);
@@ -38,9 +40,21 @@ bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string
 // when texts is empty. Texts past the most chapters a book holds are left out and counted (LeftOutTexts, FirstLeftOut).
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress);
+// With options: the texts wrapped for the screen, and "-" and pipes read while they are shown.
+struct TLooseOptions {
+    // The width to wrap at (the window's), the file's own lines counted; 0 wraps at the print width.
+    std::uint8_t ScreenWidth = 0;
+    // Called on a reading thread whenever more of a pipe has come (TTextFeed's arrived).
+    std::function<void()> Arrived;
+};
 // The same, stopping when cancel says so (asked as TBook::Init asks it): then empty, *why Cancelled.
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress,
-                                     TLoadCancel cancel);
+                                     TLoadCancel cancel, const TLooseOptions& options = {});
+
+// The title of the chapter of standard input.
+inline constexpr std::string_view kStandardInputTitle = "standard input";
+// Whether a text of CollectTexts is read while it comes: "-" or a pipe.
+bool IsStreamText(const std::string& text);
 
 }  // namespace lecterna

@@ -55,11 +55,15 @@ public:
     }
     bool End(std::size_t length) override {
         try {
-            if ((lines_ & 63) == 0) empty_.push_back(0);
+            if ((lines_ & 63) == 0) {
+                empty_.push_back(0);
+                goesOn_.push_back(0);
+            }
             places_.push_back(static_cast<std::uint32_t>(bytes_));
         } catch (const std::bad_alloc&) {
             return false;
         }
+        if (GoesOn) goesOn_.back() |= std::uint64_t{1} << (lines_ & 63);
         if (length == 0) {
             empty_.back() |= std::uint64_t{1} << (lines_ & 63);
         } else {
@@ -78,8 +82,11 @@ public:
         used_ = 0;
         bytes_ = longest_ = lines_ = 0;
         empty_.clear();
+        goesOn_.clear();
         places_.clear();
     }
+    // Bit k of word w: line 64 w + k continues the one before.
+    const std::uint64_t* GoesOnBits() const { return goesOn_.data(); }
     // The budget bytes of the lines (length + 1 for each that is not empty) and their number.
     std::size_t Bytes() const { return bytes_; }
     std::size_t Lines() const { return lines_; }
@@ -107,6 +114,7 @@ private:
     };
     std::vector<TSegment> segments_;
     std::vector<std::uint64_t> empty_;  // bit k of word w: line 64 w + k is empty
+    std::vector<std::uint64_t> goesOn_;
     std::vector<std::uint32_t> places_;  // where each line is counted over the segments' texts
     std::vector<std::string_view> texts_;
     std::size_t used_ = 0;  // the segment being filled; segments_.size() while there is none
@@ -347,6 +355,8 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
         if (block.NotUtf8 || block.NoMemory || block.Unsplit || !BudgetRoomFor(block.Lines) ||
             !block.Lines.AppendTo(store))
             return TParallelOutcome::OneCore;
+        if (how.Starts)
+            how.Starts->AppendBlock(block.Lines.GoesOnBits(), static_cast<std::int32_t>(block.Lines.Lines()));
         shown += block.Unshown;
         const bool last = block.Last;
         pipeline.Release(n);
@@ -392,6 +402,7 @@ TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TP
     if (outcome == TParallelOutcome::OneCore) {
         // What the blocks held goes back first, so that one core has the room it would have had.
         GiveBackFreeMemory();
+        if (how.Starts) how.Starts->Clear();
         // As found: no line, no charge, the capacity it had.
         store.Reset();
         store.FreeAll();

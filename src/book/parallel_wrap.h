@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "book/chapter_source.h"
+#include "book/line_starts.h"
 #include "book/text_decoder.h"
 #include "collections/line_store.h"
 #include "objects/function_ref.h"
@@ -30,6 +31,7 @@ struct TParallelWrap {
     TEncoding Encoding = TEncoding::Auto;
     int Workers = 2;  // threads that wrap, besides one that reads and the caller's, which appends
     std::size_t BlockBytes = std::size_t{128} << 10;  // bytes of text a block holds before it is cut
+    TLineStarts* Starts = nullptr;  // when given, told which lines begin a line of the text
 };
 
 // Reads source to its end into store, which must be empty. unshown receives the characters that became "?"

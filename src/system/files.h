@@ -21,6 +21,13 @@ bool StatPath(const std::string& path, TPathStatus& status);
 // True when path names anything that exists.
 bool PathExists(const std::string& path);
 
+// True when path names a pipe, a FIFO or a socket (after following symbolic links): a text that is read
+// while it comes, as /dev/stdin is when standard input is a pipe.
+bool IsStreamFile(const std::string& path);
+// True when standard input is a pipe, a FIFO, a socket or a regular file: something to show, not the
+// terminal or /dev/null.
+bool StandardInputIsText();
+
 // Why a file cannot be opened for reading, in a few plain words: "not found", "permission denied",
 // "a folder", "not a regular file", or the system's own text for a rarer cause; "cannot be read" when it
 // opens now (it failed later, or the cause went away).

@@ -84,6 +84,10 @@ public:
 
     virtual void Beep() = 0;
 
+    // From any thread: a GetEvent waiting now, or the next one, returns false at once (something new is to
+    // be shown: a text that grows).
+    virtual void Wake() {}
+
     // True once the terminal is gone (hung up): no more input comes and nothing more is written.
     virtual bool Lost() const { return false; }
 

@@ -268,6 +268,7 @@ public:
         if (!hungUp_ && !suspended_) WriteOut(bell_);
     }
     bool Lost() const override { return hungUp_; }
+    void Wake() override { WakeInputWait(); }
     bool HasColours() const override { return plan_.mode != TColourMode::Mono; }
     bool CanShow(char32_t cp) const override;
     bool ShowsEveryCharacter() const override { return charSet_.utf8 && !charSet_.cp437Only; }
@@ -706,7 +707,7 @@ bool TTermScreen::GetEvent(TInputEvent& event, int timeoutMs) {
             return true;
         }
         if (hungUp_ || suspended_) return false;
-        if (deadline >= 0 && now >= deadline && waited) {
+        if ((deadline >= 0 && now >= deadline && waited) || TakeWake()) {
             UpdateIfDue(now);
             return false;
         }

@@ -1,5 +1,6 @@
 #include "terminal/terminal_guard.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace lecterna {
 namespace {
@@ -252,8 +254,36 @@ void ReleaseResizeSignal() {
     gHeld = false;
 }
 
+namespace {
+// A pipe another thread writes a byte to when the waiting loop has something new to show.
+int gWake[2] = {-1, -1};
+std::once_flag gWakeMade;
+void MakeWake() {
+    if (pipe2(gWake, O_CLOEXEC | O_NONBLOCK) != 0) gWake[0] = gWake[1] = -1;
+}
+}  // namespace
+
+void WakeInputWait() {
+    std::call_once(gWakeMade, MakeWake);
+    if (gWake[1] < 0) return;
+    const char byte = 0;
+    while (write(gWake[1], &byte, 1) < 0 && errno == EINTR) {
+    }
+}
+
+bool TakeWake() {
+    std::call_once(gWakeMade, MakeWake);
+    if (gWake[0] < 0) return false;
+    char bytes[64];
+    bool woken = false;
+    while (read(gWake[0], bytes, sizeof bytes) > 0) woken = true;
+    return woken;
+}
+
 int WaitForInput(int fd, int timeoutMs, bool& hungUp) {
-    pollfd pfd{fd, POLLIN, 0};
+    std::call_once(gWakeMade, MakeWake);
+    pollfd pfds[2] = {{fd, POLLIN, 0}, {gWake[0], POLLIN, 0}};
+    pollfd& pfd = pfds[0];
     timespec ts{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
     sigset_t during;
     if (gHeld) {
@@ -262,8 +292,10 @@ int WaitForInput(int fd, int timeoutMs, bool& hungUp) {
     } else {
         sigprocmask(SIG_SETMASK, nullptr, &during);
     }
-    int r = ppoll(&pfd, 1, timeoutMs < 0 ? nullptr : &ts, &during);
+    int r = ppoll(pfds, gWake[0] >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &ts, &during);
     hungUp = r > 0 && (pfd.revents & (POLLHUP | POLLERR | POLLNVAL)) && !(pfd.revents & POLLIN);
+    // Woken with no input: as a time out, the wake taken by the caller.
+    if (r > 0 && pfd.revents == 0) return 0;
     return r;
 }
 

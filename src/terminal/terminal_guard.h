@@ -48,8 +48,12 @@ void PostResizeSignal();
 void HoldResizeSignal();
 void ReleaseResizeSignal();
 // Waits up to timeoutMs (negative: for ever) until fd is readable; returns poll's result (1 readable or
-// hung up, 0 time out, -1 with errno EINTR when a signal came). The window-size signal can come only
-// while it waits.
+// hung up, 0 time out or woken, -1 with errno EINTR when a signal came). The window-size signal can come
+// only while it waits.
 int WaitForInput(int fd, int timeoutMs, bool& hungUp);
+// From any thread: ends a WaitForInput now or the next one at once, for something new to show.
+void WakeInputWait();
+// True once after each WakeInputWait.
+bool TakeWake();
 
 }  // namespace lecterna

@@ -167,6 +167,12 @@ int TChapterViewer::NumberWidth() const {
     return std::min(std::max(digits, 4) + 1, std::max(Size.X - 1, 0));
 }
 
+void TChapterViewer::TextChanged() {
+    SyncLimit();
+    if (FollowsEnd) ScrollTo(Delta.X, Limit.Y);
+    DrawView();
+}
+
 void TChapterViewer::SetPageBreaks(bool on) {
     pageBreaks_ = on;
     SyncLimit();
@@ -311,11 +317,20 @@ bool TChapterViewer::HandleReadingKey(const TEvent& event) {
         ScrollTo(Delta.X, static_cast<int>(std::clamp<std::int64_t>(top, 0, std::max(Limit.Y, 0))));
         return true;
     }
+    if (event.CharCode == 'F' && !(event.ShiftState & (kbCtrlShift | kbAltShift)) && Chapter) {
+        FollowsEnd = FollowsFile = true;
+        ScrollTo(Delta.X, Limit.Y);
+        return true;
+    }
     switch (event.KeyCode) {
         case kbHome:
         case kbCtrlHome: ScrollTo(Delta.X, 0); return true;
         case kbEnd:
-        case kbCtrlEnd: ScrollTo(Delta.X, Limit.Y); return true;
+        case kbCtrlEnd:
+            // While the text is still read, the view stays at its end as it grows.
+            FollowsEnd = Chapter && Chapter->Growing();
+            ScrollTo(Delta.X, Limit.Y);
+            return true;
         case kbEsc:
             if (!SearchMarks().Active()) return false;
             ClearSearchMarks();
@@ -330,6 +345,7 @@ bool TChapterViewer::HandleReadingKey(const TEvent& event) {
 
 void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
+    if (event.What == evKeyDown) FollowsEnd = FollowsFile = false;  // any key stops following
     TScroller::HandleEvent(event);
     if (event.What == evKeyDown && (HandlePagerKey(event) || HandleReadingKey(event))) ClearEvent(event);
 }

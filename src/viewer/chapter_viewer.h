@@ -74,6 +74,13 @@ public:
     // Scrolls sideways, as little as it takes, so that the search hit (search_marks.h) stands whole in view
     // when this viewer shows its line; a hit wider than the window shows from its start.
     void RevealSearchHit();
+    // The chapter's lines changed (a text that grows): the limits are read again and the rows redrawn; while
+    // the view follows the end it moves there.
+    void TextChanged();
+    // Following the end of a text that grows: End pressed while it is read, or F (as tail -f; a followed
+    // file is read again when it grows). Any other key stops it.
+    bool FollowsEnd = false;
+    bool FollowsFile = false;  // F: also after a pipe has ended, and a file's growth
     // The width sideways scrolling covers: the longest line of a line store, else Limit.X as it is.
     int LineWidth() const;
     void ScrollDraw() override;

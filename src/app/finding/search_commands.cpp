@@ -34,6 +34,7 @@ void TBookViewerApp::Idle() {
                 w->Viewer->UpdateFrame();
         }
     }
+    more = GrowTexts() || more;  // more of a pipe waits: come back at once, after any input
     if (more) IdleAgain();
 }
 

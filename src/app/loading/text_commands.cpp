@@ -1,4 +1,5 @@
 // TBookViewerApp: loose text files and folders opened as a book held in memory.
+#include <algorithm>
 #include <vector>
 
 #include "app/loading/book_location.h"
@@ -14,6 +15,7 @@
 #include "system/directory.h"
 #include "system/files.h"
 #include "system/path.h"
+#include "tui/desktop.h"
 #include "tui/file_dialog.h"
 #include "tui/input_line.h"
 #include "tui/message_box.h"
@@ -121,6 +123,10 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
             MessageBox(kPathTooLong, mfError | mfOKButton);
             return;
         }
+    // Wrapped for the window a chapter opens in (the desktop's width inside a frame), or kept whole.
+    TLooseOptions options;
+    options.ScreenWidth = ChopLongLines ? 255 : static_cast<std::uint8_t>(std::clamp(Desktop->Size.X - 2, 1, 255));
+    options.Arrived = [&driver = Driver()] { driver.Wake(); };
     // The open book stays until the new one has loaded, so a failed open loses nothing.
     const std::string before = GetCurDir();
     TChapterFailures failures;
@@ -128,19 +134,22 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
     std::vector<std::string> texts;
     TBookLocation where;
     std::unique_ptr<TBook> book;
-    // The book's folder, where a saved copy goes: the folder opened, or the first file's.
-    const std::string first = FExpand(paths[0]);
-    const bool folder = paths.size() == 1 && !IsRegularFile(first);
+    // The book's folder, where a saved copy goes: the folder opened, or the first file's; the current folder
+    // for standard input or a pipe.
+    const bool stream = IsStreamText(paths[0]);
+    const std::string first = FExpand(stream ? GetCurDir() + "/" : paths[0]);
+    const bool folder = paths.size() == 1 && !IsRegularFile(first) && !stream;
     {
         // Up while a folder's files are looked at too: that alone can take a while.
         TLoadingNotice notice(*this);
         if (!CollectTexts(paths, texts, [&] { return notice.CancelAsked(); })) {
             why.Fault = TLoadFault::Cancelled;
         } else if (!texts.empty()) {
-            where = LocateBook(folder ? first + "/" : texts[0]);
-            const std::string title = NameOf(folder ? first : texts[0]);
+            where = LocateBook(folder ? first + "/" : stream ? first : texts[0]);
+            const std::string title =
+                texts[0] == "-" ? std::string(kStandardInputTitle) : NameOf(folder ? first : texts[0]);
             book = ReadBookWithNotice(notice, where, why, [&](TLoadProgress step, TLoadCancel cancel) {
-                return InitLooseBook(texts, where.Dir, title, &why, step, cancel);
+                return InitLooseBook(texts, where.Dir, title, &why, step, cancel, options);
             });
         }
     }

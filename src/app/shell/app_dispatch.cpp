@@ -13,6 +13,11 @@ namespace lecterna {
 void TBookViewerApp::HandleEvent(TEvent& event) {
     if (event.What != evCommand) {
         TApplication::HandleEvent(event);
+        // Esc or Ctrl+C that no window took stops reading a pipe: what came stays.
+        if (event.What == evKeyDown && (event.KeyCode == kbEsc || event.KeyCode == CtrlKey('C')) && ReadingTexts()) {
+            StopReadingTexts();
+            ClearEvent(event);
+        }
         return;
     }
     const std::uint16_t command = event.Command;

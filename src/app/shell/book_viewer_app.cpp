@@ -35,6 +35,7 @@ std::unique_ptr<TBookViewerApp> TBookViewerApp::Init(TScreenDriver& driver, cons
 bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     TCommandLine commandLine = ParseCommandLine(args);
     if (!InitProgram()) return false;
+    ChopLongLines = commandLine.Chop;
     SearchChapter = 1;
     SearchLine = 0;
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext,

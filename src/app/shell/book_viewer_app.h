@@ -46,7 +46,8 @@ public:
     // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
-    // Runs a slice of the search as you type when one is under way.
+    // Runs a slice of the search as you type when one is under way, and wraps what came of texts read from
+    // pipes (text_feeds.cpp).
     void Idle() override;
     void InitMenuBar() override;
     void InitStatusLine() override;
@@ -82,6 +83,13 @@ public:
     // Opens loose text files, or the text files of one folder, as a book in memory, with the first
     // chapter's window open (text_commands.cpp). A single book file opens as a book.
     void OpenTexts(const std::vector<std::string>& paths);
+    // Texts read while they come (text_feeds.cpp). Wraps what came of each, a slice at a time, and tells
+    // the windows; true when some bytes still wait.
+    bool GrowTexts();
+    // True while a text of the open book is still being read.
+    bool ReadingTexts() const;
+    // Esc or Ctrl+C while texts are read: stops reading them, keeping what came.
+    void StopReadingTexts();
     // Opens path as a book when it is a book file, else as a loose text.
     void OpenFile(const std::string& path);
     // Asks for the name of a new book file for the open book of loose texts (its first text's name with
@@ -208,6 +216,7 @@ public:
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool LineNumbers = false;  // -N: chapter windows open with line numbers
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
+    bool ChopLongLines = false;  // -S: loose texts keep long lines whole instead of wrapping to the window
     TReaderState Remembered;  // as read from the state file at start, updated as books close
     TJumpHistory Jumps;  // the places before each jump, for Back and Forward
 

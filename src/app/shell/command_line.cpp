@@ -244,6 +244,15 @@ TCommandLine ParseCommandLine(const TArguments& args) {
         } else if (arg == "--version") {
             out.ShowVersion = true;
             continue;
+        } else if (arg == "-S" || arg == "--chop-long-lines") {
+            out.Chop = true;
+            continue;
+        } else if (arg == "-") {  // standard input, among the texts
+            if (!out.BookPath.empty()) out.Texts.clear();
+            out.BookPath.clear();
+            out.PrintBook = false;
+            out.Texts.push_back(arg);
+            continue;
         } else {
             option = ValueOption(arg);
             std::string_view path;
@@ -290,6 +299,17 @@ TCommandLine ParseCommandLine(const TArguments& args) {
     }
     TakeTexts(out);
     return out;
+}
+
+bool ShowsStandardInput(const TCommandLine& commandLine) {
+    return commandLine.BookPath.empty() && commandLine.Texts.empty() && !commandLine.ShowHelp &&
+           !commandLine.ShowVersion && StandardInputIsText();
+}
+
+bool ReadsStandardInput(const TCommandLine& commandLine) {
+    for (const std::string& text : commandLine.Texts)
+        if (text == "-" || IsStreamFile(text)) return true;
+    return false;
 }
 
 std::string UsageText() {

@@ -43,7 +43,9 @@ struct TCommandLine {
     bool PrintBook = false;  // the book came from a print option: print it whole once it is open
     std::string Port;  // where /l= sends output: LPT1..LPT3, lp, lp:NAME or a file; "" for none
     bool Batch = false;  // --batch: print the book of the print option without the screen, and end
-    std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order
+    std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order; "-" for
+                                     // standard input
+    bool Chop = false;  // -S: loose texts keep their long lines whole, scrolled sideways, not wrapped
     std::int32_t StartLine = 0;  // +N: the line (from 1) the first window opens at; 0 for none
     std::string StartText;  // +/TEXT: the text the first window opens at; "" for none
     bool StartAtEnd = false;  // +G: the first window opens at its last line
@@ -59,8 +61,13 @@ struct TCommandLine {
 // whatever files exist.
 bool IsHelpSwitch(std::string_view arg);
 
-// Reads every argument, first to last. ShowHelp is set when any of them is a help switch.
+// Reads every argument, first to last. ShowHelp is set when any of them is a help switch. "-" names standard
+// input as a text; -S asks for long lines kept whole.
 TCommandLine ParseCommandLine(const TArguments& args);
+// Whether the program, given no book and no text, shows standard input: when it is a pipe or a file.
+bool ShowsStandardInput(const TCommandLine& commandLine);
+// Whether the run shows standard input: then leaving writes nothing to standard output.
+bool ReadsStandardInput(const TCommandLine& commandLine);
 
 // The usage screen: a lone CR, then 17 lines each ended by CR LF.
 std::string UsageText();

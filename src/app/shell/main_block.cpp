@@ -17,7 +17,14 @@ namespace lecterna {
 
 int RunMain(int argc, char** argv) {
     SetArguments(TArguments(argc, argv));
-    const TCommandLine commandLine = ParseCommandLine(Arguments());
+    TCommandLine commandLine = ParseCommandLine(Arguments());
+    if (ShowsStandardInput(commandLine)) {
+        // "cmd | lecterna" reads as "cmd | lecterna -".
+        std::vector<std::string> params = Arguments().Params();
+        params.push_back("-");
+        SetArguments(TArguments(params, Arguments().ProgramName()));
+        commandLine = ParseCommandLine(Arguments());
+    }
     int early = RunInfoOptions(commandLine);
     if (early >= 0) return early;
     // A cap below the machine's (or the control group's) memory, so a gigantic chapter ends in the
@@ -47,9 +54,10 @@ int RunMain(int argc, char** argv) {
     }  // the application, its desktop, windows, menus and status line go first
     bool lost = driver->Lost();
     driver.reset();  // then the terminal is given back
+    // A pager leaves the shell's screen as it found it.
     if (pagedOut)
         ConsoleWrite(shortText);
-    else if (!lost)
+    else if (!lost && !ReadsStandardInput(commandLine))
         ConsoleWrite(FarewellText());
     return 0;
 }
