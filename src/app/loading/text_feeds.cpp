@@ -1,6 +1,6 @@
 // TBookViewerApp: texts read from pipes while they are shown. The reading threads only wake the event loop;
 // the new bytes are wrapped here, between events, a slice at a time so that keys are never kept waiting.
-#include "app/book_viewer_app.h"
+#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "book/text_feed.h"
 #include "tui/desktop.h"
