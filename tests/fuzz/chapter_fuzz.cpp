@@ -1,6 +1,6 @@
 // Chapter loading over any bytes and widths: the first byte is the width, the rest the chapter file. Every
 // line must fit the width and hold no CR, LF or tab, and feeding the same text in pieces through the
-// decoder and the wrapper must give the same lines.
+// decoder and the wrapper must give the same lines (unless the text begins as compressed data does).
 #include <unistd.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book/chapter.h"
+#include "book/chapter_source.h"
 #include "book/line_wrapper.h"
 #include "book/text_decoder.h"
 
@@ -53,13 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (loaded || chapter->Lines->Count != 0) std::abort();
         return 0;
     }
-    if (!loaded) std::abort();
+    // Text that begins as compressed data does is unpacked: its lines only have to fit.
+    const bool packed = CompressionOf(text) != TCompression::None;
+    if (!loaded && !packed) std::abort();
     std::vector<std::string> lines;
     for (std::int32_t i = 0; i < chapter->Lines->Count; ++i) {
         std::string_view line = chapter->Line(i);
         if (line.size() > width || line.find_first_of("\r\n\t") != std::string_view::npos) std::abort();
         lines.emplace_back(line);
     }
+    if (packed) return 0;
     // The same text fed in pieces whose sizes come from the text itself: as UTF-8 while it is, else as
     // code page 437.
     auto inPieces = [&](TEncoding encoding, std::vector<std::string>& pieces) {
