@@ -347,7 +347,12 @@ void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
     if (event.What == evKeyDown) FollowsEnd = FollowsFile = false;  // any key stops following
     TScroller::HandleEvent(event);
-    if (event.What == evKeyDown && (HandlePagerKey(event) || HandleReadingKey(event))) ClearEvent(event);
+    if (event.What == evKeyDown && (HandlePagerKey(event) || HandleReadingKey(event))) {
+        // G and > go to the end as End does: following it while the text is still read.
+        if ((event.CharCode == 'G' || event.CharCode == '>') && !(event.ShiftState & (kbCtrlShift | kbAltShift)))
+            FollowsEnd = Chapter && Chapter->Growing();
+        ClearEvent(event);
+    }
 }
 
 void TChapterViewer::SetState(std::uint16_t state, bool enable) {

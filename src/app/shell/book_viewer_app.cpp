@@ -3,6 +3,7 @@
 
 #include "app/shell/app_commands.h"
 #include "app/shell/command_line.h"
+#include "book/loose_book.h"
 #include "system/files.h"
 #include "tui/menu_bar.h"
 #include "tui/message_box.h"
@@ -47,7 +48,8 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
     LineNumbers = commandLine.LineNumbers;
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
-    StartedOnOneText = commandLine.Texts.size() == 1 && IsRegularFile(commandLine.Texts[0]);
+    StartedOnOneText =
+        commandLine.Texts.size() == 1 && (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]));
     GoToStart(commandLine);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
