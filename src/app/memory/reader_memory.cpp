@@ -22,6 +22,13 @@ std::string RememberedName(const TBook& book) {
     return book.Loose && !book.Origin.empty() ? book.Origin : FExpand(book.FileName);
 }
 
+// A text read from a pipe is another text every time: its place is not kept.
+bool FromPipe(const TBook& book) {
+    for (int i = 1; i < book.Count(); ++i)
+        if (book.Chapter(i)->Feed) return true;
+    return false;
+}
+
 }  // namespace
 
 void TBookViewerApp::LoadRemembered() {
@@ -48,7 +55,7 @@ void TBookViewerApp::SaveRemembered() {
 }
 
 void TBookViewerApp::RememberBook() {
-    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return;
+    if (!CurrentBook || !Desktop || !ReaderStateEnabled() || FromPipe(*CurrentBook)) return;
     std::vector<TWindowState> windows;
     Desktop->ForEach([&](TView* v) {
         auto* w = dynamic_cast<TChapterWindow*>(v);
@@ -62,7 +69,7 @@ void TBookViewerApp::RememberBook() {
 }
 
 bool TBookViewerApp::RestoreBook() {
-    if (!CurrentBook || !Desktop || !ReaderStateEnabled()) return false;
+    if (!CurrentBook || !Desktop || !ReaderStateEnabled() || FromPipe(*CurrentBook)) return false;
     const std::vector<TWindowState>* windows = Remembered.FindBook(RememberedName(*CurrentBook));
     if (!windows || windows->empty()) return false;
     const TRect desk = Desktop->GetExtent();
