@@ -2,7 +2,9 @@
 // closing the text (or leaving, when the program was started on one text), searching from the window's
 // top line with the text asked for on the foot line, the search again either way, and where am I.
 #include <algorithm>
+#include <chrono>
 #include <span>
+#include <thread>
 
 #include "app/finding/search_dialog.h"
 #include "app/shell/app_commands.h"
@@ -184,6 +186,9 @@ bool TBookViewerApp::TextOnOneScreen(std::string& text) {
     TChapterWindow* front = FrontChapterWindow(Desktop);
     if (!StartedOnOneText || !front || !front->Viewer->Lines) return false;
     THugeCollection& lines = *front->Viewer->Lines;
+    // A pipe: until it ends or more than a screen of it has come.
+    for (PChapter c = front->Viewer->Chapter; c && c->Growing() && lines.Count < Size.Y;)
+        if (!c->Grow()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const std::int64_t width = std::max(Size.X, 1);
     std::int64_t rows = 0;
     std::string out;
@@ -214,6 +219,7 @@ void TBookViewerApp::GoToStart(const TCommandLine& commandLine) {
         FindNext(true);
     } else if (commandLine.StartAtEnd) {
         viewer.ScrollTo(viewer.Delta.X, viewer.Limit.Y);
+        viewer.FollowsEnd = viewer.Chapter && viewer.Chapter->Growing();  // a pipe: its end as it comes
     } else if (commandLine.StartLine > 0) {
         viewer.ScrollTo(viewer.Delta.X, std::min(commandLine.StartLine - 1, std::max(viewer.Limit.Y - 1, 0)));
     }
