@@ -107,6 +107,7 @@ public:
     char* Room() override { return room_ = inner_.Room(); }
     bool End(std::size_t length) override {
         if (!sourceStyles_.empty() && length > 0 && room_) Note(std::string_view(room_, length));
+        inner_.GoesOn = GoesOn;
         return inner_.End(length);
     }
 
@@ -172,12 +173,43 @@ TChapter::TChapter(std::string_view name) : TProfileSection(name) {}
 
 // The wrapping of a fed text between one Grow and the next.
 struct TChapter::TGrowth {
-    TGrowth(TLineStore& store, TLineStarts* starts, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding)
-        : Target(store, starts), Wrapper(width, tabSize), Decoder(encoding), Encoding(encoding) {}
+    TGrowth(TLineStore& store, TLineStarts* starts, TLineStyles& styles, std::uint8_t width, std::uint8_t tabSize,
+            TEncoding encoding, bool terminal)
+        : Target(store, starts),
+          Styled(Target, store, styles),
+          Wrapper(width, terminal ? 1 : tabSize),  // for a terminal's text tabs are spaces already
+          Decoder(encoding),
+          Terminal(tabSize, false),
+          Encoding(encoding),
+          ForTerminal(terminal) {}
+    // Decoded bytes on to the wrapper: through the terminal stage (overstrike, SGR) when the text is for one.
+    void Feed(std::string_view bytes) {
+        if (!ForTerminal) return Wrapper.Feed(bytes, Target);
+        auto line = [&](std::string_view text, std::span<const TTextStyle> styles, bool ends) {
+            Line(text, styles, ends);
+        };
+        Terminal.Feed(bytes, line);
+    }
+    void Finish() {
+        if (!ForTerminal) return Wrapper.Finish(Target);
+        auto line = [&](std::string_view text, std::span<const TTextStyle> styles, bool ends) {
+            Line(text, styles, ends);
+        };
+        Terminal.Finish(line);
+        Wrapper.Finish(Styled);
+    }
+    void Line(std::string_view text, std::span<const TTextStyle> styles, bool ends) {
+        Styled.Source(text, styles);
+        Wrapper.Feed(text, Styled);
+        if (ends) Wrapper.Feed("\n", Styled);
+    }
     TStoreTarget Target;
+    TStyledTarget Styled;
     TLineWrapper Wrapper;
     TTextDecoder Decoder;
+    TTerminalText Terminal;
     TEncoding Encoding;
+    bool ForTerminal;
     std::int64_t From = 0;  // the feed's bytes wrapped so far
     std::size_t Charged = 0;  // of them, counted against the heap budget
     bool Ended = false;  // the last line is ended
@@ -318,7 +350,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
 
 bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
                                 bool& whole, const TCancel* cancel) {
-    TStoreTarget store(*Lines);
+    TStoreTarget store(*Lines, TrackStarts ? &Starts : nullptr);
     TStyledTarget target(store, *Lines, Styles);
     TLineWrapper wrapper(width, 1);  // tabs are spaces already
     TTextDecoder decoder(encoding);
@@ -357,7 +389,8 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
 }
 
 bool TChapter::ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding) {
-    growth_ = std::make_unique<TGrowth>(*Lines, TrackStarts ? &Starts : nullptr, width, tabSize, encoding);
+    growth_ = std::make_unique<TGrowth>(*Lines, TrackStarts ? &Starts : nullptr, Styles, width, tabSize, encoding,
+                                        highlights_);
     return GrowStep(0) != TGrowStep::NotUtf8;  // LoadText reads it again as code page 437
 }
 
@@ -372,7 +405,9 @@ bool TChapter::Grow(std::size_t most) {
         case TGrowStep::NotUtf8: break;
     }
     // Not UTF-8 after all: everything that came is read again as code page 437.
-    LoadText(width_, {settings_.TabSize, TEncoding::Cp437});
+    TTextSettings cp437 = settings_;
+    cp437.Encoding = TEncoding::Cp437;
+    LoadText(width_, cp437);
     return true;
 }
 
@@ -381,7 +416,7 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
     TGrowth& g = *growth_;
     const std::int32_t before = Lines->Count;
     const auto changed = [&] { return Lines->Count != before ? TGrowStep::Changed : TGrowStep::Same; };
-    auto feed = [&](std::string_view bytes) { g.Wrapper.Feed(bytes, g.Target); };
+    auto feed = [&](std::string_view bytes) { g.Feed(bytes); };
     const bool autoEncoding = g.Encoding == TEncoding::Auto;
     std::size_t done = 0;
     // The state is read before the bytes, so that none that came before the end is missed.
@@ -404,13 +439,14 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
     if (g.Wrapper.Stopped()) {
         ++DroppedLines;
         Lines->Reset();
+        Styles.Truncate(Lines->Count);
         Feed->Stop();
         g.Ended = true;
         return TGrowStep::Changed;
     }
     if (!ended || g.From < Feed->Size()) return changed();
     if (!g.Decoder.Finish(feed) && autoEncoding) return TGrowStep::NotUtf8;
-    g.Wrapper.Finish(g.Target);
+    g.Finish();
     UnshownChars = g.Decoder.Unshown();
     g.Ended = true;
     return TGrowStep::Changed;

@@ -137,6 +137,23 @@ TEST(GrowingText, TextThatIsNotUtf8IsReadAgainAsCodePage437) {
     EXPECT_EQ(LinesOf(*pipe.Chapter), (std::vector<std::string>{"caf\xC3\xA9", "na\xEFve"}));
 }
 
+// A pipe of text for a terminal (man's output): overstrike becomes styles, however the bytes come.
+TEST(GrowingText, TextForATerminalKeepsItsStyles) {
+    TPipeChapter pipe;
+    TTextSettings settings;
+    settings.Highlights = true;
+    pipe.Chapter->LoadText(60, settings);
+    const std::string text = "N\bNA\bAM\bME\bE\n       ls - list\n";
+    for (char c : text) pipe.Put(std::string(1, c));
+    pipe.Close();
+    GrowToEnd(*pipe.Chapter);
+    EXPECT_EQ(LinesOf(*pipe.Chapter), (std::vector<std::string>{"NAME", "       ls - list"}));
+    ASSERT_EQ(pipe.Chapter->Styles.Of(0).size(), 1u);
+    EXPECT_EQ(pipe.Chapter->Styles.Of(0)[0].Length, 4);
+    EXPECT_TRUE(pipe.Chapter->Styles.Of(1).empty());
+    EXPECT_EQ(pipe.Chapter->Starts.FileLines(), 2);
+}
+
 TEST(LineStarts, CountsAndFindsFileLinesAcrossWords) {
     TLineStarts starts;
     std::vector<bool> model;
