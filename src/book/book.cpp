@@ -67,6 +67,24 @@ bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
     return true;
 }
 
+TPrintWidthScope::TPrintWidthScope(TBook* book, const TChapter* only) : book_(book) {
+    if (!book_ || book_->ScreenWidth == 0) return;
+    widths_.assign(static_cast<std::size_t>(book_->Count()), 0);
+    const std::uint8_t print = book_->WrapWidth();
+    for (int i = 1; i < book_->Count(); ++i) {
+        PChapter c = book_->Chapter(i);
+        if (c->TrackStarts && c->Width() != print && (!only || c == only)) {
+            widths_[static_cast<std::size_t>(i)] = c->Width();
+            c->Rewrap(print);
+        }
+    }
+}
+
+TPrintWidthScope::~TPrintWidthScope() {
+    for (std::size_t i = 1; i < widths_.size() && static_cast<int>(i) < book_->Count(); ++i)
+        if (widths_[i] != 0) book_->Chapter(static_cast<int>(i))->Rewrap(widths_[i]);
+}
+
 std::int64_t TBook::DroppedLines() const {
     std::int64_t dropped = 0;
     for (int i = 1; i < Count(); ++i) dropped += Chapter(i)->DroppedLines;

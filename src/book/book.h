@@ -91,6 +91,21 @@ private:
 };
 using PBook = TBook*;
 
+// While it lives, the chapters of book wrapped for the screen (only that chapter, when given) are wrapped at
+// the book's print width, as a print job lays them out; after, they are wrapped for the screen again at the
+// width they had. nullptr: none.
+class TPrintWidthScope {
+public:
+    explicit TPrintWidthScope(TBook* book, const TChapter* only = nullptr);
+    ~TPrintWidthScope();
+    TPrintWidthScope(const TPrintWidthScope&) = delete;
+    TPrintWidthScope& operator=(const TPrintWidthScope&) = delete;
+
+private:
+    TBook* book_;
+    std::vector<std::uint8_t> widths_;  // by book item, 0 for a chapter left alone
+};
+
 // The open book, or nullptr. Owned by the command that opens and closes books, which disposes it.
 extern PBook CurrentBook;
 

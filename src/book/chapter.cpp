@@ -388,6 +388,12 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
     return true;
 }
 
+bool TChapter::Rewrap(std::uint8_t width) {
+    if (width == 0 || width == width_) return false;
+    LoadText(width, settings_);
+    return true;
+}
+
 bool TChapter::ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding) {
     growth_ = std::make_unique<TGrowth>(*Lines, TrackStarts ? &Starts : nullptr, Styles, width, tabSize, encoding,
                                         highlights_);
@@ -434,6 +440,7 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
         g.Charged += piece.size();
         g.From += static_cast<std::int64_t>(piece.size());
         done += piece.size();
+        g.Target.Prepare(piece.size());
         if (!g.Decoder.Feed(piece, feed) && autoEncoding) return TGrowStep::NotUtf8;
     }
     if (g.Wrapper.Stopped()) {

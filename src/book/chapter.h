@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "book/line_styles.h"
 #include "book/line_starts.h"
+#include "book/line_styles.h"
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
 #include "collections/form_feed_lines.h"
@@ -96,6 +96,15 @@ public:
     TLineStarts Starts;
     // The width of the last LoadText.
     std::uint8_t Width() const { return width_; }
+    // Wrapped for the window it is shown in: a window of another width wraps it again (a loose text).
+    bool FitsWindow = false;
+    // Wraps the text again at width, as the last LoadText read it; false when it is wrapped so already.
+    bool Rewrap(std::uint8_t width);
+    // Positions in the file's own lines when Starts is kept, else in display lines: the file line (from 0)
+    // display line row belongs to, the first display line of file line line, and the count of file lines.
+    std::int32_t FileLineOf(std::int32_t row) const { return TrackStarts ? Starts.FileLineOf(row) : row; }
+    std::int32_t RowOfFileLine(std::int32_t line) const { return TrackStarts ? Starts.FirstRowOf(line) : line; }
+    std::int32_t FileLines() const { return TrackStarts ? Starts.FileLines() : Lines->Count; }
     // For a chapter with a Feed: wraps the bytes that came since the last LoadText or Grow, up to about most
     // of them (0: all), appending their lines; a text that turns out not to be UTF-8 is read again whole as
     // code page 437. Once the feed has ended and every byte is wrapped, the last line is ended. True when

@@ -184,6 +184,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         chapter->Insert(start.release());
         auto* text = static_cast<PChapter>(chapter.get());
         text->TrackStarts = options.ScreenWidth > 0;
+        text->FitsWindow = options.ScreenWidth > 0 && !options.Chop;
         if (stream && !(text->Feed = StartFeed(path, options))) {
             if (why) *why = {TLoadFault::NoMemory, 0};
             return {};

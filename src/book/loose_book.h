@@ -44,6 +44,8 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
 struct TLooseOptions {
     // The width to wrap at (the window's), the file's own lines counted; 0 wraps at the print width.
     std::uint8_t ScreenWidth = 0;
+    // Long lines kept whole (up to 255 bytes a row) and scrolled sideways, never wrapped again for a window.
+    bool Chop = false;
     // Called on a reading thread whenever more of a pipe has come (TTextFeed's arrived).
     std::function<void()> Arrived;
 };

@@ -167,6 +167,25 @@ int TChapterViewer::NumberWidth() const {
     return std::min(std::max(digits, 4) + 1, std::max(Size.X - 1, 0));
 }
 
+void TChapterViewer::ChangeBounds(const TRect& bounds) {
+    TScroller::ChangeBounds(bounds);
+    FitWrap();
+}
+
+void TChapterViewer::FitWrap() {
+    if (!Chapter || !Chapter->FitsWindow || Lines != Chapter->Lines.get()) return;
+    const auto width = static_cast<std::uint8_t>(std::clamp(Size.X - NumberWidth(), 1, 255));
+    if (width == Chapter->Width()) return;
+    const std::int32_t top = Chapter->FileLineOf(Delta.Y);
+    // The pages keep the file lines they begin in.
+    for (TPageMark& page : pages_) page.FirstLine = Chapter->FileLineOf(page.FirstLine);
+    Chapter->Rewrap(width);
+    for (TPageMark& page : pages_) page.FirstLine = Chapter->RowOfFileLine(page.FirstLine);
+    SyncLimit();
+    ScrollTo(Delta.X, Chapter->RowOfFileLine(top));
+    DrawView();
+}
+
 void TChapterViewer::TextChanged() {
     SyncLimit();
     if (FollowsEnd) ScrollTo(Delta.X, Limit.Y);
@@ -220,7 +239,10 @@ std::string TChapterViewer::PositionText() const {
     std::int32_t count = Lines ? Lines->Count : 0;
     if (count <= 0) return {};
     std::int32_t top = std::clamp(Delta.Y, 0, count - 1);
-    std::string text = "line " + std::to_string(top + 1) + "/" + std::to_string(count);
+    // A text wrapped for the window counts its file's own lines.
+    const std::int32_t line = Chapter ? Chapter->FileLineOf(top) : top;
+    const std::int32_t lines = Chapter ? Chapter->FileLines() : count;
+    std::string text = "line " + std::to_string(line + 1) + "/" + std::to_string(lines);
     std::ptrdiff_t page = PageOfLine(top);
     if (page >= 0) text += "  p. " + pages_[static_cast<std::size_t>(page)].Label;
     const TSearchMarks& marks = SearchMarks();

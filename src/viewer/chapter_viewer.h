@@ -71,6 +71,10 @@ public:
 
     // Takes the limit from the collection's current count when it differs, and moves the bars with it.
     void SyncLimit();
+    // A chapter wrapped for the window is wrapped again when the window's width changes (a resize, a zoom),
+    // the top line's file line kept on top.
+    void ChangeBounds(const TRect& bounds) override;
+    void FitWrap();
     // Scrolls sideways, as little as it takes, so that the search hit (search_marks.h) stands whole in view
     // when this viewer shows its line; a hit wider than the window shows from its start.
     void RevealSearchHit();

@@ -48,7 +48,8 @@ std::string TMatchListViewer::Prefix(const TMatchHit& hit) const {
     std::string title = Title(book_, hit.Chapter);
     title.resize(FitBytes(title, static_cast<std::size_t>(titleWidth_)));
     title.append(static_cast<std::size_t>(titleWidth_) - TextColumns(title), ' ');
-    std::string number = std::to_string(std::int64_t{hit.Line} + 1);
+    PChapter chapter = book_.Chapter(hit.Chapter);
+    std::string number = std::to_string(std::int64_t{chapter ? chapter->FileLineOf(hit.Line) : hit.Line} + 1);
     return title + "  " + std::string(static_cast<std::size_t>(numberWidth_) - number.size(), ' ') + number + "  ";
 }
 

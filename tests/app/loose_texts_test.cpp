@@ -303,3 +303,62 @@ TEST(LooseBook, TextFilesAreToldFromBinaryOnesByANulByte) {
 
 }  // namespace
 }  // namespace lecterna
+
+namespace lecterna {
+namespace {
+
+// A loose text is wrapped at its window's width and wrapped again when that changes, the file line on top
+// staying on top; its positions and Go to count the file's own lines; printing wraps it at the print
+// width for the while; -S keeps long lines whole.
+TEST_F(ReadingTest, LooseTextsWrapToTheWindowAndAgainOnResize) {
+    std::string text;
+    for (int i = 0; i < 300; ++i) {
+        text += "line " + std::to_string(i);
+        for (int w = 0; w < 20; ++w) text += " word" + std::to_string(w);
+        text += "\n";
+    }
+    const std::string path = folder.Write("long.txt", text);
+    Start({path});
+    ASSERT_NE(CurrentBook, nullptr);
+    auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(w, nullptr);
+    PChapter chapter = w->Viewer->Chapter;
+    EXPECT_EQ(chapter->Width(), 78);
+    EXPECT_EQ(chapter->FileLines(), 300);
+    EXPECT_GT(chapter->Lines->Count, 300);
+    w->Viewer->ScrollTo(0, chapter->RowOfFileLine(100));
+    Ui().Run();
+    const std::string where = w->Viewer->PositionText();  // "line 101/300  p. 4": the page it prints on
+    EXPECT_EQ(where.rfind("line 101/300  p. ", 0), 0u) << where;
+    EXPECT_EQ(Ui().Text(1, 2, 9), "line 100 ");
+
+    Ui().Resize(60, 25);
+    Ui().Run();
+    EXPECT_EQ(chapter->Width(), w->Viewer->Size.X);
+    EXPECT_LT(chapter->Width(), 78);
+    EXPECT_EQ(chapter->FileLineOf(w->Viewer->Delta.Y), 100);
+    EXPECT_EQ(Ui().Text(1, 2, 9), "line 100 ");
+    EXPECT_EQ(w->Viewer->PositionText(), where);
+    for (std::int32_t i = 0; i < chapter->Lines->Count; ++i) ASSERT_LE(chapter->Line(i).size(), chapter->Width());
+
+    // For a print job the text is wrapped at the print width, and for the window again after.
+    const std::uint8_t shown = chapter->Width();
+    {
+        TPrintWidthScope print(CurrentBook);
+        EXPECT_EQ(chapter->Width(), CurrentBook->WrapWidth());
+    }
+    EXPECT_EQ(chapter->Width(), shown);
+
+    // -S: long lines kept whole, never wrapped again for the window.
+    Start({"-S", path});
+    ASSERT_NE(CurrentBook, nullptr);
+    chapter = CurrentBook->Chapter(1);
+    EXPECT_EQ(chapter->Width(), 255);
+    EXPECT_EQ(chapter->Lines->Count, 300);
+    Ui().Resize(50, 25);
+    Ui().Run();
+    EXPECT_EQ(chapter->Width(), 255);
+}
+
+}  // namespace
+}  // namespace lecterna

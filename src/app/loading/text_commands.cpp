@@ -126,6 +126,7 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
     // Wrapped for the window a chapter opens in (the desktop's width inside a frame), or kept whole.
     TLooseOptions options;
     options.ScreenWidth = ChopLongLines ? 255 : static_cast<std::uint8_t>(std::clamp(Desktop->Size.X - 2, 1, 255));
+    options.Chop = ChopLongLines;
     options.Arrived = [&driver = Driver()] { driver.Wake(); };
     // The open book stays until the new one has loaded, so a failed open loses nothing.
     const std::string before = GetCurDir();

@@ -4,6 +4,7 @@
 #include "app/printing/print_destination_dialog.h"
 #include "app/printing/print_port.h"
 #include "app/printing/print_range_dialog.h"
+#include "app/printing/print_width.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
@@ -130,14 +131,17 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
 }
 
 void TBookViewerApp::PrintChapter() {
+    TPrintWidth printWidth(CurrentBook);
     if (PChapter chapter = FrontBookChapter()) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook));
 }
 
 void TBookViewerApp::PrintBook() {
+    TPrintWidth printWidth(CurrentBook);
     if (CurrentBook) SubmitPrintJob(TBookPrintJob::Init(CurrentBook));
 }
 
 void TBookViewerApp::PrintRange() {
+    TPrintWidth printWidth(CurrentBook);
     PChapter chapter = FrontBookChapter();
     if (!chapter) return;
     const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);

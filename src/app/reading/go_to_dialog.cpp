@@ -29,7 +29,7 @@ bool ParseCount(std::string_view text, std::int64_t& n) {
 
 }  // namespace
 
-std::int32_t TGoToTarget::LineCount() const { return chapter_ && chapter_->Lines ? chapter_->Lines->Count : 0; }
+std::int32_t TGoToTarget::LineCount() const { return chapter_ && chapter_->Lines ? chapter_->FileLines() : 0; }
 
 const TPageMap& TGoToTarget::Map() {
     if (!map_) map_ = ChapterPageMap(chapter_, book_);
@@ -51,7 +51,7 @@ bool TGoToTarget::Resolve(std::string_view text, std::int32_t& line, std::string
             return fail(
                 "\x03"
                 "A percentage goes from 0% to 100%.");
-        line = static_cast<std::int32_t>(std::min<std::int64_t>(n * count / 100, count - 1));
+        line = chapter_->RowOfFileLine(static_cast<std::int32_t>(std::min<std::int64_t>(n * count / 100, count - 1)));
         return true;
     }
     if (!typed.empty() && (typed.front() == 'p' || typed.front() == 'P')) {
@@ -68,7 +68,7 @@ bool TGoToTarget::Resolve(std::string_view text, std::int32_t& line, std::string
     }
     if (!ParseCount(typed, n)) return fail(kGoToHelp);
     if (n < 1 || n > count) return fail("\x03This chapter has lines 1 to " + std::to_string(count) + ".");
-    line = static_cast<std::int32_t>(n - 1);
+    line = chapter_->RowOfFileLine(static_cast<std::int32_t>(n - 1));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/printing/print_width.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/text_lines.h"
@@ -76,7 +77,20 @@ std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>
 void TBookViewerApp::UpdatePageMarks(TChapterWindow& window) {
     if (!window.Viewer) return;
     PChapter chapter = window.Viewer->Chapter;
-    window.Viewer->SetPages(chapter ? PageMarks(ChapterPageMap(chapter, CurrentBook)) : std::vector<TPageMark>());
+    std::vector<TPageMark> marks;
+    if (chapter && chapter->TrackStarts) {
+        // A text wrapped for the window: its pages are laid out at the print width, and each begins on the
+        // window's row of the file line it begins in.
+        {
+            TPrintWidthScope print(CurrentBook, chapter);
+            marks = PageMarks(ChapterPageMap(chapter, CurrentBook));
+            for (TPageMark& mark : marks) mark.FirstLine = chapter->FileLineOf(mark.FirstLine);
+        }
+        for (TPageMark& mark : marks) mark.FirstLine = chapter->RowOfFileLine(mark.FirstLine);
+    } else if (chapter) {
+        marks = PageMarks(ChapterPageMap(chapter, CurrentBook));
+    }
+    window.Viewer->SetPages(std::move(marks));
     window.Viewer->SetPageBreaks(ShowPageBreaks);
 }
 
@@ -96,6 +110,7 @@ void TBookViewerApp::TogglePageBreaks() {
 }
 
 void TBookViewerApp::PrintPreview() {
+    TPrintWidth printWidth(CurrentBook);
     PChapter chapter = FrontChapterShown();
     if (!chapter) return;
     std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, CurrentBook);

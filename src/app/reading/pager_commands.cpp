@@ -172,9 +172,14 @@ std::string TBookViewerApp::WhereText() {
     if (count <= 0) return text + ", empty.";
     const std::int32_t top = std::clamp(viewer.Delta.Y, 0, count - 1);
     const std::int32_t bottom = std::min<std::int64_t>(std::int64_t{top} + viewer.Size.Y, count);
-    const auto percent = static_cast<int>(std::int64_t{bottom} * 100 / count);
-    text += ", lines " + std::to_string(top + 1) + " to " + std::to_string(bottom) + " of " + std::to_string(count) +
-            " (" + std::to_string(percent) + "%)";
+    // A text wrapped for the window counts its file's own lines.
+    PChapter chapter = viewer.Chapter;
+    const std::int32_t first = chapter ? chapter->FileLineOf(top) + 1 : top + 1;
+    const std::int32_t last = chapter ? chapter->FileLineOf(bottom - 1) + 1 : bottom;
+    const std::int32_t lines = chapter ? chapter->FileLines() : count;
+    const auto percent = static_cast<int>(std::int64_t{last} * 100 / std::max(lines, 1));
+    text += ", lines " + std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(lines) + " (" +
+            std::to_string(percent) + "%)";
     std::ptrdiff_t page = viewer.PageOfLine(top);
     if (page >= 0) text += ", page " + viewer.Pages()[static_cast<std::size_t>(page)].Label;
     return text + ".";
@@ -221,7 +226,9 @@ void TBookViewerApp::GoToStart(const TCommandLine& commandLine) {
         viewer.ScrollTo(viewer.Delta.X, viewer.Limit.Y);
         viewer.FollowsEnd = viewer.Chapter && viewer.Chapter->Growing();  // a pipe: its end as it comes
     } else if (commandLine.StartLine > 0) {
-        viewer.ScrollTo(viewer.Delta.X, std::min(commandLine.StartLine - 1, std::max(viewer.Limit.Y - 1, 0)));
+        const std::int32_t row =
+            viewer.Chapter ? viewer.Chapter->RowOfFileLine(commandLine.StartLine - 1) : commandLine.StartLine - 1;
+        viewer.ScrollTo(viewer.Delta.X, std::min(row, std::max(viewer.Limit.Y - 1, 0)));
     }
 }
 
