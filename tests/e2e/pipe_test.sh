@@ -57,7 +57,7 @@ leave
 
 # Binary bytes: every byte value, shown without harm to the terminal.
 tmux_send_line "awk 'BEGIN { for (i = 0; i < 256; i++) printf \"%c\", i; print \"\"; print \"tail line\" }' | '$app'; echo EXIT=\$?"
-tmux_wait_for 'line 1/7'
+tmux_wait_for 'line 1/4'  # four lines of the text, shown in seven rows
 tmux_wait_for 'standard input'
 tmux_capture | grep -q 'File  Index  Edit  Window  Help' || tmux_fail "the binary text moved the screen"
 leave
