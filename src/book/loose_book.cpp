@@ -8,8 +8,8 @@
 
 #include "book/chapter_source.h"
 #include "book/profile_lines.h"
-#include "book/text_utils.h"
 #include "book/text_feed.h"
+#include "book/text_utils.h"
 #include "objects/ascii_fold.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
