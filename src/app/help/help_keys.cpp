@@ -60,6 +60,7 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "m letter", "Marks the top line with the letter."},
     {ChapterWindow, "' letter", "Goes to the line marked with the letter ('' goes back)."},
     {ChapterWindow, "=", "Tells the lines in view and how far you have read."},
+    {ChapterWindow, "F", "Follows the end of a text that grows; any key stops."},
     {ChapterWindow, "h", "Shows these keys."},
     {ChapterWindow, "q", "Closes the text; leaves the program if it was started on one."},
 
