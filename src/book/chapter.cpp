@@ -397,7 +397,9 @@ bool TChapter::Rewrap(std::uint8_t width) {
 bool TChapter::ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding) {
     growth_ = std::make_unique<TGrowth>(*Lines, TrackStarts ? &Starts : nullptr, Styles, width, tabSize, encoding,
                                         highlights_);
-    return GrowStep(0) != TGrowStep::NotUtf8;  // LoadText reads it again as code page 437
+    // What has come by now, not what keeps coming while it is wrapped: a fast producer must not hold the first
+    // screen back. The rest is Grow's.
+    return GrowStep(0, Feed->Size()) != TGrowStep::NotUtf8;  // LoadText reads it again as code page 437
 }
 
 bool TChapter::Growing() const { return growth_ && !growth_->Ended; }
@@ -417,7 +419,7 @@ bool TChapter::Grow(std::size_t most) {
     return true;
 }
 
-TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
+TChapter::TGrowStep TChapter::GrowStep(std::size_t most, std::int64_t until) {
     if (!growth_ || growth_->Ended || !Feed) return TGrowStep::Same;
     TGrowth& g = *growth_;
     const std::int32_t before = Lines->Count;
@@ -429,7 +431,9 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most) {
     const bool ended = !Feed->Reading();
     for (std::string_view piece = Feed->Piece(g.From); !piece.empty() && !g.Wrapper.Stopped();
          piece = Feed->Piece(g.From)) {
-        if (most > 0 && done >= most) return changed();
+        if ((most > 0 && done >= most) || g.From >= until) return changed();
+        if (static_cast<std::int64_t>(piece.size()) > until - g.From)
+            piece = piece.substr(0, static_cast<std::size_t>(until - g.From));
         if (most > 0 && piece.size() > most - done) piece = piece.substr(0, most - done);
         if (!MemCharge(piece.size())) {
             ++DroppedLines;  // out of memory: keep what came and read no more

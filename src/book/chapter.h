@@ -146,7 +146,8 @@ private:
     bool ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding);
     struct TGrowth;
     enum class TGrowStep { Same, Changed, NotUtf8 };
-    TGrowStep GrowStep(std::size_t most);
+    // Wraps up to most bytes (0: any number) of those before offset until of the feed.
+    TGrowStep GrowStep(std::size_t most, std::int64_t until = INT64_MAX);
     std::unique_ptr<TGrowth> growth_;  // the wrapping of a Feed, carried from one Grow to the next
     std::uint8_t width_ = 0;
     TTextSettings settings_;  // of the last LoadText

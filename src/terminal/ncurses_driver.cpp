@@ -707,7 +707,12 @@ bool TTermScreen::GetEvent(TInputEvent& event, int timeoutMs) {
             return true;
         }
         if (hungUp_ || suspended_) return false;
-        if ((deadline >= 0 && now >= deadline && waited) || TakeWake()) {
+        if (TakeWake()) {
+            // Woken for something new to show: what is drawn goes out now, not after the hold time.
+            if (held_) Update();
+            return false;
+        }
+        if (deadline >= 0 && now >= deadline && waited) {
             UpdateIfDue(now);
             return false;
         }

@@ -34,8 +34,9 @@ void TBookViewerApp::Idle() {
                 w->Viewer->UpdateFrame();
         }
     }
-    more = GrowTexts() || more;  // more of a pipe waits: come back at once, after any input
     if (more) IdleAgain();
+    // More of a pipe waits: come back at once, after any input, with the screen sent first.
+    if (GrowTexts()) Driver().Wake();
 }
 
 void TBookViewerApp::FindText() {

@@ -12,6 +12,7 @@ namespace {
 
 // Bytes wrapped before input is looked at again: a few milliseconds of work.
 constexpr std::size_t kGrowSlice = std::size_t{4} << 20;
+constexpr std::size_t kFirstSlice = std::size_t{16} << 10;
 
 }  // namespace
 
@@ -21,7 +22,8 @@ bool TBookViewerApp::GrowTexts() {
     for (int i = 1; i < CurrentBook->Count(); ++i) {
         PChapter chapter = CurrentBook->Chapter(i);
         if (!chapter->Growing()) continue;
-        const bool grew = chapter->Grow(kGrowSlice);
+        // The first screen first: a small slice while the window holds less than a screenful.
+        const bool grew = chapter->Grow(chapter->Lines->Count < Size.Y ? kFirstSlice : kGrowSlice);
         more = more || chapter->Waiting();
         if (!grew || !Desktop) continue;
         Desktop->ForEach([&](TView* v) {
