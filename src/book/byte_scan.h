@@ -50,6 +50,24 @@ inline const char* FindLineControl(const char* p, const char* end) {
     return end;
 }
 
+// The first CR, LF, tab or byte at or above 0x80 in [p, end), or end.
+inline const char* FindLineControlOrHigh(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, tab));
+        if (const int mask = _mm_movemask_epi8(hit) | _mm_movemask_epi8(v))
+            return p + __builtin_ctz(static_cast<unsigned>(mask));
+        p += 16;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\r' || *p == '\n' || *p == '\t' || static_cast<unsigned char>(*p) >= 0x80) return p;
+    return end;
+}
+
 // The first byte of [p, end) at or above 0x80, or end.
 inline const char* FindHighByte(const char* p, const char* end) {
 #if defined(__SSE2__)

@@ -177,7 +177,7 @@ struct TChapter::TGrowth {
             TEncoding encoding, bool terminal)
         : Target(store, starts),
           Styled(Target, store, styles),
-          Wrapper(width, terminal ? 1 : tabSize),  // for a terminal's text tabs are spaces already
+          Wrapper(width, terminal ? 1 : tabSize, encoding != TEncoding::Cp437),  // a terminal's tabs are spaces
           Decoder(encoding),
           Terminal(tabSize, false),
           Encoding(encoding),
@@ -251,6 +251,8 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     highlights_ = settings.Highlights;
     settings_ = settings;
     bool whole = false;
+    WrapWidth = width;
+    ReadAs = settings.Encoding == TEncoding::Cp437 ? TEncoding::Cp437 : TEncoding::Utf8;
     if (ReadText(width, settings.TabSize, settings.Encoding, whole, cancel)) return whole;
     // Not UTF-8 after all: the file is code page 437 text.
     growth_.reset();
@@ -259,6 +261,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     Styles.Clear();
     LeftOutLines = 0;
     Starts.Clear();
+    ReadAs = TEncoding::Cp437;
     ReadText(width, settings.TabSize, TEncoding::Cp437, whole, cancel);
     return whole;
 }
@@ -318,7 +321,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         return true;
     }
     TStoreTarget target(*Lines, TrackStarts ? &Starts : nullptr);
-    TLineWrapper wrapper(width, tabSize);
+    TLineWrapper wrapper(width, tabSize, encoding != TEncoding::Cp437);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
     for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next()) {

@@ -4,7 +4,7 @@
 // CR, LF or tab. The chapter owns Lines and every line in it. Viewers and print jobs borrow both.
 //
 // Reading is one pass: the file (as stored, or unpacked: gzip, xz, bzip2, zstd) -> the decoder (code
-// page 437 as it is, or UTF-8 converted to it) -> tab expansion and line ends -> the wrapper -> Lines, each
+// page 437 as it is, UTF-8 as UTF-8) -> tab expansion and line ends -> the wrapper -> Lines, each
 // byte written once into its line's place in the packed text. Keys of the chapter's section, else of the
 // book section: TabSize (1 to 16; missing or out of range means 1, a tab reads as one space) and Encoding
 // (UTF-8 or CP437 forces that reading; missing means UTF-8 when the whole file is valid UTF-8 or starts
@@ -70,7 +70,13 @@ public:
     std::int64_t DroppedLines = 0;
     // Lines past the most a chapter holds (the store's MaxItems): counted, not kept, and reported.
     std::int64_t LeftOutLines = 0;
-    // Characters of a UTF-8 text the last LoadText could only show as "?"; and whether the user has been told.
+    // How the lines hold their characters since the last LoadText: Cp437, a byte each (every byte one
+    // character, objects/cp437_text.h), or Utf8 (bytes that were not UTF-8 kept as U+EF80 to U+EFFF,
+    // objects/utf8_text.h), wrapped then to WrapWidth screen columns. Never Auto.
+    TEncoding ReadAs = TEncoding::Cp437;
+    std::uint8_t WrapWidth = 0;
+    // Characters of a UTF-8 text a code page 437 screen could only show as "?"; and whether the user has been
+    // told.
     std::int64_t UnshownChars = 0;
     bool UnshownTold = false;
 

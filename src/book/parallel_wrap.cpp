@@ -178,7 +178,7 @@ struct TBlock {
 void WrapBlock(TBlock& block, const TParallelWrap& how) {
     block.Lines.Clear();
     TTextDecoder decoder(block.Encoding, block.First);
-    TLineWrapper wrapper(how.Width, how.TabSize);
+    TLineWrapper wrapper(how.Width, how.TabSize, block.Encoding != TEncoding::Cp437);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, block.Lines); };
     bool ok = decoder.Feed(std::string_view(block.Text.data(), block.Text.size()), feed);
     // Cut after a line end, a block leaves nothing to finish unless it ends the text.

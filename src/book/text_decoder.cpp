@@ -6,9 +6,19 @@
 #include "book/byte_scan.h"
 #include "objects/ascii_fold.h"
 #include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
 
 namespace lecterna {
 namespace {
+
+// Puts byte b (0x80 to 0xFF) as the character that keeps it; returns 3, its length.
+std::size_t HoldRawByte(char b, char* out) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    out[0] = '\xEE';
+    out[1] = static_cast<char>(0xBE | (byte >> 6 & 1));
+    out[2] = static_cast<char>(0x80 | (byte & 0x3F));
+    return 3;
+}
 
 bool AllAscii(std::string_view text) {
     const char* p = text.data();
@@ -29,16 +39,17 @@ TEncoding ReadEncoding(std::string_view value) {
     return TEncoding::Auto;
 }
 
-bool TTextDecoder::Malformed() {
+bool TTextDecoder::Malformed(char byte) {
     if (mode_ == TEncoding::Auto) return false;
-    buffer_ += '?';
+    char held[3];
+    buffer_.append(held, HoldRawByte(byte, held));
     ++unshown_;
     return true;
 }
 
 std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
-    // Written through a pointer: no character gives more than three bytes for the two it takes at least.
-    const std::size_t need = 2 * text.size() + 4;
+    // Written through a pointer: a byte kept as a character takes three.
+    const std::size_t need = 3 * text.size() + 4;
     if (need > scratchSize_) {
         scratch_.reset(new char[need]);
         scratchSize_ = need;
@@ -67,18 +78,29 @@ std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
                 ok = false;
                 break;
             }
-            *out++ = '?';
+            out += HoldRawByte(text[i], out);
             ++unshown_;
             ++i;
             continue;
         }
-        bool shown;
-        const std::string_view as = Cp437ForText(cp, shown);
-        if (!shown) ++unshown_;
-        for (char b : as) *out++ = b;
+        out += TakeChar(cp, text.substr(i, static_cast<std::size_t>(length)), out);
         i += static_cast<std::size_t>(length);
     }
     return {scratch_.get(), static_cast<std::size_t>(out - scratch_.get())};
+}
+
+std::size_t TTextDecoder::TakeChar(char32_t cp, std::string_view bytes, char* out) {
+    if (IsRawByteChar(cp)) {  // its bytes are kept one by one, so that they go back out as they came
+        std::size_t length = 0;
+        for (char b : bytes) length += HoldRawByte(b, out + length);
+        unshown_ += static_cast<std::int64_t>(bytes.size());
+        return length;
+    }
+    bool shown;
+    Cp437ForText(cp, shown);
+    if (!shown) ++unshown_;
+    std::memcpy(out, bytes.data(), bytes.size());
+    return bytes.size();
 }
 
 bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
@@ -114,13 +136,12 @@ bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
                 return true;
             }
             if (n < 0) {
-                if (!Malformed()) return false;
+                if (!Malformed(joined[at])) return false;
                 ++at;
                 continue;
             }
-            bool shown;
-            buffer_ += Cp437ForText(cp, shown);
-            if (!shown) ++unshown_;
+            char held[12];
+            buffer_.append(held, TakeChar(cp, std::string_view(joined).substr(at, static_cast<std::size_t>(n)), held));
             at += static_cast<std::size_t>(n);
         }
         if (!buffer_.empty()) out(buffer_);
@@ -161,7 +182,7 @@ bool TTextDecoder::Finish(TOut out) {
     for (char c : rest) {
         if (static_cast<unsigned char>(c) < 0x80) {
             buffer_ += c;
-        } else if (!Malformed()) {
+        } else if (!Malformed(c)) {
             return false;
         }
     }

@@ -1,12 +1,15 @@
 #pragma once
 // TTextDecoder: the stage between a chapter file's bytes and the wrapper. Code page 437 text passes as it
-// is. UTF-8 text becomes code page 437 by Cp437ForText (objects/cp437_text.h), and the characters that
-// could only become "?" are counted. Fed in chunks of any size; a sequence split between chunks is joined.
+// is (each byte one character, objects/cp437_text.h). UTF-8 text passes as UTF-8, whole characters at a
+// time: a sequence split between chunks is joined. A byte that is not UTF-8 is kept as the character that
+// holds it (U+EF80 to U+EFFF, objects/utf8_text.h), and so are the bytes of those code points themselves,
+// so the text goes back out as it came. The characters code page 437 cannot show, and the kept bytes, are
+// counted (Unshown), for a screen that shows code page 437 only.
 //
 // Auto reads UTF-8 until the first byte that is not: the file is then code page 437 and must be read again
 // as such (Feed or Finish returns false). Text that starts with a byte order mark is UTF-8 whatever
-// follows: it is dropped, and a malformed byte after it becomes "?" like a character without a glyph.
-// Forced UTF-8 reads so too; forced code page 437 passes every byte, a byte order mark included.
+// follows: it is dropped, and a malformed byte after it is kept as above. Forced UTF-8 reads so too;
+// forced code page 437 passes every byte, a byte order mark included.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,14 +46,16 @@ public:
     // Ends the text: a sequence cut short at the end is malformed. False as for Feed.
     bool Finish(TOut out);
 
-    // Characters that became "?" so far.
+    // Characters code page 437 has no glyph for, and kept bytes, so far.
     std::int64_t Unshown() const { return unshown_; }
 
 private:
     // Converts text into the scratch room and returns what it became, leaving a sequence cut short at the
     // end in carry_. ok turns false when Auto met a malformed byte.
     std::string_view Convert(std::string_view text, bool& ok);
-    bool Malformed();
+    bool Malformed(char byte);
+    // Puts the character cp, whose UTF-8 is bytes, at out, counting it when unshown; returns its length.
+    std::size_t TakeChar(char32_t cp, std::string_view bytes, char* out);
 
     TEncoding mode_;
     bool atStart_ = true;

@@ -1,6 +1,9 @@
 #include "objects/cp437_text.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -153,6 +156,39 @@ bool UnicodeToCp437(char32_t cp, std::uint8_t& byte) {
 
 void AppendCp437AsUtf8(std::string& out, std::string_view text) {
     for (char c : text) AppendUtf8(out, kUnicode[static_cast<std::uint8_t>(c)]);
+}
+
+std::string Utf8ToPrinterCp437(std::string_view text) {
+    std::string composed;
+    if (!IsAscii(text)) {
+        utf8proc_uint8_t* nfc = utf8proc_NFC(reinterpret_cast<const utf8proc_uint8_t*>(std::string(text).c_str()));
+        if (nfc) {
+            composed = reinterpret_cast<const char*>(nfc);
+            std::free(nfc);
+            text = composed;
+        }
+    }
+    std::string out;
+    out.reserve(text.size());
+    TGraphemeState state;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t cp = NextChar(text, at);
+        if (!StartsCharacter(state, cp)) continue;
+        if (IsRawByteChar(cp)) {
+            out += static_cast<char>(RawByte(cp));
+            continue;
+        }
+        bool shown;
+        out += Cp437ForText(cp, shown);
+        if (CharColumns(cp) == 2) out += ' ';
+    }
+    return out;
+}
+
+std::string Cp437AsUtf8(std::string_view text) {
+    std::string out;
+    AppendCp437AsUtf8(out, text);
+    return out;
 }
 
 std::string Utf8ToCp437(std::string_view text) {

@@ -26,6 +26,7 @@ bool UnicodeToCp437(char32_t cp, std::uint8_t& byte);
 
 // Appends the UTF-8 form of every byte of text, each byte as its glyph.
 void AppendCp437AsUtf8(std::string& out, std::string_view text);
+std::string Cp437AsUtf8(std::string_view text);
 
 // A character read from UTF-8 text, as code page 437 text: the byte that shows it (ASCII as itself, controls
 // too; otherwise a byte of 0x80 to 0xFF: no glyph ever turns into a control byte, so converted text gains
@@ -34,6 +35,12 @@ void AppendCp437AsUtf8(std::string& out, std::string_view text);
 // result lives as long as the program. shown is false for that last "?", the mark of a character that
 // could not be shown.
 std::string_view Cp437ForText(char32_t cp, bool& shown);
+
+// UTF-8 text (held as objects/utf8_text.h says) as a printer that speaks code page 437 takes it: each
+// character as Cp437ForText gives it (composed first, so that a letter and its accent become the one byte
+// that shows both where there is one; other marks are left out), a wide character padded to its two columns,
+// a kept byte as itself.
+std::string Utf8ToPrinterCp437(std::string_view text);
 
 // UTF-8 text as code page 437, the way back for text this program wrote as UTF-8: ASCII passes unchanged
 // (controls too); any other code point that has a byte (control glyphs included) becomes that byte, and

@@ -194,6 +194,35 @@ std::string FoldText(std::string_view text) {
     return out;
 }
 
+std::size_t BytesForColumns(std::string_view text, std::size_t room) {
+    std::size_t used = 0, cut = 0;
+    TGraphemeState state;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t cp = NextChar(text, at);
+        if (StartsCharacter(state, cp)) {
+            used += static_cast<std::size_t>(CharColumns(cp));
+            if (used > room) break;
+        }
+        cut = at;
+    }
+    return cut;
+}
+
+void AppendValidUtf8(std::string& out, std::string_view text) {
+    if (IsAscii(text)) {
+        out.append(text);
+        return;
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const char32_t cp = NextChar(text, at);
+        if (IsRawByteChar(cp))
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(text.substr(from, at - from));
+    }
+}
+
 bool HoldsRawBytes(std::string_view text) {
     for (std::size_t at = text.find('\xEE'); at != std::string_view::npos; at = text.find('\xEE', at + 1))
         if (at + 1 < text.size() && (text[at + 1] == '\xBE' || text[at + 1] == '\xBF')) return true;

@@ -64,6 +64,7 @@ std::unique_ptr<TChapterPrintJob> TChapterPrintJob::InitAfter(PChapter chapter, 
 bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t nextPage) {
     if (!chapter || !InitLines(chapter->Lines.get())) return false;
     Chapter = chapter;
+    TextUtf8 = chapter->ReadAs == TEncoding::Utf8;
     Book = book;
     ReadSettings();
     if (chapter->GetBoolean("PageNumbers")) {
@@ -143,10 +144,7 @@ void TChapterPrintJob::BeginPage() {
 void TChapterPrintJob::PrintHeader() {
     TPageTexts fresh;
     std::string_view title = PageTexts(fresh).Header;
-    if (Options & poMargins) {
-        std::int32_t room = std::max<std::int32_t>(0, std::int32_t{MarginRight} - Column);
-        if (static_cast<std::size_t>(room) < title.size()) title = title.substr(0, static_cast<std::size_t>(room));
-    }
+    if (Options & poMargins) title = FitColumns(title, std::int32_t{MarginRight} - Column);
     WriteChars(title);
     TPrintJob::PrintHeader();
 }
@@ -154,8 +152,7 @@ void TChapterPrintJob::PrintHeader() {
 void TChapterPrintJob::PrintFooter() {
     TPageTexts fresh;
     std::string_view title = PageTexts(fresh).Footer;
-    std::int32_t room = std::max<std::int32_t>(0, std::int32_t{MarginRight} - Column + 1 - 15);
-    if (static_cast<std::size_t>(room) < title.size()) title = title.substr(0, static_cast<std::size_t>(room));
+    title = FitColumns(title, std::int32_t{MarginRight} - Column + 1 - 15);
     WriteChars(title);
     TPrintJob::PrintFooter();
 }

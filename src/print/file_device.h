@@ -85,6 +85,8 @@ public:
     const std::string& Name() const { return name_; }
     // "Printer not ready (LPT1)."
     std::string FailureMessage() const override;
+    // A printer on a parallel port speaks code page 437.
+    bool TakesCp437() const override { return true; }
     TPlainLines PlainLines() override;
 
 private:

@@ -33,6 +33,12 @@ public:
     void LabelPage(std::string_view label) override;
     // The target's, on a page in the range; dropped on any other.
     TPlainLines PlainLines() override;
+    // The target's: the text reaches it as it takes it.
+    void SetTextUtf8(bool on) override {
+        TPrintDevice::SetTextUtf8(on);
+        target_.SetTextUtf8(on);
+    }
+    bool TakesCp437() const override { return target_.TakesCp437(); }
 
 private:
     bool Active() const;

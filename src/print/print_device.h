@@ -51,6 +51,12 @@ public:
     int Status() const { return Stream->Status; }
     int ErrorInfo() const { return Stream->ErrorInfo; }
 
+    // Whether the text of the job now running is UTF-8 (else code page 437); the job tells at its start.
+    virtual void SetTextUtf8(bool on) { textUtf8_ = on; }
+    bool TextUtf8() const { return textUtf8_; }
+    // True for a destination that takes code page 437 whatever the text (a printer on a parallel port).
+    virtual bool TakesCp437() const { return false; }
+
     // The one message that tells the user this device failed.
     virtual std::string FailureMessage() const;
 
@@ -68,6 +74,7 @@ protected:
 
 private:
     std::int64_t pages_ = 0;
+    bool textUtf8_ = false;
 };
 using PPrintDevice = TPrintDevice*;
 

@@ -4,12 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
 #include "print/page_number.h"
 
 namespace lecterna {
 
 void TPrintJob::Run() {
     if (!Device) return;
+    Device->SetTextUtf8(TextUtf8);
     const bool margins = (Options & poMargins) != 0;
     anyFormFeed_ = !FormFeeds().empty();
     if (anyFormFeed_) SkipFormFeedLines();
@@ -130,6 +133,8 @@ void TPrintJob::SkipFormFeedLines() {
 void TPrintJob::WriteText(std::string_view text) {
     TPrintStream& out = *Device->GetStream();
     if (text.size() > 255) text = text.substr(0, 255);
+    std::string converted;
+    if (TextUtf8) text = OutText(text, converted);
     for (std::size_t at = text.find('\f'); at != std::string_view::npos; at = text.find('\f')) {
         out.Write(text.data(), at);
         text.remove_prefix(at + 1);
@@ -231,8 +236,26 @@ void TPrintJob::PrintLineNumber() {
 }
 
 void TPrintJob::WriteChars(std::string_view chars) {
-    Device->GetStream()->Write(chars.data(), chars.size());
-    Column += static_cast<std::int32_t>(chars.size());
+    std::string scratch;
+    const std::string_view out = OutText(chars, scratch);
+    Device->GetStream()->Write(out.data(), out.size());
+    Column += static_cast<std::int32_t>(TextUtf8 ? TextColumns(chars) : chars.size());
+}
+
+std::string_view TPrintJob::OutText(std::string_view text, std::string& scratch) const {
+    if (!TextUtf8 || IsAscii(text)) return text;
+    if (Device->TakesCp437()) {
+        scratch = Utf8ToPrinterCp437(text);
+        return scratch;
+    }
+    if (!HoldsRawBytes(text)) return text;
+    scratch = Utf8ToFileBytes(text);
+    return scratch;
+}
+
+std::string_view TPrintJob::FitColumns(std::string_view text, std::int32_t columns) const {
+    const auto room = static_cast<std::size_t>(std::max(columns, 0));
+    return text.substr(0, TextUtf8 ? BytesForColumns(text, room) : std::min(room, text.size()));
 }
 
 void TPrintJob::WritePageNumberField(std::string_view number) {

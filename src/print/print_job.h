@@ -70,7 +70,10 @@ TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t botto
 class TPrintJob : public TObject {
 public:
     PPrintDevice Device = nullptr;  // borrowed; set before Run
-    std::int32_t Column = 0;  // characters written on the current line
+    std::int32_t Column = 0;  // screen columns written on the current line
+    // The text's characters are UTF-8 (a UTF-8 chapter), else code page 437 bytes: the device is told at Run,
+    // columns are counted by character, and each destination gets the text as it takes it (OutText).
+    bool TextUtf8 = false;
     std::uint32_t Options = 0;
     std::int64_t LineNo = 0;  // line ends sent by this job
     std::int32_t PageLine = 0;  // line ends on the current page
@@ -109,8 +112,14 @@ public:
 protected:
     TPrintJob() = default;
 
-    // Writes raw characters and advances Column.
+    // Writes characters of the text and advances Column.
     void WriteChars(std::string_view chars);
+    // Text as the device takes it: as it is, except that UTF-8 goes to a code page 437 printer as code page
+    // 437 (Utf8ToPrinterCp437), and elsewhere with its kept bytes as the file's bytes (Utf8ToFileBytes).
+    // scratch holds a converted text.
+    std::string_view OutText(std::string_view text, std::string& scratch) const;
+    // The longest start of text that takes at most columns screen columns.
+    std::string_view FitColumns(std::string_view text, std::int32_t columns) const;
     // Writes the page-number field, MarginRight - Column + 1 wide, holding number.
     void WritePageNumberField(std::string_view number);
 
@@ -170,6 +179,7 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         return;
     }
     TPrintStream& out = *lines.Stream;
+    std::string converted;
     char number[kLineNumberRoom];
     std::size_t numberLength = 0;
     std::int64_t numbered = -1;  // the number in number
@@ -191,6 +201,7 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         void* item = fetched ? at(line) : nullptr;
         std::string_view text = StrView(static_cast<const char*>(item));
         if (text.size() > 255) text = text.substr(0, 255);
+        if (TextUtf8) text = OutText(text, converted);
         const std::size_t total = shownLength + spaces + text.size() + 2;
         if (char* p = out.Reserve(total)) {
             CopyShort(p, number, shownLength);

@@ -87,7 +87,12 @@ std::string Shown(std::string_view destination) {
 TSpoolerPrintStream::TSpoolerPrintStream(std::string_view destination, std::string_view title, std::string_view program,
                                          int timeoutMs)
     : destination_(Shown(destination)), queue_(SpoolerQueueName(destination)), timeoutMs_(timeoutMs) {
-    AppendCp437AsUtf8(title_, title.substr(0, kMaxJobTitle));
+    // A title that is UTF-8 beyond ASCII (a UTF-8 file's name) stays so.
+    const std::string_view cut = title.substr(0, kMaxJobTitle);
+    if (!IsAscii(cut) && IsValidUtf8(cut))
+        title_ = std::string(cut.substr(0, BytesForColumns(cut, kMaxJobTitle)));
+    else
+        AppendCp437AsUtf8(title_, cut);
     if (destination.size() > 2 && !IsValidQueueName(queue_)) {
         Refuse(EINVAL, FormatStr("Not a valid print queue name (%s).", {destination_}));
         return;
@@ -131,6 +136,10 @@ int TSpoolerPrintStream::Put(const char* bytes, std::size_t count) {
             }
         }
         buffer_.append(bytes, count);
+    } else if (utf8_) {
+        const std::string_view text(bytes, count);
+        column_ += static_cast<std::int64_t>(TextColumns(text));
+        AppendValidUtf8(buffer_, text);
     } else {
         column_ += static_cast<std::int64_t>(count);
         AppendCp437AsUtf8(buffer_, std::string_view(bytes, count));
@@ -185,6 +194,11 @@ void TSpoolerPrintDevice::EndPage() {
     Spool().SetControl(true);
     TPrintDevice::EndPage();
     Spool().SetControl(false);
+}
+
+void TSpoolerPrintDevice::SetTextUtf8(bool on) {
+    TPrintDevice::SetTextUtf8(on);
+    Spool().SetUtf8(on);
 }
 
 void TSpoolerPrintDevice::NextLine() {

@@ -1,8 +1,8 @@
 #pragma once
 // TSpoolerPrintDevice: prints to a queue of the system's print spooler ("lp" or "lp:NAME"). The pages are
-// the usual plain bytes, with each character of code page 437 turned into UTF-8, which the spooler's text
-// filter reads; the device's own CR LF and form feed stay control characters. The job is gathered in an
-// unnamed temporary file while it runs and measured, and Finish hands it to "lp" (started directly,
+// the usual plain bytes in UTF-8, which the spooler's text filter reads: a UTF-8 text as it is, a code page
+// 437 one with each character turned into UTF-8; the device's own CR LF and form feed stay control characters. The job
+// is gathered in an unnamed temporary file while it runs and measured, and Finish hands it to "lp" (started directly,
 // without a shell) with options made from the longest page and the widest line (see spooler_request.h).
 //
 // Failures, each told once by FailureMessage: a queue name that is not valid, or no "lp" program, leave
@@ -30,6 +30,9 @@ public:
 
     // While on, the bytes written are the device's line and page ends: sent as they are, and counted.
     void SetControl(bool on) { control_ = on; }
+    // While on, the text written is UTF-8: it goes as it is (a byte that is not UTF-8 as U+FFFD), its
+    // width counted in screen columns; else each byte is code page 437 and turned into UTF-8.
+    void SetUtf8(bool on) { utf8_ = on; }
 
     // The longest page and widest line so far, the page still open included.
     TPageExtent Extent() const;
@@ -54,6 +57,7 @@ private:
     int timeoutMs_;
     int fd_ = -1;
     bool control_ = false;
+    bool utf8_ = false;
     std::string buffer_;
     std::int64_t spooled_ = 0;  // bytes in the file or the buffer
     std::int64_t column_ = 0;
@@ -73,6 +77,8 @@ public:
 
     void EndPage() override;
     void NextLine() override;
+    // UTF-8 text goes to the spooler as it is.
+    void SetTextUtf8(bool on) override;
 
     // The reason of the first failure, with what "lp" said.
     std::string FailureMessage() const override;

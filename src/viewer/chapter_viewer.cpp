@@ -15,6 +15,7 @@
 #include "tui/program.h"
 #include "tui/scroll_bar.h"
 #include "tui/window.h"
+#include "viewer/screen_text.h"
 #include "viewer/search_marks.h"
 #include "viewer/view_record.h"
 
@@ -109,6 +110,7 @@ void TChapterViewer::SetChapter(PChapter chapter) {
     }
     Lines = chapter->Lines.get();
     Limit.Y = Lines ? Lines->Count : 0;
+    utf8_ = chapter->ReadAs == TEncoding::Utf8;
 }
 
 void TChapterViewer::SetLines(std::unique_ptr<THugeCollection> lines) {
@@ -126,7 +128,7 @@ std::string TChapterViewer::GetLine(std::int32_t index, std::uint8_t start, std:
     if (!item) return {};
     std::string_view text = StrView(static_cast<const char*>(item));
     std::size_t from = start == 0 ? 0 : start - 1u;
-    std::string line = from < text.size() ? std::string(text.substr(from, width)) : std::string();
+    std::string line = ScreenText(text, Utf8Lines(), from, width);
     Lines->ReleaseItem(item);
     return line;
 }
@@ -146,7 +148,12 @@ std::int32_t TChapterViewer::WantedLimit() const {
 
 int TChapterViewer::LineWidth() const {
     const auto* store = dynamic_cast<const TLineStore*>(Lines);
-    return store ? static_cast<int>(store->Longest()) : Limit.X;
+    if (!store) return Limit.X;
+    // UTF-8 takes more bytes than columns: no line is wider than the chapter's wrap.
+    const std::size_t longest = store->Longest();
+    if (utf8_ && Chapter && Chapter->WrapWidth > 0)
+        return static_cast<int>(std::min<std::size_t>(longest, Chapter->WrapWidth));
+    return static_cast<int>(longest);
 }
 
 void TChapterViewer::SyncLimit() {

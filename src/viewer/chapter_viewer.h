@@ -48,11 +48,16 @@ public:
     // and keeps the limit. Neither redraws nor touches the bars; exposure brings them in line.
     void SetChapter(PChapter chapter);
 
-    // Up to width bytes of line index, from the 1-based start (0 counts as 1); "" for an empty line or an
-    // index outside the collection (which is never asked for it, so its Status stays clean).
+    // Up to width cells of line index, from the 1-based column start (0 counts as 1), as the draw buffer
+    // takes them (screen_text.h); "" for an empty line or an index outside the collection (which is never
+    // asked for it, so its Status stays clean).
     virtual std::string GetLine(std::int32_t index, std::uint8_t start, std::uint16_t width);
     // Frees an owned collection, takes lines (may be empty) as its own and shows it; Chapter stays.
     virtual void SetLines(std::unique_ptr<THugeCollection> lines);
+    // Whether the lines hold UTF-8 (else code page 437): a chapter's say so; owned lines are code page 437
+    // unless set.
+    bool Utf8Lines() const { return utf8_; }
+    void SetUtf8Lines(bool on) { utf8_ = on; }
     // Writes the viewer's place and scroll state; with all of Options' high four bits set, the lines too.
     virtual void Store(TStream& s);
 
@@ -142,6 +147,7 @@ private:
     char pendingMark_ = 0;  // 'm' or '\'' while the letter that follows is awaited
     // The marked top lines: a..z, A..Z, then the place before the last jump; -1 unmarked.
     std::int32_t marks_[53];
+    bool utf8_ = false;
 };
 using PChapterViewer = TChapterViewer*;
 

@@ -8,6 +8,7 @@
 #include "objects/utf8_text.h"
 #include "tui/program.h"
 #include "tui/scroll_bar.h"
+#include "viewer/screen_text.h"
 
 namespace lecterna {
 
@@ -58,9 +59,7 @@ std::string TMatchListViewer::GetText(int item, int maxLen) {
     if (item >= 0 && static_cast<std::size_t>(item) < list_.Hits.size()) {
         const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
         PChapter c = book_.Chapter(hit.Chapter);
-        // The line is code page 437, one character a byte.
-        text = Prefix(hit);
-        AppendCp437AsUtf8(text, c ? c->Line(hit.Line) : std::string_view());
+        text = Prefix(hit) + (c ? ScreenText(c->Line(hit.Line), c->ReadAs == TEncoding::Utf8, 0, 255) : std::string());
     } else if (item == static_cast<int>(list_.Hits.size()) && list_.More > 0) {
         text = "and " + std::to_string(list_.More) + " more";
     }

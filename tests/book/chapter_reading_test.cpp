@@ -1,4 +1,4 @@
-// How a chapter file is read: UTF-8 found and converted, or forced either way by a key; tab sizes from the
+// How a chapter file is read: UTF-8 found and kept, or forced either way by a key; tab sizes from the
 // chapter's section or the book's; gzip files read like the plain ones and damage reported; and the
 // loader's in-place path giving exactly the lines of the wrapper's plain one.
 #include <gtest/gtest.h>
@@ -54,48 +54,49 @@ protected:
     TTempDir dir;
 };
 
-TEST_F(ChapterReading, Utf8Conversions) {
+TEST_F(ChapterReading, TextKeepsItsCharacters) {
+    constexpr TEncoding U = TEncoding::Utf8, C = TEncoding::Cp437;
     struct TRow {
         const char* name;
         std::string text, keys, line;
-        std::int64_t unshown;
+        TEncoding readAs;
+        std::int64_t unshown;  // characters a code page 437 screen cannot show
     };
     const TRow rows[] = {
-        {"letters the code page holds", "\xC3\x86var Arnfj\xC3\xB6r\xC3\xB0", "", "\x92var Arnfj\x94r?", 1},
-        {"accents and sharp s",
-         "caf\xC3\xA9 Stra\xC3\x9F"
-         "e",
-         "",
-         "caf\x82 Stra\xE1"
-         "e",
-         0},
-        {"box drawing, Greek, symbols", "\xE2\x94\x80\xCE\xB1\xC2\xB1\xC2\xB0\xC2\xBD", "", "\xC4\xE0\xF1\xF8\xAB", 0},
+        {"Latin with accents", "\xC3\x86var Arnfj\xC3\xB6r\xC3\xB0", "", "\xC3\x86var Arnfj\xC3\xB6r\xC3\xB0", U, 1},
+        {"box drawing, Greek, symbols", "\xE2\x94\x80\xCE\xB1\xC2\xB1\xC2\xB0\xC2\xBD", "",
+         "\xE2\x94\x80\xCE\xB1\xC2\xB1\xC2\xB0\xC2\xBD", U, 0},
+        {"Cyrillic", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", "", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", U, 5},
+        {"CJK and emoji", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", "", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", U, 2},
+        {"a combining mark", "e\xCC\x81t\xC3\xA9", "", "e\xCC\x81t\xC3\xA9", U, 1},
         {"look-alike punctuation",
-         "\xE2\x80\x98q\xE2\x80\x99 \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93"
-         "b\xE2\x80\x94"
-         "c",
-         "", "'q' \"q\" a-b-c", 0},
-        {"ellipsis, bullet, arrow", "\xE2\x80\xA6 \xE2\x80\xA2 \xE2\x86\x92", "", "... * ->", 0},
-        {"no glyph: one ? each", "\xE4\xB8\xAD\xF0\x9F\x98\x80!", "",
-         "??"
-         "!",
-         2},
-        {"no control bytes from glyphs", "\xE2\x98\xBA\xE2\x99\xAA", "", "??", 2},
+         "\xE2\x80\x98q\xE2\x80\x99 a\xE2\x80\x93"
+         "b",
+         "",
+         "\xE2\x80\x98q\xE2\x80\x99 a\xE2\x80\x93"
+         "b",
+         U, 0},
         {"a byte order mark is dropped",
          "\xEF\xBB\xBF"
          "abc\xC3\xA9",
-         "", "abc\x82", 0},
-        {"after a mark a bad byte is ?",
+         "", "abc\xC3\xA9", U, 0},
+        {"after a mark a bad byte is kept",
          "\xEF\xBB\xBF"
          "a\xFF"
-         "b\xC3\xA9",
-         "", "a?b\x82", 1},
-        {"not UTF-8: code page 437 as it is", "\x82t\x82 \xC3\xA9", "", "\x82t\x82 \xC3\xA9", 0},
-        {"a sequence cut at the end: code page 437", "ab\xC3", "", "ab\xC3", 0},
-        {"forced CP437 keeps valid UTF-8 bytes", "caf\xC3\xA9", "Encoding=CP437\r\n", "caf\xC3\xA9", 0},
-        {"forced CP437 keeps the mark", "\xEF\xBB\xBFx", "Encoding=cp437\r\n", "\xEF\xBB\xBFx", 0},
-        {"forced UTF-8 turns bad bytes into ?", "\x82t\xC3\xA9", "Encoding=UTF-8\r\n", "?t\x82", 1},
-        {"an unknown value leaves the choice", "\x82t\x82", "Encoding=latin1\r\n", "\x82t\x82", 0},
+         "b",
+         "",
+         "a\xEE\xBF\xBF"
+         "b",
+         U, 1},
+        {"the keeping code points keep their bytes", "<\xEE\xBE\x80>", "", "<\xEE\xBF\xAE\xEE\xBE\xBE\xEE\xBE\x80>", U,
+         3},
+        {"not UTF-8: code page 437 as it is", "\x82t\x82 \xC3\xA9", "", "\x82t\x82 \xC3\xA9", C, 0},
+        {"a sequence cut at the end: code page 437", "ab\xC3", "", "ab\xC3", C, 0},
+        {"forced CP437 keeps valid UTF-8 bytes", "caf\xC3\xA9", "Encoding=CP437\r\n", "caf\xC3\xA9", C, 0},
+        {"forced CP437 keeps the mark", "\xEF\xBB\xBFx", "Encoding=cp437\r\n", "\xEF\xBB\xBFx", C, 0},
+        {"forced UTF-8 keeps bad bytes", "\x82t\xC3\xA9", "Encoding=UTF-8\r\n", "\xEE\xBE\x82t\xC3\xA9", U, 1},
+        {"an unknown value leaves the choice", "\x82t\x82", "Encoding=latin1\r\n", "\x82t\x82", C, 0},
+        {"plain ASCII", "plain", "", "plain", U, 0},
     };
     for (const TRow& row : rows) {
         for (bool inBook : {false, true}) {
@@ -103,6 +104,7 @@ TEST_F(ChapterReading, Utf8Conversions) {
             auto book = inBook ? Open(row.text, row.keys) : Open(row.text, "", row.keys);
             ASSERT_NE(book, nullptr);
             EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{row.line});
+            EXPECT_EQ(book->Chapter(1)->ReadAs, row.readAs);
             EXPECT_EQ(book->Chapter(1)->UnshownChars, row.unshown);
         }
     }
@@ -112,7 +114,7 @@ TEST_F(ChapterReading, Utf8Conversions) {
 TEST_F(ChapterReading, TheChaptersKeyWinsOverTheBooks) {
     auto book = Open("\tx\xC3\xA9", "TabSize=8\r\nEncoding=CP437\r\n", "TabSize=4\r\nEncoding=UTF-8\r\n");
     ASSERT_NE(book, nullptr);
-    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"    x\x82"});
+    EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"    x\xC3\xA9"});
     book = Open("\tx", "TabSize=8\r\n", "TabSize=0\r\n");  // out of range: the book's stands
     EXPECT_EQ(LinesOf(*book->Chapter(1)), std::vector<std::string>{"        x"});
     book = Open("\tx", "TabSize=17\r\n");  // out of range: the classic single space
@@ -271,17 +273,13 @@ TEST_F(ChapterReading, InPlaceLoadingMatchesThePlainWrapper) {
         auto book = Open(text, "TabSize=" + std::to_string(tab) + "\r\n", "", "c.txt", width);
         ASSERT_NE(book, nullptr);
         std::vector<std::string> expected;
-        TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab));
+        TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab), true);
         TTextDecoder decoder(TEncoding::Auto);
         auto sink = [&](std::string_view line) { expected.emplace_back(line); };
         auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, sink); };
         bool utf8 = decoder.Feed(text, feed) && decoder.Finish(feed);
-        if (!utf8) {
-            expected.clear();
-            wrapper.Feed(text, sink);  // a cut sequence made it code page 437: start again as such
-        }
         wrapper.Finish(sink);
-        if (!utf8) {
+        if (!utf8) {  // a cut sequence made it code page 437: start again as such
             expected.clear();
             TLineWrapper again(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab));
             again.Feed(text, sink);
@@ -300,7 +298,7 @@ TEST(TextDecoder, SplitAnywhereGivesTheSameBytes) {
     auto all = [&](std::string_view b) { whole += b; };
     ASSERT_TRUE(one.Feed(text, all));
     ASSERT_TRUE(one.Finish(all));
-    EXPECT_EQ(whole, "a\x82-?z?");
+    EXPECT_EQ(whole, "a\xC3\xA9\xE2\x80\x94\xF0\x9F\x98\x80z\xE4\xB8\xAD");
     for (std::size_t cut = 0; cut <= text.size(); ++cut) {
         for (std::size_t cut2 = cut; cut2 <= text.size(); ++cut2) {
             std::string got;

@@ -34,7 +34,8 @@ struct TRead {
 // Reading on one core through the wrapper's plain form.
 TRead OneCore(const std::string& text, int width, int tab, TEncoding encoding) {
     TRead read;
-    TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab));
+    TLineWrapper wrapper(static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(tab),
+                         encoding != TEncoding::Cp437);
     TTextDecoder decoder(encoding);
     auto sink = [&](std::string_view line) { read.Lines.emplace_back(line); };
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, sink); };
