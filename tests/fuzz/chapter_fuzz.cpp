@@ -3,6 +3,7 @@
 // decoder and the wrapper must give the same lines (unless the text begins as compressed data does).
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "book/chapter_source.h"
 #include "book/line_wrapper.h"
 #include "book/text_decoder.h"
+#include "objects/utf8_text.h"
 
 using namespace lecterna;
 
@@ -60,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     for (std::int32_t i = 0; i < chapter->Lines->Count; ++i) {
         std::string_view line = chapter->Line(i);
-        if (line.size() > width || line.find_first_of("\r\n\t") != std::string_view::npos) std::abort();
+        // Code page 437 a byte a column; UTF-8 in columns (a wide character alone may pass a width of 1).
+        const std::size_t columns = chapter->ReadAs == TEncoding::Utf8 ? TextColumns(line) : line.size();
+        if (line.size() > 255 || columns > std::max<std::size_t>(width, 2) ||
+            line.find_first_of("\r\n\t") != std::string_view::npos)
+            std::abort();
         lines.emplace_back(line);
     }
     if (packed) return 0;
@@ -68,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // code page 437.
     auto inPieces = [&](TEncoding encoding, std::vector<std::string>& pieces) {
         pieces.clear();
-        TLineWrapper wrapper(width);
+        TLineWrapper wrapper(width, 1, encoding != TEncoding::Cp437);
         TTextDecoder decoder(encoding);
         auto sink = [&](std::string_view line) { pieces.emplace_back(line); };
         auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, sink); };
