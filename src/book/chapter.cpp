@@ -8,6 +8,7 @@
 #include "book/chapter_source.h"
 #include "book/line_wrapper.h"
 #include "book/parallel_wrap.h"
+#include "book/search_text.h"
 #include "book/terminal_text.h"
 #include "book/text_feed.h"
 #include "book/text_search.h"
@@ -355,7 +356,7 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
                                 bool& whole, const TCancel* cancel) {
     TStoreTarget store(*Lines, TrackStarts ? &Starts : nullptr);
     TStyledTarget target(store, *Lines, Styles);
-    TLineWrapper wrapper(width, 1);  // tabs are spaces already
+    TLineWrapper wrapper(width, 1, encoding != TEncoding::Cp437);  // tabs are spaces already
     TTextDecoder decoder(encoding);
     TTerminalText terminal(tabSize, false);
     auto line = [&](std::string_view text, std::span<const TTextStyle> styles, bool ends) {
@@ -468,8 +469,13 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most, std::int64_t until) {
 
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {
     if (first < 0 || first > last || last >= Lines->Count || Lines->Status < 0) return false;
-    const std::string upper = UpperCase(text);
-    if (Lines->Packed()) {  // the text as the long stretches it is stored in, not line by line
+    const TSearchText needle(text, ReadAs);
+    if (needle.Empty()) {
+        line = last + 1;
+        return false;
+    }
+    const std::string& upper = needle.Upper();
+    if (needle.Ascii() && Lines->Packed()) {  // the text as the long stretches it is stored in, not line by line
         auto lineAt = [this](std::int32_t index) { return static_cast<const char*>(Lines->UncheckedAt(index)); };
         std::vector<TTextRun> runs;
         runs.reserve(Lines->Runs().size());
@@ -485,12 +491,19 @@ bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t la
             runs.push_back(run);
         }
         auto lineOf = [this](std::size_t run, const char* p) { return Lines->LineOf(run, p); };
-        const std::int32_t found = SearchRuns(runs, upper, first, lineOf, lineAt);
+        // In UTF-8 a hit that a mark follows ends inside a character.
+        auto whole = [&needle](std::string_view line, std::size_t at) {
+            std::size_t length;
+            return needle.Find(line, at, length) == at;
+        };
+        const TRunAccept accept(whole);
+        const std::int32_t found =
+            SearchRuns(runs, upper, first, lineOf, lineAt, ReadAs == TEncoding::Utf8 ? &accept : nullptr);
         line = found < 0 ? last + 1 : found;
         return found >= 0;
     }
     for (line = first; line <= last; ++line)
-        if (ContainsUpper(StrView(static_cast<const char*>(Lines->UncheckedAt(line))), upper)) return true;
+        if (needle.In(StrView(static_cast<const char*>(Lines->UncheckedAt(line))))) return true;
     return false;
 }
 

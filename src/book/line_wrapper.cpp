@@ -110,7 +110,8 @@ bool TLineWrapper::WrapUnlessJoined(const char*& p, const char* end, TTarget& ta
 std::size_t TLineWrapper::Character(const char* p, const char* end, TTarget& target) {
     std::size_t n = 0;
     const char32_t cp = NextChar(std::string_view(p, static_cast<std::size_t>(end - p)), n);
-    const bool starts = StartsCharacter(grapheme_, cp);
+    // A mark with nothing before it on the line (a wrap took that away) stands as a character of its own.
+    const bool starts = StartsCharacter(grapheme_, cp) || length_ == 0;
     const std::size_t columns = starts ? static_cast<std::size_t>(CharColumns(cp)) : 0;
     if (!starts && length_ + n > kLineBytes) EndLine(target, false);  // a character longer than a line holds
     // A tail the wrap carries over may still leave no room for it: then that is cut too.

@@ -120,7 +120,7 @@ std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
 }
 
 std::int32_t SearchRuns(std::span<const TTextRun> runs, std::string_view upperNeedle, std::int32_t first,
-                        TRunLineOf lineOf, TRunLineAt lineAt) {
+                        TRunLineOf lineOf, TRunLineAt lineAt, const TRunAccept* accept) {
     if (upperNeedle.empty()) return -1;
     for (std::size_t r = 0; r < runs.size(); ++r) {
         const TTextRun& run = runs[r];
@@ -139,7 +139,10 @@ std::int32_t SearchRuns(std::span<const TTextRun> runs, std::string_view upperNe
             if (line >= 0) {
                 const char* text = lineAt(line);
                 const char* textEnd = text + 1 + static_cast<unsigned char>(text[0]);
-                if (hit > text && hit + upperNeedle.size() <= textEnd) return line;
+                if (hit > text && hit + upperNeedle.size() <= textEnd &&
+                    (!accept || (*accept)(std::string_view(text + 1, static_cast<std::size_t>(textEnd - text - 1)),
+                                          static_cast<std::size_t>(hit - text - 1))))
+                    return line;
             }
             p = hit + 1;
         }

@@ -40,11 +40,13 @@ struct TTextRun {
 // line index as its length byte and text (nullptr for an empty line).
 using TRunLineOf = TFunctionRef<std::int32_t(std::size_t run, const char* p)>;
 using TRunLineAt = TFunctionRef<const char*(std::int32_t index)>;
+// Whether a hit at byte at of line counts after all (a match must be whole characters).
+using TRunAccept = TFunctionRef<bool(std::string_view line, std::size_t at)>;
 
 // The first line from line `first` on whose text holds upperNeedle, the runs (in line order) scanned as
 // whole stretches; a hit that takes in a length byte or runs into the next line does not count. -1 when no
-// line holds it, and for an empty needle.
+// line holds it, and for an empty needle. accept, when given, may refuse a hit.
 std::int32_t SearchRuns(std::span<const TTextRun> runs, std::string_view upperNeedle, std::int32_t first,
-                        TRunLineOf lineOf, TRunLineAt lineAt);
+                        TRunLineOf lineOf, TRunLineAt lineAt, const TRunAccept* accept = nullptr);
 
 }  // namespace lecterna

@@ -4,11 +4,10 @@
 #include <span>
 
 #include "book/line_styles.h"
-#include "book/text_match.h"
 #include "collections/line_store.h"
-#include "objects/cp437_text.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
+#include "objects/utf8_text.h"
 #include "tui/desktop.h"
 #include "tui/draw_buffer.h"
 #include "tui/frame.h"
@@ -31,15 +30,20 @@ constexpr int kNormalColor = 1;
 constexpr int kHitColor = 3;
 constexpr int kMarkColor = 4;
 
-// Paints the places the marked text stands in text (shown from cell 0 of b on) with mark, the first one
-// in hit instead when hit is not 0.
-void PaintMarks(TDrawBuffer& b, std::string_view text, const TSearchMarks& marks, std::uint8_t hit, std::uint8_t mark,
-                int width, int indent) {
-    std::size_t at = 0, end = 0;
-    for (std::size_t from = 0; FindMark(marks, text, from, at, end) && at < static_cast<std::size_t>(width);
-         from = end) {
-        int count = static_cast<int>(std::min(end - at, static_cast<std::size_t>(width) - at));
-        b.MoveChar(indent + static_cast<int>(at), U'\0', hit ? hit : mark, count);
+// Paints the places the search text stands in line, shown from screen column from in cells indent on of b,
+// with mark, the first one in sight in hit instead when hit is not 0.
+void PaintMarks(TDrawBuffer& b, std::string_view line, bool utf8, const TSearchMarks& marks, std::size_t from,
+                std::uint8_t hit, std::uint8_t mark, int width, int indent) {
+    const TEncoding lines = utf8 ? TEncoding::Utf8 : TEncoding::Cp437;
+    std::size_t at = 0, stop = 0;
+    for (std::size_t next = 0; FindMark(marks, line, lines, next, at, stop); next = stop) {
+        const auto start = static_cast<std::int64_t>(ScreenColumn(line, utf8, at)) - static_cast<std::int64_t>(from);
+        const std::int64_t end = start + static_cast<std::int64_t>(ScreenColumns(line.substr(at, stop - at), utf8));
+        if (start >= width) break;
+        if (end <= 0) continue;
+        const std::int64_t left = std::max<std::int64_t>(start, 0);
+        b.MoveChar(indent + static_cast<int>(left), U'\0', hit ? hit : mark,
+                   static_cast<int>(std::min<std::int64_t>(end, width) - left));
         hit = 0;
     }
 }
@@ -67,12 +71,13 @@ std::uint8_t StyleAttr(const TTextStyle& style, std::uint8_t base) {
     return static_cast<std::uint8_t>((bg << 4) | fg);
 }
 
-// Paints the styled spans of a line shown from byte from on (0-based) over the cells from indent on.
-void PaintStyles(TDrawBuffer& b, std::span<const TStyleSpan> spans, std::size_t from, std::uint8_t base, int width,
-                 int indent) {
+// Paints the styled spans (bytes of line) of a line shown from screen column from on (0-based) over the
+// cells from indent on.
+void PaintStyles(TDrawBuffer& b, std::span<const TStyleSpan> spans, std::string_view line, bool utf8, std::size_t from,
+                 std::uint8_t base, int width, int indent) {
     for (const TStyleSpan& span : spans) {
-        const std::size_t start = std::max<std::size_t>(span.Start, from);
-        const std::size_t end = static_cast<std::size_t>(span.Start) + span.Length;
+        const std::size_t start = std::max<std::size_t>(ScreenColumn(line, utf8, span.Start), from);
+        const std::size_t end = ScreenColumn(line, utf8, static_cast<std::size_t>(span.Start) + span.Length);
         if (end <= start || start - from >= static_cast<std::size_t>(width)) continue;
         const int count = static_cast<int>(std::min(end - start, static_cast<std::size_t>(width) - (start - from)));
         b.MoveChar(indent + static_cast<int>(start - from), 0, StyleAttr(span.Style, base), count);
@@ -111,6 +116,8 @@ void TChapterViewer::SetChapter(PChapter chapter) {
     Lines = chapter->Lines.get();
     Limit.Y = Lines ? Lines->Count : 0;
     utf8_ = chapter->ReadAs == TEncoding::Utf8;
+    measured_ = 0;
+    widest_ = 0;
 }
 
 void TChapterViewer::SetLines(std::unique_ptr<THugeCollection> lines) {
@@ -119,6 +126,15 @@ void TChapterViewer::SetLines(std::unique_ptr<THugeCollection> lines) {
     Lines = ownedLines_.get();
     Limit.Y = Lines ? Lines->Count : 0;
     DrawView();
+}
+
+std::string TChapterViewer::RawLine(std::int32_t index) {
+    if (!Lines || index < 0 || index >= Lines->Count) return {};
+    void* item = Lines->At(index);
+    if (!item) return {};
+    std::string line(StrView(static_cast<const char*>(item)));
+    Lines->ReleaseItem(item);
+    return line;
 }
 
 std::string TChapterViewer::GetLine(std::int32_t index, std::uint8_t start, std::uint16_t width) {
@@ -149,11 +165,15 @@ std::int32_t TChapterViewer::WantedLimit() const {
 int TChapterViewer::LineWidth() const {
     const auto* store = dynamic_cast<const TLineStore*>(Lines);
     if (!store) return Limit.X;
-    // UTF-8 takes more bytes than columns: no line is wider than the chapter's wrap.
-    const std::size_t longest = store->Longest();
-    if (utf8_ && Chapter && Chapter->WrapWidth > 0)
-        return static_cast<int>(std::min<std::size_t>(longest, Chapter->WrapWidth));
-    return static_cast<int>(longest);
+    if (!utf8_) return static_cast<int>(store->Longest());
+    // UTF-8 takes more bytes than columns: the lines are measured once each, as they come.
+    if (store->Count < measured_) measured_ = widest_ = 0;
+    for (; measured_ < store->Count; ++measured_) {
+        void* item = Lines->At(measured_);
+        if (item) widest_ = std::max(widest_, TextColumns(StrView(static_cast<const char*>(item))));
+        Lines->ReleaseItem(item);
+    }
+    return static_cast<int>(widest_);
 }
 
 void TChapterViewer::SyncLimit() {
@@ -271,9 +291,11 @@ void TChapterViewer::RevealSearchHit() {
     if (!marks.Active() || !Chapter || Chapter != marks.HitChapter || !Lines || marks.HitLine < 0 ||
         marks.HitLine >= Lines->Count)
         return;
+    const std::string line = RawLine(marks.HitLine);
     std::size_t at = 0, end = 0;
-    if (!FindMark(marks, GetLine(marks.HitLine, 1, 0xFFFF), 0, at, end)) return;
-    const int from = static_cast<int>(at), to = static_cast<int>(end);
+    if (!FindMark(marks, line, Encoding(), 0, at, end)) return;
+    const int from = static_cast<int>(ScreenColumn(line, utf8_, at));
+    const int to = from + static_cast<int>(ScreenColumns(std::string_view(line).substr(at, end - at), utf8_));
     int x = Delta.X;
     if (to > x + Size.X) x = to - Size.X;
     if (from < x) x = from;
@@ -294,8 +316,7 @@ void TChapterViewer::Draw() {
     std::uint8_t markColor = LowAttr(GetColor(kMarkColor));
     const int gutter = NumberWidth();
     int width = std::max(std::min(Size.X, TDrawBuffer::kMaxWidth) - gutter, 0);
-    // With marks the whole rest of the line is read, so a match cut by the right edge still shows its start.
-    std::uint16_t getWidth = marks.Active() ? 0xFFFF : static_cast<std::uint16_t>(std::min(width, 0xFFFF));
+    std::uint16_t getWidth = static_cast<std::uint16_t>(std::min(width, 0xFFFF));
     // GetLine counts from 1: column Delta.X is byte Delta.X + 1.
     std::uint8_t start = static_cast<std::uint8_t>(std::clamp(Delta.X + 1, 1, 255));
     // The next page whose rule may show: the first that begins below the top line.
@@ -315,16 +336,16 @@ void TChapterViewer::Draw() {
                     std::string number = std::to_string(index + 1);
                     b.MoveStr(std::max(gutter - 1 - static_cast<int>(number.size()), 0), number, color);
                 }
-                // Chapter lines are code page 437: one character a byte, so the marks' columns stay.
-                std::string shown;
-                AppendCp437AsUtf8(shown, text);
-                b.MoveStr(gutter, shown, color);
-                if (Chapter && !Chapter->Styles.Empty())
-                    PaintStyles(b, Chapter->Styles.Of(static_cast<std::int32_t>(index)), start - 1u, color, width,
-                                gutter);
+                b.MoveStr(gutter, text, color);
+                const bool styled = Chapter && !Chapter->Styles.Empty();
+                const std::string raw = styled || marks.Active() ? RawLine(static_cast<std::int32_t>(index)) : "";
+                if (styled)
+                    PaintStyles(b, Chapter->Styles.Of(static_cast<std::int32_t>(index)), raw, utf8_, start - 1u, color,
+                                width, gutter);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
-                    PaintMarks(b, text, marks, hitLine ? hitColor : 0, markColor, width, gutter);
+                    PaintMarks(b, raw, utf8_, marks, static_cast<std::size_t>(start - 1), hitLine ? hitColor : 0,
+                               markColor, width, gutter);
                 }
             }
             ++index;

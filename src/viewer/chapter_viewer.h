@@ -57,6 +57,9 @@ public:
     // Whether the lines hold UTF-8 (else code page 437): a chapter's say so; owned lines are code page 437
     // unless set.
     bool Utf8Lines() const { return utf8_; }
+    TEncoding Encoding() const { return utf8_ ? TEncoding::Utf8 : TEncoding::Cp437; }
+    // Line index as it is held; "" for an empty line or an index outside the collection.
+    std::string RawLine(std::int32_t index);
     void SetUtf8Lines(bool on) { utf8_ = on; }
     // Writes the viewer's place and scroll state; with all of Options' high four bits set, the lines too.
     virtual void Store(TStream& s);
@@ -148,6 +151,9 @@ private:
     // The marked top lines: a..z, A..Z, then the place before the last jump; -1 unmarked.
     std::int32_t marks_[53];
     bool utf8_ = false;
+    // UTF-8 lines: how many were measured, and the widest of them in columns.
+    mutable std::int32_t measured_ = 0;
+    mutable std::size_t widest_ = 0;
 };
 using PChapterViewer = TChapterViewer*;
 

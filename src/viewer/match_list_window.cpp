@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "book/text_match.h"
+#include "book/search_text.h"
 #include "book/text_utils.h"
 #include "objects/cp437_text.h"
 #include "objects/utf8_text.h"
@@ -72,7 +72,7 @@ void TMatchListViewer::Draw() {
     const std::uint8_t normal = LowAttr(GetColor(1));
     const std::uint8_t focused = LowAttr(GetColor(3));
     const std::uint8_t hitColor = LowAttr(GetColor(6));
-    const std::string upper = UpperCase(list_.Text);
+    const TSearchText utf8(list_.Text, TEncoding::Utf8), cp437(list_.Text, TEncoding::Cp437);
     const int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
     for (int y = 0; y < Size.Y; ++y) {
         const int item = TopItem + y;
@@ -85,10 +85,14 @@ void TMatchListViewer::Draw() {
                 const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
                 PChapter c = book_.Chapter(hit.Chapter);
                 const std::string_view line = c ? c->Line(hit.Line) : std::string_view();
+                const bool inUtf8 = c && c->ReadAs == TEncoding::Utf8;
+                const TSearchText& needle = inUtf8 ? utf8 : cp437;
                 const std::size_t indent = 1 + TextColumns(Prefix(hit));
-                for (std::size_t at = FindUpper(line, upper); at != std::string_view::npos;
-                     at = FindUpper(line, upper, at + upper.size()))
-                    b.MoveChar(static_cast<int>(indent + at), U'\0', hitColor, static_cast<int>(upper.size()));
+                std::size_t length = 0;
+                for (std::size_t at = needle.Find(line, 0, length); at != std::string_view::npos;
+                     at = needle.Find(line, at + std::max<std::size_t>(length, 1), length))
+                    b.MoveChar(static_cast<int>(indent + ScreenColumn(line, inUtf8, at)), U'\0', hitColor,
+                               static_cast<int>(ScreenColumns(line.substr(at, length), inUtf8)));
             }
         }
         WriteLine(0, y, width, 1, b);

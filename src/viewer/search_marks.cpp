@@ -1,7 +1,6 @@
 #include "viewer/search_marks.h"
 
-#include "book/text_match.h"
-#include "book/text_utils.h"
+#include "book/search_text.h"
 
 namespace lecterna {
 
@@ -14,14 +13,14 @@ TSearchMarks gMarks;
 const TSearchMarks& SearchMarks() { return gMarks; }
 
 void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line, TSearchOptions options) {
-    gMarks.Upper = UpperCase(text);
+    gMarks.Text = std::string(text);
     gMarks.Pattern.reset();
     if (!(options == TSearchOptions{}) && !text.empty()) {
         auto pattern = std::make_shared<TSearchPattern>(text, options);
         if (pattern->Ok()) gMarks.Pattern = std::move(pattern);
     }
-    gMarks.HitChapter = gMarks.Upper.empty() ? nullptr : chapter;
-    gMarks.HitLine = gMarks.Upper.empty() ? -1 : line;
+    gMarks.HitChapter = text.empty() ? nullptr : chapter;
+    gMarks.HitLine = text.empty() ? -1 : line;
     gMarks.HitNumber = gMarks.HitCount = 0;
     gMarks.HitCountPartial = false;
 }
@@ -36,7 +35,7 @@ void SetSearchMarkCount(std::int64_t number, std::int64_t count, bool partial) {
     gMarks.HitCountPartial = partial;
 }
 
-bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin,
+bool FindMark(const TSearchMarks& marks, std::string_view line, TEncoding lines, std::size_t from, std::size_t& begin,
               std::size_t& end) {
     if (marks.Pattern) {
         // A match of no characters marks nothing: the next one that holds some.
@@ -44,9 +43,10 @@ bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from
             if (end > begin) return true;
         return false;
     }
-    begin = FindUpper(line, marks.Upper, from);
+    std::size_t length = 0;
+    begin = TSearchText(marks.Text, lines).Find(line, from, length);
     if (begin == std::string_view::npos) return false;
-    end = begin + marks.Upper.size();
+    end = begin + length;
     return true;
 }
 

@@ -14,7 +14,7 @@
 namespace lecterna {
 
 struct TSearchMarks {
-    std::string Upper;  // the search text upper-cased (a to z); empty: no marks
+    std::string Text;  // the search text as typed; empty: no marks
     // A search with other options (a pattern, case matched, whole words) marks what it matches instead.
     std::shared_ptr<const TSearchPattern> Pattern;
     const TChapter* HitChapter = nullptr;  // the chapter of the match shown; compared, never read
@@ -24,15 +24,17 @@ struct TSearchMarks {
     std::int64_t HitNumber = 0;
     std::int64_t HitCount = 0;
     bool HitCountPartial = false;  // still counting: HitCount so far ("57+")
-    bool Active() const { return !Upper.empty(); }
+    bool Active() const { return !Text.empty(); }
 };
 
 const TSearchMarks& SearchMarks();
 // Marks text everywhere and its match at line of chapter, as the search options find it; an empty text
 // clears the marks.
 void SetSearchMarks(std::string_view text, const TChapter* chapter, std::int32_t line, TSearchOptions options = {});
-// The next place the marks stand in line at or after from, as [begin, end); false when none.
-bool FindMark(const TSearchMarks& marks, std::string_view line, std::size_t from, std::size_t& begin, std::size_t& end);
+// The next place the marks stand in line (held as lines says: UTF-8 or code page 437) at or after byte from,
+// as [begin, end) in bytes; false when none.
+bool FindMark(const TSearchMarks& marks, std::string_view line, TEncoding lines, std::size_t from, std::size_t& begin,
+              std::size_t& end);
 void ClearSearchMarks();
 // Puts back marks saved from SearchMarks().
 void RestoreSearchMarks(const TSearchMarks& marks);

@@ -13,6 +13,7 @@
 #include "tui/desktop.h"
 #include "tui/scroll_bar.h"
 #include "viewer/chapter_window.h"
+#include "viewer/search_marks.h"
 
 namespace lecterna {
 namespace {
@@ -153,6 +154,45 @@ TEST_F(ViewerTest, EmptyLinesAreBlankAndLongLinesScrollSideways) {
     EXPECT_EQ(ViewerRow(2), wide.substr(200 - 76));  // ends at its last byte
     Press(kbCtrlLeft, 3);
     EXPECT_EQ(ViewerRow(2), wide.substr(0, 76));
+}
+
+// A UTF-8 chapter: characters drawn as themselves, two cells for a wide one, marks of the search on the
+// columns of the match, and sideways scrolling by columns.
+TEST_F(ViewerTest, Utf8LinesShowTheirCharactersAndMarksByColumns) {
+    auto c = MakeChapter("C", {"K\u00f6ln \u65e5\u672c\u8a9e e\u0301!"});
+    c->ReadAs = TEncoding::Utf8;
+    c->WrapWidth = 76;
+    SetSearchMarks("\u672C\u8A9E", c.get(), 0);
+    Open(std::move(c));
+    EXPECT_EQ(ui.Char(1, 2), U'K');
+    EXPECT_EQ(ui.Char(2, 2), U'\u00f6');
+    EXPECT_EQ(ui.Char(6, 2), U'\u65e5');
+    EXPECT_EQ(ui.Char(8, 2), U'\u672c');
+    EXPECT_EQ(ui.Char(13, 2), U'e');
+    EXPECT_EQ(ui.Char(14, 2), U'!');
+    const std::uint8_t plain = ui.Attr(1, 2);
+    for (int x = 6; x <= 12; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(ui.Attr(x, 2) != plain, x >= 8 && x <= 11);  // the hit: two wide characters
+    }
+    EXPECT_EQ(HBar()->Max, 0);  // 14 columns, though the line holds more bytes
+    ClearSearchMarks();
+}
+
+TEST_F(ViewerTest, Utf8LinesScrollSidewaysByColumns) {
+    auto c = MakeChapter("C", {"K\u00f6ln \u65e5\u672c\u8a9e e\u0301!"});
+    c->ReadAs = TEncoding::Utf8;
+    c->WrapWidth = 76;
+    auto* v = Open(std::move(c), TRect(0, 0, 10, 10));  // a viewer of 8 columns
+    EXPECT_EQ(HBar()->Max, 14 - 8);
+    v->ScrollTo(5, 0);
+    ui.Run();
+    EXPECT_EQ(ui.Char(1, 2), U'\u65e5');  // from column 5
+    v->ScrollTo(6, 0);
+    ui.Run();
+    EXPECT_EQ(ui.Char(1, 2), U' ');  // the right half of a wide character
+    EXPECT_EQ(ui.Char(2, 2), U'\u672c');
+    EXPECT_EQ(ui.Char(7, 2), U'e');  // with its mark
 }
 
 TEST_F(ViewerTest, ControlBytesShowAsGlyphs) {

@@ -13,6 +13,7 @@
 #include "book/book.h"
 #include "book/line_styles.h"
 #include "objects/cp437_text.h"
+#include "objects/utf8_text.h"
 #include "tui/desktop.h"
 #include "tui/history_list.h"
 #include "tui/prompt_line.h"
@@ -63,17 +64,24 @@ std::string SgrOf(const TTextStyle& style) {
 }
 
 // A chapter line as UTF-8 for a terminal, its styles as SGR sequences.
-void AppendStyledLine(std::string& out, std::string_view line, std::span<const TStyleSpan> spans) {
+// line as the chapter holds it: UTF-8 as it is (its kept bytes as they were), code page 437 turned into UTF-8.
+void AppendStyledLine(std::string& out, std::string_view line, bool utf8, std::span<const TStyleSpan> spans) {
+    auto piece = [&](std::string_view text) {
+        if (utf8)
+            out += Utf8ToFileBytes(text);
+        else
+            AppendCp437AsUtf8(out, text);
+    };
     std::size_t at = 0;
     for (const TStyleSpan& span : spans) {
         if (span.Start >= line.size()) break;
-        AppendCp437AsUtf8(out, line.substr(at, span.Start - at));
+        piece(line.substr(at, span.Start - at));
         out += SgrOf(span.Style);
-        AppendCp437AsUtf8(out, line.substr(span.Start, span.Length));
+        piece(line.substr(span.Start, span.Length));
         out += "\x1b[0m";
         at = std::min<std::size_t>(static_cast<std::size_t>(span.Start) + span.Length, line.size());
     }
-    AppendCp437AsUtf8(out, line.substr(std::min(at, line.size())));
+    piece(line.substr(std::min(at, line.size())));
 }
 
 }  // namespace
@@ -198,12 +206,14 @@ bool TBookViewerApp::TextOnOneScreen(std::string& text) {
     std::int64_t rows = 0;
     std::string out;
     for (std::int32_t i = 0; i < lines.Count; ++i) {
-        std::string line = front->Viewer->GetLine(i, 1, 0xFFFF);
+        const std::string line = front->Viewer->RawLine(i);
+        const bool utf8 = front->Viewer->Utf8Lines();
         // The terminal's own wrap: a line wider than the screen takes more rows.
-        rows += std::max<std::int64_t>((static_cast<std::int64_t>(line.size()) + width - 1) / width, 1);
+        const auto columns = static_cast<std::int64_t>(utf8 ? TextColumns(line) : line.size());
+        rows += std::max<std::int64_t>((columns + width - 1) / width, 1);
         if (rows > Size.Y - 1) return false;
         PChapter chapter = front->Viewer->Chapter;
-        AppendStyledLine(out, line, chapter ? chapter->Styles.Of(i) : std::span<const TStyleSpan>());
+        AppendStyledLine(out, line, utf8, chapter ? chapter->Styles.Of(i) : std::span<const TStyleSpan>());
         out += '\n';
     }
     text = std::move(out);
