@@ -14,6 +14,7 @@
 
 #include "app/finding/search_dialog.h"
 #include "book/safe_file.h"
+#include "objects/utf8_text.h"
 #include "reading_fixture.h"
 #include "system/files.h"
 #include "system/path.h"
@@ -56,7 +57,7 @@ TEST(ReaderState, SearchOptionsStayBesideTheirTexts) {
     state.SearchTexts = {"a+b", "plain", "Word"};
     state.SearchTags = {1, 0, 6};
     const std::string text = FormatReaderState(state);
-    EXPECT_NE(text.find("Text=a+b\r\nOptions=1\r\nText=plain\r\nText=Word\r\nOptions=6\r\n"), std::string::npos)
+    EXPECT_NE(text.find("Text=a+b\nOptions=1\nText=plain\nText=Word\nOptions=6\n"), std::string::npos)
         << text;
     TReaderState back = ParseReaderState(text);
     EXPECT_EQ(back.SearchTexts, state.SearchTexts);
@@ -78,7 +79,7 @@ TEST(ReaderState, SearchOptionsStayBesideTheirTexts) {
 
 TEST(ReaderState, ReadsBackWhatItWrites) {
     TReaderState state;
-    state.SearchTexts = {"plain", " edge blanks ", "100% [x] ; =", std::string("tab\there\x01\xE9")};
+    state.SearchTexts = {"plain", " edge blanks ", "100% [x] ; =", std::string("tab\there\x01\xC3\xA9")};
     state.SetBook("/books/a.bk", {{1, 0, 0, 0, 80, 23}, {3, 1200, 5, 2, 60, 20}});
     state.SetBook("/books/b [1].bk", {});
     state.SetBook("/books/a.bk", {{2, 7, 1, 1, 40, 10}});  // again: replaces and comes first
@@ -93,6 +94,33 @@ TEST(ReaderState, ReadsBackWhatItWrites) {
     EXPECT_EQ(back.Books[1].Path, "/books/b [1].bk");
     EXPECT_NE(back.FindBook("/books/b [1].bk"), nullptr);
     EXPECT_EQ(back.FindBook("/books/c.bk"), nullptr);
+}
+
+// The file is UTF-8 with LF: search texts of any script as they were typed, a path's bytes that are not
+// UTF-8 escaped; a text typed in code page 437, or read from an older file, becomes its UTF-8.
+TEST(ReaderState, TheFileIsUtf8WithLineFeeds) {
+    TReaderState state;
+    state.SearchTexts = {"\u03a3\u03bf\u03c6\u03af\u03b1", "\u0416\u0438\u0437\u043d\u044c", "\u65e5\u672c", "K\x94ln",
+                         "\U0001F600"};
+    state.SetBook("/books/caf\xE9.bk", {{1, 0, 0, 0, 80, 23}});
+    const std::string file = FormatReaderState(state);
+    EXPECT_TRUE(IsValidUtf8(file));
+    EXPECT_EQ(file.find('\r'), std::string::npos);
+    EXPECT_NE(file.find("Text=\u03a3\u03bf\u03c6\u03af\u03b1\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("Path=/books/caf%E9.bk\n"), std::string::npos) << file;
+    TReaderState back = ParseReaderState(file);
+    EXPECT_EQ(back.SearchTexts,
+              (std::vector<std::string>{"\u03a3\u03bf\u03c6\u03af\u03b1", "\u0416\u0438\u0437\u043d\u044c",
+                                        "\u65e5\u672c", "K\u00f6ln", "\U0001F600"}));
+    ASSERT_EQ(back.Books.size(), 1u);
+    EXPECT_EQ(back.Books[0].Path, "/books/caf\xE9.bk");
+    // An older file: code page 437 and CR LF.
+    TReaderState old = ParseReaderState(
+        "[Search]\r\nText=K\x94ln\r\nText=plain\r\n[Book]\r\nPath=/b.bk\r\n"
+        "Window=1,2,0,0,80,23\r\n");
+    EXPECT_EQ(old.SearchTexts, (std::vector<std::string>{"K\u00f6ln", "plain"}));
+    ASSERT_EQ(old.Books.size(), 1u);
+    EXPECT_EQ(old.Books[0].Windows.size(), 1u);
 }
 
 TEST(ReaderState, DamagedFilesReadAsWhatTheyStillSay) {
@@ -411,8 +439,8 @@ TEST_F(RememberTest, LooseTextsAndFoldersGetTheirPlaceBack) {
     Start({file});
     App().CloseBook();
     const std::string saved = testing::ReadFile(env.File());
-    EXPECT_NE(saved.find("Path=" + file + "\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("Path=" + folder.Path() + "/docs/\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Path=" + file + "\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Path=" + folder.Path() + "/docs/\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(".bk"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("gone.txt"), std::string::npos) << saved;
 }

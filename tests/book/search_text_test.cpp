@@ -53,7 +53,9 @@ TEST(SearchText, ScriptsFoldAndMatchWholeCharacters) {
         const TSearchText needle(c.typed, c.lines);
         std::size_t length = 0;
         EXPECT_EQ(needle.Find(c.line, 0, length), c.at);
-        if (c.at != npos) EXPECT_EQ(length, c.length);
+        if (c.at != npos) {
+            EXPECT_EQ(length, c.length);
+        }
     }
     // From a later place on: the next match only.
     const TSearchText sigma("\u03c3", TEncoding::Utf8);

@@ -5,7 +5,9 @@
 
 #include "book/profile.h"
 #include "book/safe_file.h"
+#include "book/search_text.h"
 #include "objects/format.h"
+#include "objects/utf8_text.h"
 #include "system/file_write.h"
 #include "system/files.h"
 #include "system/own_files.h"
@@ -20,13 +22,20 @@ bool gRefused = false;  // the folder or file was refused this run: nothing more
 
 constexpr std::size_t kMaxValue = 255;
 
+// The file is UTF-8: a byte that is not part of a UTF-8 character (a path's) is written as %XX too.
 std::string Encode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
+    std::size_t utf8End = 0;  // the end of the UTF-8 character a byte belongs to
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         const bool edgeBlank = c == ' ' && (i == 0 || i + 1 == text.size());
-        if (c < 0x20 || c == 0x7F || c == '%' || c == '[' || c == ']' || edgeBlank) {
+        if (c >= 0x80 && i >= utf8End) {
+            char32_t cp;
+            const int n = DecodeUtf8Char(text.substr(i), cp);
+            if (n > 0) utf8End = i + static_cast<std::size_t>(n);
+        }
+        if (c < 0x20 || c == 0x7F || c == '%' || c == '[' || c == ']' || edgeBlank || (c >= 0x80 && i >= utf8End)) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -89,7 +98,7 @@ void AddLine(std::string& out, std::string_view key, std::string_view value) {
     out += key;
     out += '=';
     out += value;
-    out += "\r\n";
+    out += '\n';
 }
 
 }  // namespace
@@ -157,7 +166,7 @@ TReaderState ParseReaderState(std::string_view text) {
                 lastKept = false;
                 if (entry->Key != "Text" || !Decode(entry->Value, decoded) || decoded.empty()) continue;
                 if (state.SearchTexts.size() < kMaxSearchTexts) {
-                    state.SearchTexts.push_back(decoded);
+                    state.SearchTexts.push_back(SearchTextAsUtf8(decoded));  // an older file's may be code page 437
                     state.SearchTags.push_back(0);
                     lastKept = true;
                 }
@@ -184,15 +193,15 @@ TReaderState ParseReaderState(std::string_view text) {
 }
 
 std::string FormatReaderState(const TReaderState& state) {
-    std::string out = "[Search]\r\n";
+    std::string out = "[Search]\n";
     for (std::size_t i = 0; i < state.SearchTexts.size(); ++i) {
-        AddLine(out, "Text", Encode(state.SearchTexts[i]));
+        AddLine(out, "Text", Encode(SearchTextAsUtf8(state.SearchTexts[i])));
         if (state.SearchTag(i) != 0) AddLine(out, "Options", std::to_string(state.SearchTag(i)));
     }
     for (const TReaderState::TBookState& book : state.Books) {
         std::string path = Encode(book.Path);
         if (path.size() > kMaxValue) continue;  // a path this long is not remembered
-        out += "\r\n[Book]\r\n";
+        out += "\n[Book]\n";
         AddLine(out, "Path", path);
         for (const TWindowState& w : book.Windows)
             AddLine(out, "Window",

@@ -11,8 +11,10 @@
 //   Path=/home/me/books/guide.bk
 //   Window=3,120,0,0,80,23      chapter, top line, then the bounds A.X, A.Y, B.X, B.Y
 //
-// Values are written with "%XX" for "%", "[", "]", control bytes and blanks at either end, so any text
-// reads back as it was; a value longer than a profile line holds (255) is not kept. A missing,
+// The file is UTF-8 with LF line ends; search texts are kept as UTF-8 (one typed in code page 437, or
+// read from an older file of code page 437 and CR LF, is turned into UTF-8). Values are written with "%XX"
+// for "%", "[", "]", control bytes, bytes that are no part of a UTF-8 character and blanks at either end,
+// so any text reads back as it was; a value longer than a profile line holds (255) is not kept. A missing,
 // unreadable or damaged file reads as an empty state, and entries that make no sense are skipped, so
 // nothing in the file can stop the program or reach beyond the book it names. The file is replaced
 // safely (a new file, then a rename) and a failure to write it is not reported.
