@@ -64,13 +64,23 @@ std::string SgrOf(const TTextStyle& style) {
 }
 
 // A chapter line as UTF-8 for a terminal, its styles as SGR sequences.
-// line as the chapter holds it: UTF-8 as it is (its kept bytes as they were), code page 437 turned into UTF-8.
+// line as the chapter holds it, as UTF-8 that holds no control: code page 437 through its glyphs; UTF-8 as it
+// is but for controls (their glyphs, as on the screen) and kept bytes (U+FFFD).
 void AppendStyledLine(std::string& out, std::string_view line, bool utf8, std::span<const TStyleSpan> spans) {
     auto piece = [&](std::string_view text) {
-        if (utf8)
-            out += Utf8ToFileBytes(text);
-        else
+        if (!utf8) {
             AppendCp437AsUtf8(out, text);
+            return;
+        }
+        std::string valid;
+        AppendValidUtf8(valid, text);
+        for (char c : valid) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b == 0x7F)
+                AppendUtf8(out, Cp437Glyph(b));
+            else
+                out += c;
+        }
     };
     std::size_t at = 0;
     for (const TStyleSpan& span : spans) {
