@@ -194,20 +194,6 @@ std::string FoldText(std::string_view text) {
     return out;
 }
 
-std::size_t BytesForColumns(std::string_view text, std::size_t room) {
-    std::size_t used = 0, cut = 0;
-    TGraphemeState state;
-    for (std::size_t at = 0; at < text.size();) {
-        const char32_t cp = NextChar(text, at);
-        if (StartsCharacter(state, cp)) {
-            used += static_cast<std::size_t>(CharColumns(cp));
-            if (used > room) break;
-        }
-        cut = at;
-    }
-    return cut;
-}
-
 void AppendValidUtf8(std::string& out, std::string_view text) {
     if (IsAscii(text)) {
         out.append(text);

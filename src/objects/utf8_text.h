@@ -81,10 +81,6 @@ char32_t FoldChar(char32_t cp);
 // text (UTF-8) with every code point folded; bytes that are not UTF-8 stay as they are.
 std::string FoldText(std::string_view text);
 
-// The bytes of the longest start of text (UTF-8) that takes at most room screen columns, ending between
-// characters.
-std::size_t BytesForColumns(std::string_view text, std::size_t room);
-
 // Appends text, UTF-8 where it is valid, with U+FFFD for each byte that is not and for each kept byte.
 void AppendValidUtf8(std::string& out, std::string_view text);
 

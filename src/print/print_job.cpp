@@ -255,7 +255,7 @@ std::string_view TPrintJob::OutText(std::string_view text, std::string& scratch)
 
 std::string_view TPrintJob::FitColumns(std::string_view text, std::int32_t columns) const {
     const auto room = static_cast<std::size_t>(std::max(columns, 0));
-    return text.substr(0, TextUtf8 ? BytesForColumns(text, room) : std::min(room, text.size()));
+    return text.substr(0, TextUtf8 ? FitBytes(text, room) : std::min(room, text.size()));
 }
 
 void TPrintJob::WritePageNumberField(std::string_view number) {

@@ -90,7 +90,7 @@ TSpoolerPrintStream::TSpoolerPrintStream(std::string_view destination, std::stri
     // A title that is UTF-8 beyond ASCII (a UTF-8 file's name) stays so.
     const std::string_view cut = title.substr(0, kMaxJobTitle);
     if (!IsAscii(cut) && IsValidUtf8(cut))
-        title_ = std::string(cut.substr(0, BytesForColumns(cut, kMaxJobTitle)));
+        title_ = std::string(cut.substr(0, FitBytes(cut, kMaxJobTitle)));
     else
         AppendCp437AsUtf8(title_, cut);
     if (destination.size() > 2 && !IsValidQueueName(queue_)) {

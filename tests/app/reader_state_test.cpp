@@ -57,8 +57,7 @@ TEST(ReaderState, SearchOptionsStayBesideTheirTexts) {
     state.SearchTexts = {"a+b", "plain", "Word"};
     state.SearchTags = {1, 0, 6};
     const std::string text = FormatReaderState(state);
-    EXPECT_NE(text.find("Text=a+b\nOptions=1\nText=plain\nText=Word\nOptions=6\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("Text=a+b\nOptions=1\nText=plain\nText=Word\nOptions=6\n"), std::string::npos) << text;
     TReaderState back = ParseReaderState(text);
     EXPECT_EQ(back.SearchTexts, state.SearchTexts);
     EXPECT_EQ(back.SearchTags, state.SearchTags);
