@@ -312,6 +312,21 @@ bool ReadsStandardInput(const TCommandLine& commandLine) {
     return false;
 }
 
+namespace {
+
+// The lines, each followed by lineEnd.
+template <std::size_t N>
+std::string Lines(const std::string_view (&lines)[N], std::string_view lineEnd) {
+    std::string out;
+    for (std::string_view line : lines) {
+        out += line;
+        out += lineEnd;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string UsageText() {
     static constexpr std::string_view lines[] = {
         "Lecterna 1.0",
@@ -332,12 +347,7 @@ std::string UsageText() {
         "",
         "  /h or /?     Show this help screen.",
     };
-    std::string out = "\r";
-    for (std::string_view line : lines) {
-        out += line;
-        out += "\r\n";
-    }
-    return out;
+    return "\r" + Lines(lines, "\r\n");
 }
 
 std::string PagerUsageText() {
@@ -356,12 +366,7 @@ std::string PagerUsageText() {
         "  The LECTERNA environment variable holds options read first,",
         "  such as LECTERNA=-FRX.",
     };
-    std::string out;
-    for (std::string_view line : lines) {
-        out += line;
-        out += "\r\n";
-    }
-    return out;
+    return Lines(lines, "\r\n");
 }
 
 std::string UnixUsageText() {
@@ -392,11 +397,7 @@ std::string UnixUsageText() {
         "classic forms /b=BOOK, /p=BOOK, /l=DEST, /h and /? work as well; /? shows",
         "the classic usage screen.",
     };
-    std::string out;
-    for (std::string_view line : lines) {
-        out += line;
-        out += '\n';
-    }
+    std::string out = Lines(lines, "\n");
     // The pager's options, in the same line ends.
     const std::string pagerText = PagerUsageText();
     for (std::string_view pager = pagerText; !pager.empty();) {
