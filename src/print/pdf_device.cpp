@@ -14,6 +14,7 @@
 
 #include "objects/cp437_text.h"
 #include "objects/format.h"
+#include "objects/utf8_text.h"
 #include "print/pdf_job_records.h"
 #include "print/print_cancel.h"
 #include "system/process.h"
@@ -218,9 +219,18 @@ TPdfPrintDevice::TPdfPrintDevice(const std::string& path, std::string_view title
 TPdfPrintStream& TPdfPrintDevice::Pdf() const { return static_cast<TPdfPrintStream&>(*Stream); }
 
 void TPdfPrintDevice::BeginChapter(std::string_view title) {
+    // A title is UTF-8 when it is valid UTF-8 (a file's name, a book of UTF-8), else code page 437.
     std::string utf8;
-    AppendCp437AsUtf8(utf8, title);
+    if (IsValidUtf8(title))
+        utf8 = std::string(title);
+    else
+        AppendCp437AsUtf8(utf8, title);
     Pdf().Mark(kPdfChapterRecord, utf8);
+}
+
+void TPdfPrintDevice::SetTextUtf8(bool on) {
+    TPrintDevice::SetTextUtf8(on);
+    SetTextEncoding(on);
 }
 
 void TPdfPrintDevice::SetTextEncoding(bool utf8) { Pdf().Mark(kPdfEncodingRecord, utf8 ? "UTF-8" : "CP437"); }

@@ -37,6 +37,8 @@ public:
 
     // The encoding of the text written from now on: UTF-8, else code page 437 (the start's).
     void SetTextEncoding(bool utf8);
+    // A job's text in UTF-8 is set as UTF-8, not read as code page 437.
+    void SetTextUtf8(bool on) override;
     void BeginChapter(std::string_view title) override;
     void LabelPage(std::string_view label) override;
     std::string FailureMessage() const override;

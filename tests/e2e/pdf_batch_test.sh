@@ -32,6 +32,17 @@ grep -q "^Title: *Lecterna User Guide" "$work/info" || fail "no title: $(cat "$w
 (cd "$work" && batch --print=guide.bk --port=Relative.PDF) || fail "relative PDF: $(cat "$work/err")"
 pdfinfo "$work/Relative.PDF" >/dev/null 2>&1 || fail "no Relative.PDF"
 
+# A text in UTF-8 is set as itself, title and lines, not read as code page 437.
+name=$(printf 'Scripts \316\243.txt')
+printf 'K\303\266ln caf\303\251\n\316\243\316\277\317\206\316\277\317\202 \320\226\n' >"$work/$name"
+batch --print="$work/$name" --port="$work/scripts.pdf" || fail "UTF-8 PDF: $(cat "$work/err")"
+if command -v pdftotext >/dev/null 2>&1; then
+    pdftotext -layout "$work/scripts.pdf" "$work/scripts.txt"
+    for word in "Köln café" "Σοφος Ж" "Scripts Σ.txt"; do
+        grep -q -F "$word" "$work/scripts.txt" || fail "\"$word\" not in the PDF: $(cat "$work/scripts.txt")"
+    done
+fi
+
 batch --print="$work/guide.bk" --port="$work/missing/guide.pdf"
 status=$?
 [ "$status" -eq 1 ] || fail "status $status for a folder that is not there"

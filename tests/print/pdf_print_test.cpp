@@ -72,10 +72,12 @@ void ExpectSamePages(const std::string& printFile, const std::string& pdf, const
 }
 
 // Runs a collection job over lines with geometry on device.
-void RunJob(const std::vector<std::string>& lines, const TGeometry& g, std::int64_t firstPage, TPrintDevice& device) {
+void RunJob(const std::vector<std::string>& lines, const TGeometry& g, std::int64_t firstPage, TPrintDevice& device,
+            bool utf8 = false) {
     TTextList text(lines);
     auto job = TCollectionPrintJob::Init(&text);
     testing::Apply(*job, g);
+    job->TextUtf8 = utf8;
     job->PageNo = firstPage;
     job->Device = &device;
     job->Run();
@@ -287,8 +289,7 @@ TEST_F(PdfPrint, TextInUtf8AfterCodePage437) {
     const std::string pdf = dir.Path() + "/mixed.pdf";
     TPdfPrintDevice device(pdf, "Mixed", "");
     RunJob({"caf\x82 \xC9\xCD\xBB"}, TGeometry{}, 1, device);  // code page 437: "café ╔═╗"
-    device.SetTextEncoding(true);
-    RunJob({"Grüße, Καλημέρα"}, TGeometry{}, 1, device);
+    RunJob({"Grüße, Καλημέρα"}, TGeometry{}, 1, device, true);  // the job tells the device
     ASSERT_TRUE(device.Finish()) << device.FailureMessage();
     const std::vector<std::string> texts = PdfPageTexts(pdf, dir.Path());
     ASSERT_EQ(texts.size(), 2u);
