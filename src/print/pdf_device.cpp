@@ -17,13 +17,13 @@
 #include "objects/utf8_text.h"
 #include "print/pdf_job_records.h"
 #include "print/print_cancel.h"
+#include "print/program_message.h"
 #include "system/process.h"
 #include "system/program_files.h"
 
 namespace lecterna {
 namespace {
 
-constexpr std::size_t kMaxSaid = 200;
 std::string gMakerPath;  // set for tests
 
 bool IsExecutable(const std::string& path) { return !path.empty() && ::access(path.c_str(), X_OK) == 0; }
@@ -32,19 +32,6 @@ bool IsExecutable(const std::string& path) { return !path.empty() && ::access(pa
 std::string Shown(std::string_view destination) {
     std::string_view name = destination.substr(destination.find_last_of('/') + 1);
     return std::string(name.substr(0, 40)) + (name.size() > 40 ? "..." : "");
-}
-
-// What the maker wrote on standard error, as one line for a message box.
-std::string OneLine(std::string_view said) {
-    std::string text = Utf8ToCp437(said), out;
-    for (char c : text) {
-        bool blank = static_cast<unsigned char>(c) < 0x20 || c == ' ';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    if (out.size() > kMaxSaid) out = out.substr(0, kMaxSaid - 3) + "...";
-    return out;
 }
 
 int OpenJobFile() {
@@ -195,7 +182,7 @@ private:
             failure_ = FormatStr("PDF maker did not finish (%s).", {shown_});
             return ETIMEDOUT;
         }
-        std::string said = OneLine(run.Errors);
+        std::string said = ProgramMessageLine(run.Errors);
         if (said.empty())
             said = run.Signal ? FormatStr("stopped by signal %d.", {std::int64_t{run.Signal}})
                               : FormatStr("exit status %d.", {std::int64_t{run.ExitStatus}});

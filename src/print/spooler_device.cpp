@@ -12,12 +12,12 @@
 #include "objects/cp437_text.h"
 #include "objects/format.h"
 #include "print/print_cancel.h"
+#include "print/program_message.h"
 
 namespace lecterna {
 namespace {
 
 constexpr std::size_t kSendBlock = 64 * 1024;
-constexpr std::size_t kMaxSaid = 200;
 constexpr std::size_t kMaxJobTitle = 80;  // as long as the Print Options title field
 
 // An unnamed file for the job: in memory where the kernel offers it, else in the temporary folder.
@@ -42,25 +42,12 @@ int WriteFully(int fd, const char* bytes, std::size_t count) {
     return 0;
 }
 
-// What the spooler wrote on standard error, as one line of code page 437 for a message box.
-std::string OneLine(std::string_view said) {
-    std::string text = Utf8ToCp437(said), out;
-    for (char c : text) {
-        bool blank = static_cast<unsigned char>(c) < 0x20 || c == ' ';
-        if (blank && (out.empty() || out.back() == ' ')) continue;
-        out += blank ? ' ' : c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    if (out.size() > kMaxSaid) out = out.substr(0, kMaxSaid - 3) + "...";
-    return out;
-}
-
 std::string RunFailure(std::string_view destination, const TProgramRun& run) {
     if (!run.Started) {
         return FormatStr("Print spooler could not start (%s): %s.", {destination, std::strerror(run.StartError)});
     }
     if (run.TimedOut) return FormatStr("Print spooler did not finish (%s).", {destination});
-    std::string said = OneLine(run.Errors);
+    std::string said = ProgramMessageLine(run.Errors);
     if (said.empty()) {
         said = run.Signal ? FormatStr("stopped by signal %d.", {std::int64_t{run.Signal}})
                           : FormatStr("exit status %d.", {std::int64_t{run.ExitStatus}});
