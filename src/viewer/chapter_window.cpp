@@ -68,6 +68,12 @@ std::string TChapterWindow::GetFrameInfo(int maxSize) {
     return text;
 }
 
+void TChapterWindow::ShowLine(std::int32_t line) {
+    if (!Viewer) return;
+    Viewer->SyncLimit();
+    Viewer->ScrollTo(0, line);
+}
+
 void TChapterWindow::Store(TStream& s) {
     WriteViewRecord(s, *this);
     WriteInt32(s, Flags);

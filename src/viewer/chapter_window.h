@@ -6,6 +6,7 @@
 //
 // Ownership: the viewer and the bars are subviews, deleted with the window. The chapter and its lines
 // are borrowed from the book, which must outlive the window (closing the book closes its windows first).
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -43,6 +44,12 @@ public:
     // The viewer's position text ("line 12/340  p. 3"), or as much of it as maxSize allows: the line
     // part alone, then nothing.
     std::string GetFrameInfo(int maxSize) override;
+    // The chapter shown, or nullptr.
+    PChapter Chapter() const { return Viewer ? Viewer->Chapter : nullptr; }
+    // The line at the top of the window.
+    std::int32_t TopLine() const { return Viewer ? Viewer->Delta.Y : 0; }
+    // Scrolls line to the top, from the left edge, once the lines that have come since are counted.
+    void ShowLine(std::int32_t line);
 
     TChapterViewer* Viewer = nullptr;  // the interior, owned as a subview
 

@@ -292,7 +292,7 @@ TEST_F(ReadingTest, DialogsOnASmallScreenKeepTheirButtons) {
             EXPECT_TRUE(shown);
             EXPECT_FALSE(Ui().Contains(r.title)) << Ui().Screen();
             EXPECT_EQ(CurrentBook->Count(), 3);  // nothing opened or searched
-            EXPECT_TRUE(App().SearchText.empty());
+            EXPECT_TRUE(App().Search.Text.empty());
         }
     }
 }

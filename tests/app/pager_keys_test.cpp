@@ -113,7 +113,7 @@ TEST_F(PagerKeysTest, SlashAsksOnTheFootLineAndSearchesFromTheTopLine) {
     Ui().Key(kbEsc);
     Ui().Run();
     EXPECT_EQ(Top(), 5);
-    EXPECT_EQ(App().SearchText, "apple");
+    EXPECT_EQ(App().Search.Text, "apple");
     // Backspace past the start gives the prompt up as Esc does; the next key is the pager's again.
     Ui().Text("/x");
     Ui().Key(kbBack);
@@ -175,13 +175,13 @@ TEST_F(PagerKeysTest, NGoesOnFromAMatchInViewNearTheEnd) {
     Ui().Text("/pear");
     Ui().Key(kbEnter);
     Ui().Run();
-    EXPECT_EQ(App().SearchLine, 24);
+    EXPECT_EQ(App().Search.Line, 24);
     Type("n");
-    EXPECT_EQ(App().SearchLine, 26);
+    EXPECT_EQ(App().Search.Line, 26);
     Type("n");
-    EXPECT_EQ(App().SearchLine, 28);
+    EXPECT_EQ(App().Search.Line, 28);
     Type("N");
-    EXPECT_EQ(App().SearchLine, 26);
+    EXPECT_EQ(App().Search.Line, 26);
 }
 
 // While the pattern is typed the window follows its first match below the top line and the marks show

@@ -198,7 +198,7 @@ TEST_F(ProductMouseTest, SearchDialogByMouse) {
     });
     Ui().Run();
     EXPECT_FALSE(Ui().Contains("Text to find"));
-    EXPECT_EQ(App().SearchText, "");
+    EXPECT_EQ(App().Search.Text, "");
     // Type into the input line after a click into it, choose the Chapter scope by a click, and press Ok.
     Ui().Key(kbAltS);
     Ui().Then([&] {
@@ -215,7 +215,7 @@ TEST_F(ProductMouseTest, SearchDialogByMouse) {
         Ui().Click(ok.X, ok.Y);
     });
     Ui().Run();
-    EXPECT_EQ(App().SearchText, "status line");
+    EXPECT_EQ(App().Search.Text, "status line");
     ASSERT_NE(Front(), nullptr);
     EXPECT_EQ(Front()->Title, "Keys and menus");
     EXPECT_GT(TopLine(), 0);  // the match scrolled to the top

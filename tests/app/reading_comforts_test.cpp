@@ -124,11 +124,11 @@ TEST_F(ComfortsTest, SearchPreviousGoesBackInBookOrderAndWraps) {
           {"Two", FillerLines(60, {{5, "hidden error"}}), false},
           {"Three", FillerLines(60, {{58, "final error"}})}});
     Search("twice");
-    ASSERT_EQ(App().SearchLine, 30);
+    ASSERT_EQ(App().Search.Line, 30);
     Search("error");
     Press(kbAltN);
     Press(kbAltN);  // line 30 of One
-    ASSERT_EQ(App().SearchLine, 30);
+    ASSERT_EQ(App().Search.Line, 30);
     struct Step {
         const char* title;
         int line;
@@ -136,17 +136,17 @@ TEST_F(ComfortsTest, SearchPreviousGoesBackInBookOrderAndWraps) {
     for (const Step& s : back) {
         Press(kbAltB);
         EXPECT_EQ(FrontTitle(), s.title);
-        EXPECT_EQ(App().SearchLine, s.line);
+        EXPECT_EQ(App().Search.Line, s.line);
         EXPECT_EQ(Top(), s.line);
     }
     Press(kbAltB);  // before the first match
     EXPECT_NE(box.find("\"error\" not found."), std::string::npos) << box;
     Press(kbAltB);  // from the end of the book
     EXPECT_EQ(FrontTitle(), "Three");
-    EXPECT_EQ(App().SearchLine, 58);
+    EXPECT_EQ(App().Search.Line, 58);
     Press(kbAltB);  // into the hidden chapter
     EXPECT_EQ(FrontTitle(), "Two");
-    EXPECT_EQ(App().SearchLine, 5);
+    EXPECT_EQ(App().Search.Line, 5);
     Press(kbAltN);  // and Search Next goes on from there
     EXPECT_EQ(FrontTitle(), "Three");
 }
@@ -288,7 +288,7 @@ protected:
 };
 
 TEST_F(FindAllTest, ListsEveryLineWithTheTextHighlighted) {
-    App().SearchText = "error";
+    App().Search.Text = "error";
     Press(kbAltF7);
     ASSERT_NE(List(), nullptr);
     EXPECT_EQ(List()->Title, "Find all \"error\": 4 lines");
@@ -308,7 +308,7 @@ TEST_F(FindAllTest, ListsEveryLineWithTheTextHighlighted) {
 }
 
 TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
-    App().SearchText = "error";
+    App().Search.Text = "error";
     Press(kbAltF7);
     Press(kbDown);
     Press(kbDown);
@@ -316,7 +316,7 @@ TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
     EXPECT_EQ(FrontTitle(), "Two");
     EXPECT_EQ(Top(), 5);
     EXPECT_EQ(Cell(7, 0), kHit);
-    EXPECT_EQ(App().SearchChapter, 2);
+    EXPECT_EQ(App().Search.Chapter, 2);
     Press(kbAltN);  // Search Next goes on from the row opened
     EXPECT_EQ(FrontTitle(), "Three");
     // Back to the list, a double click on the last row.
@@ -331,7 +331,7 @@ TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
 
 // Jumps from the list to a chapter already open reuse its window, so the text keeps its width.
 TEST_F(FindAllTest, JumpsReuseTheChaptersWindow) {
-    App().SearchText = "error";
+    App().Search.Text = "error";
     Press(kbAltF7);
     for (int jump = 0; jump < 5; ++jump) {
         SCOPED_TRACE(jump);
@@ -350,11 +350,11 @@ TEST_F(FindAllTest, NothingFoundIsTheSearchBoxAndCloseAllTakesTheList) {
     Press(kbAltF7);  // before any search
     EXPECT_NE(box.find("Search for a text first (Alt+S)."), std::string::npos) << box;
     EXPECT_EQ(List(), nullptr);
-    App().SearchText = "absent";
+    App().Search.Text = "absent";
     Press(kbAltF7);
     EXPECT_NE(box.find("\"absent\" not found."), std::string::npos) << box;
     EXPECT_EQ(List(), nullptr);
-    App().SearchText = "error";
+    App().Search.Text = "error";
     Press(kbAltF7);
     Press(kbAltF7);  // a second list takes the place of the first
     EXPECT_EQ(App().WindowCount, 1);

@@ -77,15 +77,15 @@ TEST_F(SearchTest, BookScopeGoesThroughEveryChapterThenStartsAgain) {
         if (i > 0) Next();
         EXPECT_EQ(FrontTitle(), s.title);
         EXPECT_EQ(Top(), s.top);
-        EXPECT_EQ(App().SearchLine, s.line);
-        EXPECT_EQ(App().SearchChapter, s.chapter);
+        EXPECT_EQ(App().Search.Line, s.line);
+        EXPECT_EQ(App().Search.Chapter, s.chapter);
     }
     EXPECT_EQ(App().WindowCount, 3);
     Next();
     EXPECT_NE(box.find("\"error\" not found."), std::string::npos) << box;
     EXPECT_NE(box.find(" Information "), std::string::npos);
-    EXPECT_EQ(App().SearchChapter, 1);
-    EXPECT_EQ(App().SearchLine, -1);
+    EXPECT_EQ(App().Search.Chapter, 1);
+    EXPECT_EQ(App().Search.Line, -1);
     Next();  // from the start again
     EXPECT_EQ(box.find("not found"), std::string::npos);
     EXPECT_EQ(FrontTitle(), "One");
@@ -116,7 +116,7 @@ TEST_F(SearchTest, ChapterScopeStartsAtTheFrontChapter) {
     ASSERT_EQ(FrontTitle(), "Three");
     Search("error", true);
     EXPECT_EQ(FrontTitle(), "Three");
-    EXPECT_EQ(App().SearchLine, 58);
+    EXPECT_EQ(App().Search.Line, 58);
     // Chapter scope only moves the start: nothing after chapter 3, so the next one is not found.
     Next();
     EXPECT_NE(box.find("\"error\" not found."), std::string::npos);
@@ -127,13 +127,13 @@ TEST_F(SearchTest, ChapterScopeGoesOnIntoLaterChapters) {
     Ui().Run();
     Search("final", true);
     EXPECT_EQ(FrontTitle(), "Three");
-    EXPECT_EQ(App().SearchChapter, 3);
+    EXPECT_EQ(App().Search.Chapter, 3);
 }
 
 TEST_F(SearchTest, ChapterScopeWithoutAChapterWindowSearchesTheBook) {
     Search("error", true);
     EXPECT_EQ(FrontTitle(), "One");
-    EXPECT_EQ(App().SearchLine, 10);
+    EXPECT_EQ(App().Search.Line, 10);
 }
 
 TEST_F(SearchTest, MatchInACoveredWindowBringsItForward) {
@@ -192,7 +192,7 @@ TEST_F(SearchTest, OptionsOfTheDialogChooseWhatMatches) {
     };
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.name);
-        App().SearchOptions = {};
+        App().Search.Options = {};
         Ui().Key(kbAltS);
         Ui().Key(CtrlKey('y'));
         Ui().Text(row.text);
@@ -208,11 +208,11 @@ TEST_F(SearchTest, OptionsOfTheDialogChooseWhatMatches) {
             continue;
         }
         EXPECT_EQ(FrontTitle(), row.title);
-        EXPECT_EQ(App().SearchLine, row.line);
+        EXPECT_EQ(App().Search.Line, row.line);
         Next();
         if (row.next >= 0) {
             EXPECT_EQ(FrontTitle(), row.title);
-            EXPECT_EQ(App().SearchLine, row.next);
+            EXPECT_EQ(App().Search.Line, row.next);
         }
         if (!box.empty() && box.find("not found.") != std::string::npos) {
             Ui().Key(kbEnter);
@@ -271,7 +271,7 @@ TEST_F(SearchTest, TheFrontWindowFollowsTheDialogAsItIsTyped) {
     EXPECT_EQ(tops, (std::vector<int>{30, 10, 30}));
     EXPECT_EQ(Top(), 10);
     EXPECT_EQ(SearchMarks().HitLine, 10);
-    EXPECT_EQ(App().SearchText, "error");
+    EXPECT_EQ(App().Search.Text, "error");
 }
 
 // A text picked from the dialog's history sets the check boxes as they were for it.
@@ -283,8 +283,8 @@ TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
     Ui().Key(kbAltA);
     Ui().Key(kbEnter);
     Ui().Run();
-    EXPECT_EQ(App().SearchLine, 30);
-    App().SearchOptions = {};
+    EXPECT_EQ(App().Search.Line, 30);
+    App().Search.Options = {};
     Search("error");
     // The dialog offers "error"; the drop-down lists it first and offers "ERR?OR", then the other way.
     std::vector<std::uint16_t> picked;
@@ -314,8 +314,8 @@ TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
 // A big book is counted as far as the match at once and the rest from idle time: "match 1 of 1+" first,
 // then the whole count.
 TEST_F(SearchTest, ABigBookIsCountedInTheBackground) {
-    App().MatchCounter.FirstLines = 5;
-    App().MatchCounter.SliceLines = 7;
+    App().Search.Counter.FirstLines = 5;
+    App().Search.Counter.SliceLines = 7;
     Ui().Key(kbAltS);
     Ui().Key(CtrlKey('y'));
     Ui().Text("error");
@@ -326,7 +326,7 @@ TEST_F(SearchTest, ABigBookIsCountedInTheBackground) {
     EXPECT_NE(Front()->Viewer->PositionText().find("match 1 of 1+"), std::string::npos)
         << Front()->Viewer->PositionText();
     std::vector<std::int64_t> seen;
-    for (int i = 0; i < 100 && !App().MatchCounter.Complete(); ++i) {
+    for (int i = 0; i < 100 && !App().Search.Counter.Complete(); ++i) {
         App().Idle();
         seen.push_back(SearchMarks().HitCount);
     }
@@ -358,7 +358,7 @@ TEST_F(SearchTest, ABadPatternIsToldAndTheDialogStays) {
     EXPECT_NE(again.find(" Search "), std::string::npos) << again;
     EXPECT_NE(again.find("(err"), std::string::npos) << again;
     EXPECT_NE(again.find("[X] Regular expression"), std::string::npos) << again;
-    EXPECT_EQ(App().SearchText, "");
+    EXPECT_EQ(App().Search.Text, "");
 }
 
 TEST_F(SearchTest, ScopeHotKeyIsNotTakenForSearch) {
@@ -378,15 +378,15 @@ TEST_F(SearchTest, ScopeHotKeyIsNotTakenForSearch) {
 
 TEST_F(SearchTest, CancelChangesNothing) {
     Search("again");
-    ASSERT_EQ(App().SearchLine, 30);
+    ASSERT_EQ(App().Search.Line, 30);
     Ui().Key(kbAltS);
     Ui().Key(CtrlKey('y'));
     Ui().Text("other");
     Ui().Key(kbEsc);
     Ui().Run();
-    EXPECT_EQ(App().SearchText, "again");
-    EXPECT_EQ(App().SearchChapter, 1);
-    EXPECT_EQ(App().SearchLine, 30);
+    EXPECT_EQ(App().Search.Text, "again");
+    EXPECT_EQ(App().Search.Chapter, 1);
+    EXPECT_EQ(App().Search.Line, 30);
     EXPECT_EQ(Top(), 30);
 }
 
@@ -400,7 +400,7 @@ TEST_F(SearchTest, NotFoundScreen) {
 
 TEST_F(SearchTest, PositionSurvivesAnotherBook) {
     Search("final");
-    ASSERT_EQ(App().SearchChapter, 3);
+    ASSERT_EQ(App().Search.Chapter, 3);
     App().LoadBook(WriteBook("small/small.bk", {{"Only", "final words\r\n"}}));
     ASSERT_NE(CurrentBook, nullptr);
     Next();  // chapter 3 does not exist in the new book
@@ -419,7 +419,7 @@ TEST_F(ReadingTest, MatchFarDownALongChapterIsScrolledTo) {
     Ui().Run();
     auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(App().SearchLine, 40'000);
+    EXPECT_EQ(App().Search.Line, 40'000);
     EXPECT_EQ(w->Viewer->Delta.Y, 40'000);
     EXPECT_EQ(Ui().Text(1, 2, 10), "the needle");
 }
@@ -444,7 +444,7 @@ TEST_F(ReadingTest, AMatchOffToTheRightIsScrolledIntoView) {
         auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
         ASSERT_NE(w, nullptr);
         const int x = w->Viewer->Delta.X;
-        const std::string line(CurrentBook->Chapter(1)->Line(App().SearchLine));
+        const std::string line(CurrentBook->Chapter(1)->Line(App().Search.Line));
         const int at = static_cast<int>(line.find(row.text));
         EXPECT_LE(x, at);
         EXPECT_GE(x + w->Viewer->Size.X, at + static_cast<int>(std::string(row.text).size()));
@@ -464,7 +464,7 @@ TEST_F(ReadingTest, MatchAfterTheHundredthChapterOpensItsWindow) {
     auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Title, "Chapter 110");
-    EXPECT_EQ(App().SearchChapter, 110);
+    EXPECT_EQ(App().Search.Chapter, 110);
     EXPECT_EQ(App().WindowCount, 1);
     EXPECT_TRUE(TView::CommandEnabled(cmClose));
 }

@@ -1,13 +1,13 @@
-// TBookViewerApp: Find all, a window listing every line of the book that holds the last search text, and
+// TBookSearch: Find all, a window listing every line of the book that holds the last search text, and
 // opening a row of it as a search hit.
+#include "app/finding/book_search.h"
 #include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "book/find_all.h"
 #include "book/pattern_search.h"
-#include "tui/desktop.h"
 #include "tui/message_box.h"
 #include "viewer/match_list_window.h"
+#include "viewer/reading_desk.h"
 #include "viewer/search_marks.h"
 
 namespace lecterna {
@@ -18,38 +18,29 @@ constexpr std::string_view kNoSearchText = "Search for a text first (Alt+S).";
 
 }  // namespace
 
-void TBookViewerApp::FindAll() {
-    if (!CurrentBook || !Desktop) return;
+void TBookSearch::FindAll() {
+    PBook book = desk_.Book();
+    if (!book) return;
     // Before any search there is nothing to list: say how to give the text.
-    if (SearchText.empty()) {
+    if (Text.empty()) {
         MessageBox(kNoSearchText, mfInformation | mfOKButton);
         return;
     }
-    TMatchList list = FindAllPatternMatches(*CurrentBook, TSearchPattern(SearchText, SearchOptions));
+    TMatchList list = FindAllPatternMatches(*book, TSearchPattern(Text, Options));
     if (list.Hits.empty()) {
-        SearchNotFound();
+        NotFound();
         return;
     }
-    Desktop->Lock();
+    desk_.Hold();
+    SetSearchMarks(Text, nullptr, -1, Options);
     // One list at a time: a new Find all takes the place of the last.
-    while (TView* old = Desktop->FirstThat([](TView* v) { return dynamic_cast<TMatchListWindow*>(v) != nullptr; })) {
-        TView::Destroy(old);
-        if (WindowCount > 0) --WindowCount;
-    }
-    SetSearchMarks(SearchText, nullptr, -1, SearchOptions);
-    Desktop->DrawView();
-    std::unique_ptr<TMatchListWindow> window =
-        TMatchListWindow::Init(Desktop->GetExtent(), *CurrentBook, std::move(list), cmOpenMatch);
-    if (window && InsertWindow(window.release())) {
-        ++WindowCount;
-        EnableCommands({cmClose, cmCloseAll});
-    }
-    if (WindowCount == 0) DisableCommands({cmClose, cmCloseAll});
-    Desktop->Unlock();
+    desk_.ShowMatchList(TMatchListWindow::Init(desk_.Extent(), *book, std::move(list), cmOpenMatch));
+    desk_.Release();
 }
 
-void TBookViewerApp::OpenMatch(const TMatchHit& hit) {
-    if (!CurrentBook || hit.Chapter < 1 || hit.Chapter >= CurrentBook->Count()) return;
+void TBookSearch::OpenMatch(const TMatchHit& hit) {
+    PBook book = desk_.Book();
+    if (!book || hit.Chapter < 1 || hit.Chapter >= book->Count()) return;
     // The chapter's open window is reused, so jumps from the list do not pile windows up.
     ShowMatch(hit.Chapter, hit.Line, true);
 }

@@ -107,7 +107,7 @@ void TBookViewerApp::CloseBook() {
     WindowCount = 0;
     Jumps.Clear();
     ClearSearchMarks();  // they name chapters of this book
-    MatchCounter.Clear();
+    Search.ForgetBook();
     delete CurrentBook;
     CurrentBook = nullptr;
 }
@@ -133,7 +133,7 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     int index = ChapterOfCommand(command);
     if (!CurrentBook || !Desktop || index < 1 || index >= CurrentBook->Count()) return;
     PChapter chapter = CurrentBook->Chapter(index);
-    if (TChapterWindow* open = ChapterWindowOf(Desktop, chapter)) {
+    if (TChapterWindow* open = WindowOf(chapter)) {
         open->Select();
         return;
     }

@@ -12,8 +12,6 @@ namespace lecterna {
 
 namespace {
 
-TChapterWindow* WindowOf(PChapter chapter) { return ChapterWindowOf(Desktop, chapter); }
-
 // The book item index of the next (step 1) or previous (step -1) chapter the Index lists from index on;
 // 0 when there is none.
 int ListedChapter(const TBook& book, int index, int step) {
@@ -25,7 +23,7 @@ int ListedChapter(const TBook& book, int index, int step) {
 }  // namespace
 
 bool TBookViewerApp::CurrentPlace(TPlace& place) const {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
+    TChapterWindow* front = FrontChapterWindow();
     if (!front || !CurrentBook) return false;
     const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
     if (index < 1) return false;
@@ -44,7 +42,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
     Desktop->Lock();
     if (TChapterWindow* open = WindowOf(chapter)) {
         open->Select();
-    } else if (TChapterWindow* front = FrontChapterWindow(Desktop)) {
+    } else if (TChapterWindow* front = FrontChapterWindow()) {
         front->SwitchChapter(chapter);
         UpdatePageMarks(*front);  // the page rules and the frame's page follow the new chapter
         front->Select();
@@ -60,7 +58,7 @@ void TBookViewerApp::ShowPlace(const TPlace& place) {
 }
 
 void TBookViewerApp::GoToLine() {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
+    TChapterWindow* front = FrontChapterWindow();
     if (!front || !CurrentBook) return;
     TGoToTarget target(front->Viewer->Chapter, CurrentBook);
     TGoToData data;
@@ -87,7 +85,7 @@ void TBookViewerApp::ShowNextChapter(int step) {
 
 void TBookViewerApp::UpdateNavigateCommands() {
     const bool book = CurrentBook != nullptr;
-    const bool chapter = book && FrontChapterWindow(Desktop);
+    const bool chapter = book && FrontChapterWindow();
     auto set = [this](TCommand command, bool on) {
         if (on)
             EnableCommands({command});

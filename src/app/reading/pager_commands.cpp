@@ -1,12 +1,11 @@
 // TBookViewerApp: the commands behind the keys of a pager in a chapter window (viewer/viewer_commands.h):
-// closing the text (or leaving, when the program was started on one text), searching from the window's
-// top line with the text asked for on the foot line, the search again either way, and where am I.
+// closing the text (or leaving, when the program was started on one text) and where am I; its search
+// keys are TBookSearch's (app/finding/pager_search.cpp).
 #include <algorithm>
 #include <chrono>
 #include <span>
 #include <thread>
 
-#include "app/finding/search_dialog.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
@@ -15,7 +14,6 @@
 #include "objects/cp437_text.h"
 #include "objects/utf8_text.h"
 #include "tui/desktop.h"
-#include "tui/history_list.h"
 #include "tui/prompt_line.h"
 #include "viewer/chapter_window.h"
 #include "viewer/viewer_commands.h"
@@ -104,7 +102,7 @@ void TBookViewerApp::CloseText(TView* sender) {
         return;
     }
     auto* viewer = dynamic_cast<TChapterViewer*>(sender);
-    TView* window = viewer && viewer->Owner ? viewer->Owner : FrontChapterWindow(Desktop);
+    TView* window = viewer && viewer->Owner ? viewer->Owner : FrontChapterWindow();
     if (!window || !Desktop || !Desktop->Contains(window)) return;
     window->Select();
     TEvent close;
@@ -112,76 +110,8 @@ void TBookViewerApp::CloseText(TView* sender) {
     CloseWindow(close);
 }
 
-// The search position at the front window's top line, so the next search goes on from below (or above) it.
-void TBookViewerApp::SearchFromTopLine() {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
-    if (!front || !CurrentBook) return;
-    const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
-    if (index < 1) return;
-    SearchChapter = static_cast<std::int16_t>(index);
-    SearchLine = std::max(front->Viewer->Delta.Y, 0);
-}
-
-void TBookViewerApp::FindFromTop(bool backward) {
-    if (!CurrentBook) return;
-    std::string text;
-    // The window follows the first match as the pattern is typed, from where Enter searches from; it
-    // goes back before the search proper, which then finds the same line.
-    LiveSearch.Begin(FrontChapterWindow(Desktop), backward ? -1 : 1);
-    const bool asked = AskOnFootLine(backward ? "?" : "/", text, 255, [this, backward](const std::string& typed) {
-        LiveSearch.Edit(typed.substr(0, 255), SmartCaseOptions(typed.substr(0, 255)), backward);
-    });
-    LiveSearch.Restore();
-    if (!asked) return;
-    if (text.empty()) {
-        if (SearchText.empty()) return;  // Enter alone repeats the last search, when there is one
-    } else {
-        // A pattern, case matched only for a capital letter; one that is not valid is told on the line.
-        const TSearchOptions options = SmartCaseOptions(text.substr(0, 255));
-        const TSearchPattern pattern(text.substr(0, 255), options);
-        if (!pattern.Ok()) {
-            TellOnFootLine(pattern.Error());
-            return;
-        }
-        SearchText = text.substr(0, 255);
-        SearchOptions = options;
-        SearchWholeBook = false;  // a text's own matches
-        TSearchData bits;
-        bits.SetOptions(options);
-        HistoryAdd(kSearchHistoryId, SearchText, bits.Options);
-    }
-    SearchBackward = backward;
-    SearchFromTopLine();
-    if (backward)
-        FindPrevious(true);
-    else
-        FindNext(true);
-}
-
-void TBookViewerApp::FindAgain(bool reverse) {
-    if (!CurrentBook) return;
-    if (SearchText.empty()) {
-        FindFromTop(reverse != SearchBackward);
-        return;
-    }
-    // From the last match while it is in view (near the end it need not be the top line), else from the top.
-    if (!LastMatchInView()) SearchFromTopLine();
-    if (reverse != SearchBackward)
-        FindPrevious(true);
-    else
-        FindNext(true);
-}
-
-bool TBookViewerApp::LastMatchInView() {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
-    if (!front || !CurrentBook || SearchLine < 0) return false;
-    const TChapterViewer& viewer = *front->Viewer;
-    return CurrentBook->IndexOf(static_cast<PProfileSection>(viewer.Chapter)) == SearchChapter &&
-           SearchLine >= viewer.Delta.Y && SearchLine < std::int64_t{viewer.Delta.Y} + viewer.Size.Y;
-}
-
 std::string TBookViewerApp::WhereText() {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
+    TChapterWindow* front = FrontChapterWindow();
     if (!front) return "No text is open.";
     TChapterViewer& viewer = *front->Viewer;
     viewer.SyncLimit();
@@ -206,7 +136,7 @@ std::string TBookViewerApp::WhereText() {
 void TBookViewerApp::WhereAmI() { TellOnFootLine(WhereText()); }
 
 bool TBookViewerApp::TextOnOneScreen(std::string& text) {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
+    TChapterWindow* front = FrontChapterWindow();
     if (!StartedOnOneText || !front || !front->Viewer->Lines) return false;
     THugeCollection& lines = *front->Viewer->Lines;
     // A pipe: until it ends or more than a screen of it has come.
@@ -231,17 +161,12 @@ bool TBookViewerApp::TextOnOneScreen(std::string& text) {
 }
 
 void TBookViewerApp::GoToStart(const TCommandLine& commandLine) {
-    TChapterWindow* front = FrontChapterWindow(Desktop);
+    TChapterWindow* front = FrontChapterWindow();
     if (!front || !CurrentBook) return;
     TChapterViewer& viewer = *front->Viewer;
     viewer.SyncLimit();
     if (!commandLine.StartText.empty()) {
-        SearchText = commandLine.StartText;
-        SearchBackward = false;
-        const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(viewer.Chapter));
-        SearchChapter = static_cast<std::int16_t>(std::max(index, 1));
-        SearchLine = -1;  // the first line may hold it
-        FindNext(true);
+        Search.FindAtStart(commandLine.StartText);
     } else if (commandLine.StartAtEnd) {
         viewer.ScrollTo(viewer.Delta.X, viewer.Limit.Y);
         viewer.FollowsEnd = viewer.Chapter && viewer.Chapter->Growing();  // a pipe: its end as it comes

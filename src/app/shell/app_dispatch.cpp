@@ -1,4 +1,4 @@
-// TBookViewerApp: the command dispatch and closing the chapter windows.
+// TBookViewerApp: the command dispatch, the idle time's work and closing the chapter windows.
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
@@ -34,19 +34,19 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmPrinterSetup: PrinterSetup(); break;
             case cmClose: CloseWindow(event); break;
             case cmCloseAll: CloseAllChapters(); break;
-            case cmSearch: FindText(); break;
-            case cmSearchNext: FindNext(); break;
-            case cmSearchPrevious: FindPrevious(); break;
-            case cmFindAll: FindAll(); break;
+            case cmSearch: Search.Find(); break;
+            case cmSearchNext: Search.Next(); break;
+            case cmSearchPrevious: Search.Previous(); break;
+            case cmFindAll: Search.FindAll(); break;
             case cmOpenMatch:
-                if (event.InfoPtr) OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
+                if (event.InfoPtr) Search.OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
                 break;
             case cmGoTo: GoToLine(); break;
             case cmCloseText: CloseText(static_cast<TView*>(event.InfoPtr)); break;
-            case cmFindForward: FindFromTop(false); break;
-            case cmFindBackward: FindFromTop(true); break;
-            case cmFindAgain: FindAgain(false); break;
-            case cmFindAgainReverse: FindAgain(true); break;
+            case cmFindForward: Search.FindFromTop(false); break;
+            case cmFindBackward: Search.FindFromTop(true); break;
+            case cmFindAgain: Search.FindAgain(false); break;
+            case cmFindAgainReverse: Search.FindAgain(true); break;
             case cmWhereAmI: WhereAmI(); break;
             case cmNextChapter: ShowNextChapter(1); break;
             case cmPrevChapter: ShowNextChapter(-1); break;
@@ -71,6 +71,13 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
     ClearEvent(event);
     UpdatePrintCommands();
     UpdateNavigateCommands();
+}
+
+void TBookViewerApp::Idle() {
+    TApplication::Idle();
+    if (Search.Step()) IdleAgain();
+    // More of a pipe waits: come back at once, after any input, with the screen sent first.
+    if (GrowTexts()) Driver().Wake();
 }
 
 void TBookViewerApp::CloseWindow(TEvent& event) {

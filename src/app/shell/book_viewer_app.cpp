@@ -37,8 +37,6 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     TCommandLine commandLine = ParseCommandLine(args);
     if (!InitProgram()) return false;
     ChopLongLines = commandLine.Chop;
-    SearchChapter = 1;
-    SearchLine = 0;
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext,
                      cmPrinterSetup, cmFindForward, cmFindBackward});
     WindowCount = 0;

@@ -2,13 +2,13 @@
 // TBookViewerApp: the application object. It builds the menu bar and the status line, disables at start
 // the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
 // the state those handlers share: the menu items the chapter index is linked to, the count of open
-// chapter windows, the receiver of print jobs and the search position.
+// chapter windows and the receiver of print jobs. It is the desk (viewer/reading_desk.h) the parts of the
+// program work on: the search (Search).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
 // any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
 // book_commands.cpp (opening, closing, the index, chapter windows), text_commands.cpp (loose texts),
-// search_commands.cpp,
 // print_commands.cpp; app_dispatch.cpp holds the dispatch, Close all and the About box.
 #include <cstdint>
 #include <memory>
@@ -16,16 +16,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/finding/live_search.h"
-#include "app/finding/match_count.h"
+#include "app/finding/book_search.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_state.h"
 #include "app/reading/jump_history.h"
-#include "book/search_pattern.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
 #include "tui/menu.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
@@ -37,11 +36,24 @@ class TChapterWindow;
 struct TCommandLine;
 struct TMatchHit;
 
-class TBookViewerApp : public TApplication {
+class TBookViewerApp : public TApplication, public TReadingDesk {
 public:
     // The application with its menus and status line, then the book named on the command line opened.
     // An empty pointer when the screen cannot be set up (or another program runs).
     static std::unique_ptr<TBookViewerApp> Init(TScreenDriver& driver, const TArguments& args);
+
+    // The desk the parts work on (reading_desk.cpp).
+    PBook Book() const override;
+    TChapterWindow* FrontChapterWindow() const override;
+    TChapterWindow* ChapterWindowInFront() const override;
+    TChapterWindow* WindowOf(const TChapter* chapter) const override;
+    void OpenChapter(int chapter) override;
+    void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
+    std::uint16_t RunDialog(TView* dialog, void* data) override;
+    TRect Extent() const override;
+    void Hold() override;
+    void Release() override;
+    void RedrawDesk() override;
 
     // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
     void GetEvent(TEvent& event) override;
@@ -76,8 +88,7 @@ public:
     void RemoveIndexMenu();
     // Brings the window of the chapter of a chapter command to the front, or opens one.
     void ShowChapter(std::uint16_t command);
-    // Says once per chapter how many characters of it could only be read as "?".
-    void TellUnshown(TChapter& chapter);
+    void TellUnshown(TChapter& chapter) override;
     // The change-directory dialog.
     void ChangeDir();
     // Opens loose text files, or the text files of one folder, as a book in memory, with the first
@@ -97,34 +108,9 @@ public:
     // saved or when the user cancelled; false (backup as in TProfile::Save) when the save failed.
     bool SaveLooseBook(std::string* backup);
 
-    // Search (search_commands.cpp, find_all_commands.cpp).
-    void FindText();
-    // The next or previous match; one not found is told in a box, or on the foot line with onFootLine.
-    void FindNext(bool onFootLine = false);
-    void FindPrevious(bool onFootLine = false);
-    // Shows the match at line of chapter (a book item index): its window in front (the one already open
-    // with reuseWindow, else a new one), the line on top and the match in view sideways, marked.
-    void ShowMatch(int chapter, std::int32_t line, bool reuseWindow = false);
-    // The not-found box for SearchText (with onFootLine: the same words on the foot line), and the
-    // position back at the start of the book.
-    void SearchNotFound(bool onFootLine = false);
-    // The Find all window for SearchText, replacing an open one.
-    void FindAll();
-    // Shows the Find all row hit as a search hit.
-    void OpenMatch(const TMatchHit& hit);
-
     // The keys of a pager (pager_commands.cpp). q: closes the window of sender (a chapter viewer, else the
     // front text), or leaves the program when it was started on one text.
     void CloseText(TView* sender);
-    // / and ?: asks on the foot line for a text and searches for it from the front window's top line, down
-    // (or up when backward); Enter alone searches again for the last text.
-    void FindFromTop(bool backward);
-    // n and N: the last search again from the front window's top line, in its direction (reverse: the
-    // other way).
-    void FindAgain(bool reverse);
-    void SearchFromTopLine();
-    // Whether the last match stands in the front window's rows.
-    bool LastMatchInView();
     // =: the front text's name, the lines in view, the share read and the page, on the foot line.
     void WhereAmI();
     // -F: when the program was started on one text that fits on the screen (its rows less one, lines wider
@@ -142,8 +128,7 @@ public:
     void GoForward();
     // The front chapter window's chapter and top line; false without a chapter window.
     bool CurrentPlace(TPlace& place) const;
-    // Keeps the front chapter window's place for Back, before a jump.
-    void RecordJump();
+    void RecordJump() override;
     // Shows place: the chapter's open window brought to the front, else the front chapter window switched
     // to it, else a new window; then the top line scrolled to.
     void ShowPlace(const TPlace& place);
@@ -205,14 +190,7 @@ public:
     std::string PrintDestination;
     // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
     bool (*PortMissing)(std::string_view destination) = nullptr;
-    std::string SearchText;  // the last search text, at most 255 characters
-    TSearchOptions SearchOptions;  // how it was looked for: a pattern, case matched, whole words
-    bool SearchWholeBook = true;  // the matches are counted over the book (else the match's chapter)
-    TMatchCount MatchCounter;  // "match 3 of 57" for the match shown
-    TLiveSearch LiveSearch;  // the search as the text is typed
-    std::int16_t SearchChapter = 0;  // the book item index where the next search goes on
-    std::int32_t SearchLine = 0;  // the line of the last match there, -1 for none
-    bool SearchBackward = false;  // the last search from the foot line went up (?)
+    TBookSearch Search{*this};  // the last search and where it goes on
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool LineNumbers = false;  // -N: chapter windows open with line numbers
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
