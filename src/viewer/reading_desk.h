@@ -27,6 +27,8 @@ public:
     virtual TChapterWindow* WindowOf(const TChapter* chapter) const = 0;
     // Brings the window of chapter (a book item index) to the front, or opens one.
     virtual void OpenChapter(int chapter) = 0;
+    // Shows chapter in window instead, with the pages it prints on.
+    virtual void SwitchChapter(TChapterWindow& window, PChapter chapter) = 0;
     // Keeps the front chapter window's place for Back, before a jump.
     virtual void RecordJump() = 0;
     // Says once per chapter how many characters of it could only be read as "?".

@@ -273,7 +273,7 @@ TEST_F(GoToTest, CancelLeavesThePlace) {
     Ui().Key(kbEsc);
     Ui().Run();
     EXPECT_EQ(Top(), 0);
-    EXPECT_FALSE(App().Jumps.CanGoBack());
+    EXPECT_FALSE(App().Navigation.Jumps.CanGoBack());
 }
 
 class FindAllTest : public ComfortsTest {
@@ -420,7 +420,7 @@ TEST_F(NavigateTest, BackAndForwardRetraceAChainOfJumps) {
     Ui().Text("10");
     Ui().Key(kbEnter);
     Ui().Run();
-    EXPECT_FALSE(App().Jumps.CanGoForward());
+    EXPECT_FALSE(App().Navigation.Jumps.CanGoForward());
     Press(kbAltLeft);
     EXPECT_EQ(FrontTitle(), "Three");
     EXPECT_EQ(Top(), 70);

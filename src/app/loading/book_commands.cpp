@@ -105,7 +105,7 @@ void TBookViewerApp::CloseBook() {
     RemoveIndexMenu();
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext, cmFindForward, cmFindBackward});
     WindowCount = 0;
-    Jumps.Clear();
+    Navigation.ForgetBook();
     ClearSearchMarks();  // they name chapters of this book
     Search.ForgetBook();
     delete CurrentBook;

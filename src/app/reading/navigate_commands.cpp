@@ -1,12 +1,10 @@
-// TBookViewerApp: moving about in the book. Go to a line, page or percentage of the front chapter, the
-// next and previous chapter the Index lists (shown in the front chapter window), and Back and Forward
-// through the places the front window was before each jump.
+// TBookNavigation: Go to, the next and previous chapter, and Back and Forward.
+#include "app/reading/book_navigation.h"
 #include "app/reading/go_to_dialog.h"
 #include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
-#include "tui/desktop.h"
 #include "viewer/chapter_window.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
@@ -22,75 +20,74 @@ int ListedChapter(const TBook& book, int index, int step) {
 
 }  // namespace
 
-bool TBookViewerApp::CurrentPlace(TPlace& place) const {
-    TChapterWindow* front = FrontChapterWindow();
-    if (!front || !CurrentBook) return false;
-    const int index = CurrentBook->IndexOf(static_cast<PProfileSection>(front->Viewer->Chapter));
+bool TBookNavigation::CurrentPlace(TPlace& place) const {
+    TChapterWindow* front = desk_.FrontChapterWindow();
+    PBook book = desk_.Book();
+    if (!front || !book) return false;
+    const int index = book->IndexOf(static_cast<PProfileSection>(front->Chapter()));
     if (index < 1) return false;
-    place = {index, front->Viewer->Delta.Y};
+    place = {index, front->TopLine()};
     return true;
 }
 
-void TBookViewerApp::RecordJump() {
+void TBookNavigation::RecordJump() {
     TPlace here;
     if (CurrentPlace(here)) Jumps.Record(here);
 }
 
-void TBookViewerApp::ShowPlace(const TPlace& place) {
-    if (!CurrentBook || !Desktop || place.Chapter < 1 || place.Chapter >= CurrentBook->Count()) return;
-    PChapter chapter = CurrentBook->Chapter(place.Chapter);
-    Desktop->Lock();
-    if (TChapterWindow* open = WindowOf(chapter)) {
+void TBookNavigation::ShowPlace(const TPlace& place) {
+    PBook book = desk_.Book();
+    if (!book || place.Chapter < 1 || place.Chapter >= book->Count()) return;
+    PChapter chapter = book->Chapter(place.Chapter);
+    desk_.Hold();
+    if (TChapterWindow* open = desk_.WindowOf(chapter)) {
         open->Select();
-    } else if (TChapterWindow* front = FrontChapterWindow()) {
-        front->SwitchChapter(chapter);
-        UpdatePageMarks(*front);  // the page rules and the frame's page follow the new chapter
+    } else if (TChapterWindow* front = desk_.FrontChapterWindow()) {
+        desk_.SwitchChapter(*front, chapter);
         front->Select();
     } else {
-        ShowChapter(ChapterCommand(place.Chapter));
+        desk_.OpenChapter(place.Chapter);
     }
-    if (TChapterWindow* w = WindowOf(chapter)) {
-        w->Viewer->SyncLimit();
-        w->Viewer->ScrollTo(0, place.TopLine);
-    }
-    Desktop->Unlock();
-    TellUnshown(*chapter);
+    if (TChapterWindow* w = desk_.WindowOf(chapter)) w->ShowLine(place.TopLine);
+    desk_.Release();
+    desk_.TellUnshown(*chapter);
 }
 
-void TBookViewerApp::GoToLine() {
-    TChapterWindow* front = FrontChapterWindow();
-    if (!front || !CurrentBook) return;
-    TGoToTarget target(front->Viewer->Chapter, CurrentBook);
+void TBookNavigation::GoTo() {
+    TChapterWindow* front = desk_.FrontChapterWindow();
+    PBook book = desk_.Book();
+    if (!front || !book) return;
+    TGoToTarget target(front->Chapter(), book);
     TGoToData data;
-    if (ExecuteDialog(new TGoToDialog(target), &data) != cmOK) return;
+    if (desk_.RunDialog(new TGoToDialog(target), &data) != cmOK) return;
     std::int32_t line = 0;
     if (!target.Resolve(data.Text.Get(), line)) return;
     RecordJump();
     front->Select();
-    front->Viewer->SyncLimit();
-    front->Viewer->ScrollTo(0, line);
+    front->ShowLine(line);
 }
 
-void TBookViewerApp::ShowNextChapter(int step) {
-    if (!CurrentBook) return;
+void TBookNavigation::NextChapter(int step) {
+    PBook book = desk_.Book();
+    if (!book) return;
     TPlace here;
     const bool inChapter = CurrentPlace(here);
     // Without a chapter window the first (or last) chapter listed opens.
-    const int from = inChapter ? here.Chapter : (step > 0 ? 0 : CurrentBook->Count());
-    const int to = ListedChapter(*CurrentBook, from, step);
+    const int from = inChapter ? here.Chapter : (step > 0 ? 0 : book->Count());
+    const int to = ListedChapter(*book, from, step);
     if (to == 0) return;
     RecordJump();
     ShowPlace({to, 0});
 }
 
-void TBookViewerApp::UpdateNavigateCommands() {
-    const bool book = CurrentBook != nullptr;
-    const bool chapter = book && FrontChapterWindow();
-    auto set = [this](TCommand command, bool on) {
+void TBookNavigation::UpdateCommands() const {
+    const bool book = desk_.Book() != nullptr;
+    const bool chapter = book && desk_.FrontChapterWindow();
+    auto set = [](TCommand command, bool on) {
         if (on)
-            EnableCommands({command});
+            TView::EnableCommands({command});
         else
-            DisableCommands({command});
+            TView::DisableCommands({command});
     };
     set(cmSearchPrevious, book);
     set(cmFindAll, book);
@@ -101,13 +98,13 @@ void TBookViewerApp::UpdateNavigateCommands() {
     set(cmForward, book && Jumps.CanGoForward());
 }
 
-void TBookViewerApp::GoBack() {
+void TBookNavigation::Back() {
     TPlace here, to;
     if (!CurrentPlace(here)) here = {};
     if (Jumps.Back(here, to)) ShowPlace(to);
 }
 
-void TBookViewerApp::GoForward() {
+void TBookNavigation::Forward() {
     TPlace here, to;
     if (!CurrentPlace(here)) here = {};
     if (Jumps.Forward(here, to)) ShowPlace(to);

@@ -41,17 +41,17 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmOpenMatch:
                 if (event.InfoPtr) Search.OpenMatch(*static_cast<const TMatchHit*>(event.InfoPtr));
                 break;
-            case cmGoTo: GoToLine(); break;
+            case cmGoTo: Navigation.GoTo(); break;
             case cmCloseText: CloseText(static_cast<TView*>(event.InfoPtr)); break;
             case cmFindForward: Search.FindFromTop(false); break;
             case cmFindBackward: Search.FindFromTop(true); break;
             case cmFindAgain: Search.FindAgain(false); break;
             case cmFindAgainReverse: Search.FindAgain(true); break;
             case cmWhereAmI: WhereAmI(); break;
-            case cmNextChapter: ShowNextChapter(1); break;
-            case cmPrevChapter: ShowNextChapter(-1); break;
-            case cmBack: GoBack(); break;
-            case cmForward: GoForward(); break;
+            case cmNextChapter: Navigation.NextChapter(1); break;
+            case cmPrevChapter: Navigation.NextChapter(-1); break;
+            case cmBack: Navigation.Back(); break;
+            case cmForward: Navigation.Forward(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
             case cmQuit:
@@ -64,13 +64,13 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             default:
                 TApplication::HandleEvent(event);
                 UpdatePrintCommands();
-                UpdateNavigateCommands();
+                Navigation.UpdateCommands();
                 return;
         }
     }
     ClearEvent(event);
     UpdatePrintCommands();
-    UpdateNavigateCommands();
+    Navigation.UpdateCommands();
 }
 
 void TBookViewerApp::Idle() {

@@ -51,7 +51,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     GoToStart(commandLine);
     if (commandLine.PrintBook) PrintBook();
     UpdatePrintCommands();
-    UpdateNavigateCommands();
+    Navigation.UpdateCommands();
     return true;
 }
 

@@ -3,7 +3,7 @@
 // the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
 // the state those handlers share: the menu items the chapter index is linked to, the count of open
 // chapter windows and the receiver of print jobs. It is the desk (viewer/reading_desk.h) the parts of the
-// program work on: the search (Search).
+// program work on: the search (Search), moving about (Navigation).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
@@ -19,7 +19,7 @@
 #include "app/finding/book_search.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_state.h"
-#include "app/reading/jump_history.h"
+#include "app/reading/book_navigation.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
@@ -48,6 +48,8 @@ public:
     TChapterWindow* ChapterWindowInFront() const override;
     TChapterWindow* WindowOf(const TChapter* chapter) const override;
     void OpenChapter(int chapter) override;
+    void SwitchChapter(TChapterWindow& window, PChapter chapter) override;
+    void RecordJump() override { Navigation.RecordJump(); }
     void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
     std::uint16_t RunDialog(TView* dialog, void* data) override;
     TRect Extent() const override;
@@ -58,8 +60,8 @@ public:
     // F1 (or cmHelp) anywhere, in a dialog or a menu too, shows the keys of the view in front.
     void GetEvent(TEvent& event) override;
     void HandleEvent(TEvent& event) override;
-    // Runs a slice of the search as you type when one is under way, and wraps what came of texts read from
-    // pipes (text_feeds.cpp).
+    // Runs a slice of the search's work when some is under way, and wraps what came of texts read from
+    // pipes (app_dispatch.cpp).
     void Idle() override;
     void InitMenuBar() override;
     void InitStatusLine() override;
@@ -119,21 +121,6 @@ public:
     // +N, +/TEXT and +G of the command line, in the front chapter window.
     void GoToStart(const TCommandLine& commandLine);
     std::string WhereText();
-
-    // Moving about (navigate_commands.cpp).
-    void GoToLine();
-    // The next (step 1) or previous (step -1) chapter the Index lists, in the front chapter window.
-    void ShowNextChapter(int step);
-    void GoBack();
-    void GoForward();
-    // The front chapter window's chapter and top line; false without a chapter window.
-    bool CurrentPlace(TPlace& place) const;
-    void RecordJump() override;
-    // Shows place: the chapter's open window brought to the front, else the front chapter window switched
-    // to it, else a new window; then the top line scrolled to.
-    void ShowPlace(const TPlace& place);
-    // Enables the commands that move about as far as there is somewhere to go; run after every command.
-    void UpdateNavigateCommands();
 
     // Help (help_commands.cpp).
     // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.
@@ -196,7 +183,7 @@ public:
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
     bool ChopLongLines = false;  // -S: loose texts keep long lines whole instead of wrapping to the window
     TReaderState Remembered;  // as read from the state file at start, updated as books close
-    TJumpHistory Jumps;  // the places before each jump, for Back and Forward
+    TBookNavigation Navigation{*this};  // Go to, the next chapter, Back and Forward
 
 protected:
     explicit TBookViewerApp(TScreenDriver& driver);

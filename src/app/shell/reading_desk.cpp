@@ -19,6 +19,11 @@ TChapterWindow* TBookViewerApp::WindowOf(const TChapter* chapter) const { return
 
 void TBookViewerApp::OpenChapter(int chapter) { ShowChapter(ChapterCommand(chapter)); }
 
+void TBookViewerApp::SwitchChapter(TChapterWindow& window, PChapter chapter) {
+    window.SwitchChapter(chapter);
+    UpdatePageMarks(window);  // the page rules and the frame's page follow the new chapter
+}
+
 void TBookViewerApp::ShowMatchList(std::unique_ptr<TMatchListWindow> window) {
     if (!Desktop) return;
     Desktop->Lock();
