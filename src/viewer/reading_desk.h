@@ -5,6 +5,7 @@
 // The application is the one desk; a part borrows it for its own life.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "book/book.h"
 #include "tui/geometry.h"
@@ -23,6 +24,8 @@ public:
     virtual TChapterWindow* FrontChapterWindow() const = 0;
     // The front view when it is a chapter window, or nullptr (a dialog or the Find all list in front).
     virtual TChapterWindow* ChapterWindowInFront() const = 0;
+    // The windows that show a chapter, front to back.
+    virtual std::vector<TChapterWindow*> ChapterWindows() const = 0;
     // The front-most window that shows chapter, or nullptr.
     virtual TChapterWindow* WindowOf(const TChapter* chapter) const = 0;
     // Brings the window of chapter (a book item index) to the front, or opens one.

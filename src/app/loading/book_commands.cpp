@@ -91,12 +91,12 @@ void TBookViewerApp::LoadBook(std::string_view path) {
     if (!AdoptBook(std::move(book), why, where.Path, before, failures)) return;
     // Lines refused for lack of memory leave chapters incomplete; the user is told as for any refusal.
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
-    RestoreBook();
+    Memory.RestoreBook();
 }
 
 void TBookViewerApp::CloseBook() {
     if (!CurrentBook) return;
-    SaveRemembered();
+    Memory.Save();
     Message(this, evCommand, cmCloseAll, nullptr);
     // A chapter window that Close all did not reach (behind a view of another kind) must not outlive
     // the chapter it borrows.

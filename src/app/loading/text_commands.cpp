@@ -169,7 +169,7 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
                              {most, left, from}),
                    mfInformation | mfOKButton);
     }
-    if (!RestoreBook()) ShowChapter(cmChapterBase + 1);
+    if (!Memory.RestoreBook()) ShowChapter(cmChapterBase + 1);
     if (CurrentBook->DroppedLines() > 0) OutOfMemory();
 }
 

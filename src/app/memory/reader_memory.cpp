@@ -1,17 +1,18 @@
-// TBookViewerApp: what is remembered between runs, the search texts and each book's chapter windows.
+// TReaderMemory: reading and writing the state file, and a book's windows noted and opened again.
+#include "app/memory/reader_memory.h"
+
 #include <algorithm>
 
 #include "app/finding/search_dialog.h"
 #include "app/memory/reader_state.h"
 #include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "system/files.h"
 #include "system/path.h"
-#include "tui/desktop.h"
 #include "tui/history_list.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
@@ -31,56 +32,56 @@ bool FromPipe(const TBook& book) {
 
 }  // namespace
 
-void TBookViewerApp::LoadRemembered() {
+void TReaderMemory::Load() {
     std::string told;
-    Remembered = LoadReaderState(&told);
+    State = LoadReaderState(&told);
     if (!told.empty()) MessageBox(told, mfWarning | mfOKButton);
     // Added oldest first, so the newest ends at the top of the list.
-    for (std::size_t i = Remembered.SearchTexts.size(); i-- > 0;)
-        HistoryAdd(kSearchHistoryId, Remembered.SearchTexts[i], Remembered.SearchTag(i));
+    for (std::size_t i = State.SearchTexts.size(); i-- > 0;)
+        HistoryAdd(kSearchHistoryId, State.SearchTexts[i], State.SearchTag(i));
 }
 
-void TBookViewerApp::SaveRemembered() {
+void TReaderMemory::Save() {
     if (!ReaderStateEnabled()) return;
     RememberBook();
     // A book or text that is gone has no place to come back to.
-    std::erase_if(Remembered.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
-    Remembered.SearchTexts.clear();
-    Remembered.SearchTags.clear();
+    std::erase_if(State.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
+    State.SearchTexts.clear();
+    State.SearchTags.clear();
     for (int i = 0; i < HistoryCount(kSearchHistoryId); ++i) {
-        Remembered.SearchTexts.push_back(HistoryStr(kSearchHistoryId, i));
-        Remembered.SearchTags.push_back(HistoryTag(kSearchHistoryId, i));
+        State.SearchTexts.push_back(HistoryStr(kSearchHistoryId, i));
+        State.SearchTags.push_back(HistoryTag(kSearchHistoryId, i));
     }
-    SaveReaderState(Remembered);
+    SaveReaderState(State);
 }
 
-void TBookViewerApp::RememberBook() {
-    if (!CurrentBook || !Desktop || !ReaderStateEnabled() || FromPipe(*CurrentBook)) return;
+void TReaderMemory::RememberBook() {
+    PBook book = desk_.Book();
+    if (!book || !ReaderStateEnabled() || FromPipe(*book)) return;
     std::vector<TWindowState> windows;
-    Desktop->ForEach([&](TView* v) {
-        auto* w = dynamic_cast<TChapterWindow*>(v);
-        if (!w || !w->Viewer || !w->Viewer->Chapter) return;
-        int index = CurrentBook->IndexOf(static_cast<PProfileSection>(w->Viewer->Chapter));
-        if (index < 1) return;
+    for (TChapterWindow* w : desk_.ChapterWindows()) {
+        int index = book->IndexOf(static_cast<PProfileSection>(w->Chapter()));
+        if (index < 1) continue;
         TRect r = w->GetBounds();
-        windows.push_back({index, w->Viewer->Delta.Y, r.A.X, r.A.Y, r.B.X, r.B.Y});
-    });
-    Remembered.SetBook(RememberedName(*CurrentBook), std::move(windows));
+        windows.push_back({index, w->TopLine(), r.A.X, r.A.Y, r.B.X, r.B.Y});
+    }
+    State.SetBook(RememberedName(*book), std::move(windows));
 }
 
-bool TBookViewerApp::RestoreBook() {
-    if (!CurrentBook || !Desktop || !ReaderStateEnabled() || FromPipe(*CurrentBook)) return false;
-    const std::vector<TWindowState>* windows = Remembered.FindBook(RememberedName(*CurrentBook));
+bool TReaderMemory::RestoreBook() {
+    PBook book = desk_.Book();
+    if (!book || !ReaderStateEnabled() || FromPipe(*book)) return false;
+    const std::vector<TWindowState>* windows = State.FindBook(RememberedName(*book));
     if (!windows || windows->empty()) return false;
-    const TRect desk = Desktop->GetExtent();
-    Desktop->Lock();
+    const TRect desk = desk_.Extent();
+    desk_.Hold();
     // Back to front, so the window that was in front is in front again.
     for (auto it = windows->rbegin(); it != windows->rend(); ++it) {
         const TWindowState& s = *it;
-        if (s.Chapter < 1 || s.Chapter >= CurrentBook->Count() || s.Chapter > cmChapterMax - cmChapterBase) continue;
-        ShowChapter(static_cast<std::uint16_t>(cmChapterBase + s.Chapter));
-        auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
-        if (!w || !w->Viewer || w->Viewer->Chapter != CurrentBook->Chapter(s.Chapter)) continue;
+        if (s.Chapter < 1 || s.Chapter >= book->Count() || s.Chapter > kNearChapters) continue;
+        desk_.OpenChapter(s.Chapter);
+        TChapterWindow* w = desk_.ChapterWindowInFront();
+        if (!w || w->Chapter() != book->Chapter(s.Chapter)) continue;
         // Bounds from another screen size are kept on this desktop and at least the smallest window size.
         int width = std::clamp(s.BX - s.AX, minWinSize.X, std::max(minWinSize.X, desk.B.X));
         int height = std::clamp(s.BY - s.AY, minWinSize.Y, std::max(minWinSize.Y, desk.B.Y));
@@ -88,13 +89,12 @@ bool TBookViewerApp::RestoreBook() {
         int y = std::clamp(s.AY, 0, std::max(0, desk.B.Y - height));
         TRect r(x, y, x + width, y + height);
         w->Locate(r);
-        w->Viewer->SyncLimit();
-        w->Viewer->ScrollTo(0, s.TopLine);
+        w->ShowLine(s.TopLine);
     }
-    Desktop->Unlock();
+    desk_.Release();
     // Told only now: a box run under the desktop's lock would not be drawn.
     for (const TWindowState& s : *windows)
-        if (s.Chapter >= 1 && s.Chapter < CurrentBook->Count()) TellUnshown(*CurrentBook->Chapter(s.Chapter));
+        if (s.Chapter >= 1 && s.Chapter < book->Count()) desk_.TellUnshown(*book->Chapter(s.Chapter));
     return true;
 }
 

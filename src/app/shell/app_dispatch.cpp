@@ -55,7 +55,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
             case cmQuit:
-                SaveRemembered();
+                Memory.Save();
                 TApplication::HandleEvent(event);
                 return;
             case cmUserGuide: OpenUserGuide(); break;

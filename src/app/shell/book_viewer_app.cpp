@@ -41,7 +41,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
                      cmPrinterSetup, cmFindForward, cmFindBackward});
     WindowCount = 0;
     InitPrintQueue(commandLine.Port);
-    LoadRemembered();
+    Memory.Load();
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
     LineNumbers = commandLine.LineNumbers;

@@ -3,7 +3,8 @@
 // the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
 // the state those handlers share: the menu items the chapter index is linked to, the count of open
 // chapter windows and the receiver of print jobs. It is the desk (viewer/reading_desk.h) the parts of the
-// program work on: the search (Search), moving about (Navigation).
+// program work on: the search (Search), moving about (Navigation), what is
+// remembered between runs (Memory).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
@@ -18,7 +19,7 @@
 
 #include "app/finding/book_search.h"
 #include "app/help/help_keys.h"
-#include "app/memory/reader_state.h"
+#include "app/memory/reader_memory.h"
 #include "app/reading/book_navigation.h"
 #include "print/print_queue.h"
 #include "system/arguments.h"
@@ -46,6 +47,7 @@ public:
     PBook Book() const override;
     TChapterWindow* FrontChapterWindow() const override;
     TChapterWindow* ChapterWindowInFront() const override;
+    std::vector<TChapterWindow*> ChapterWindows() const override;
     TChapterWindow* WindowOf(const TChapter* chapter) const override;
     void OpenChapter(int chapter) override;
     void SwitchChapter(TChapterWindow& window, PChapter chapter) override;
@@ -140,16 +142,6 @@ public:
     // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
     void PrintPreview();
 
-    // What is remembered between runs (reader_memory.cpp); all do nothing unless EnableReaderState(true).
-    // Reads the state file and puts its search texts in the Search dialog's history.
-    void LoadRemembered();
-    // Remembers the open book's windows and the search history, and writes the state file.
-    void SaveRemembered();
-    // Notes the chapter windows of the open book in Remembered.
-    void RememberBook();
-    // Opens the chapter windows remembered for the open book, where they were; false when none are.
-    bool RestoreBook();
-
     // Printing (print_commands.cpp, printer_setup.cpp).
     void PrintChapter();
     void PrintBook();
@@ -182,7 +174,7 @@ public:
     bool LineNumbers = false;  // -N: chapter windows open with line numbers
     bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
     bool ChopLongLines = false;  // -S: loose texts keep long lines whole instead of wrapping to the window
-    TReaderState Remembered;  // as read from the state file at start, updated as books close
+    TReaderMemory Memory{*this};  // what is remembered between runs
     TBookNavigation Navigation{*this};  // Go to, the next chapter, Back and Forward
 
 protected:

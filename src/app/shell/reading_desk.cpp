@@ -15,6 +15,16 @@ TChapterWindow* TBookViewerApp::FrontChapterWindow() const { return lecterna::Fr
 
 TChapterWindow* TBookViewerApp::ChapterWindowInFront() const { return lecterna::ChapterWindowInFront(Desktop); }
 
+std::vector<TChapterWindow*> TBookViewerApp::ChapterWindows() const {
+    std::vector<TChapterWindow*> windows;
+    if (Desktop)
+        Desktop->ForEach([&](TView* v) {
+            auto* w = dynamic_cast<TChapterWindow*>(v);
+            if (w && w->Chapter()) windows.push_back(w);
+        });
+    return windows;
+}
+
 TChapterWindow* TBookViewerApp::WindowOf(const TChapter* chapter) const { return ChapterWindowOf(Desktop, chapter); }
 
 void TBookViewerApp::OpenChapter(int chapter) { ShowChapter(ChapterCommand(chapter)); }
