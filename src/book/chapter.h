@@ -19,6 +19,7 @@
 #include "book/line_styles.h"
 #include "book/profile_section.h"
 #include "book/text_decoder.h"
+#include "book/text_links.h"
 #include "collections/form_feed_lines.h"
 #include "collections/line_store.h"
 #include "objects/function_ref.h"
@@ -64,6 +65,8 @@ public:
     std::string FileName() const { return Path.empty() ? GetString("FILE") : Path; }
     // The styles of the lines, for a text read with Highlights (overstrike and SGR); empty otherwise.
     TLineStyles Styles;
+    // Finds the links of the lines when the text has any (text_links.h); empty for a text without links.
+    std::shared_ptr<const TLinkFinder> Links;
     // Above 0 when the last LoadText stopped because the heap budget or the system refused a line: what was
     // read stays, the refused line and the rest of the file are missing (counted as 1: the rest is not read,
     // as reading it is what would take the time). The application tells the user as running out of memory.

@@ -26,6 +26,7 @@ constexpr std::array<Attr, apSize> kColor = {
     0x30, 0x2F, 0x3E, 0x31,  //
     0x30,  //
     0x2F, 0x30,  // search hit, search mark
+    0x1B, 0x70,  // link, selected link
 };
 
 // Black and white: normal 0x07, bright 0x0F, inverse 0x70, underline-like 0x01 where the colour look
@@ -45,6 +46,7 @@ constexpr std::array<Attr, apSize> kMono = {
     0x07, 0x70, 0x0F, 0x07,  //
     0x07,  //
     0x70, 0x0F,  // search hit (reverse), search mark (bright)
+    0x0F, 0x70,  // link (bright), selected link (reverse)
 };
 
 template <std::size_t N>
@@ -52,8 +54,8 @@ TPalette View(const std::array<Attr, N>& a) {
     return TPalette(reinterpret_cast<const char*>(a.data()), a.size());
 }
 
-// A window palette is its kind's eight application entries in order, then the search marks, which every
-// kind shares.
+// A window palette is its kind's eight application entries in order, then the search marks and the links,
+// which every kind shares.
 template <int First, int Count>
 constexpr std::array<Attr, Count> Run() {
     std::array<Attr, Count> a{};
@@ -67,6 +69,8 @@ constexpr std::array<Attr, wcSize> WindowRun() {
     for (int i = 0; i < 8; ++i) a[i] = static_cast<Attr>(First + i);
     a[wcSearchHit - 1] = apSearchHit;
     a[wcSearchMark - 1] = apSearchMark;
+    a[wcLink - 1] = apLink;
+    a[wcLinkSelected - 1] = apLinkSelected;
     return a;
 }
 

@@ -26,7 +26,9 @@ inline constexpr int apGrayWindow = 24;
 inline constexpr int apDialog = 32;  // 32 entries, see the dialog layout
 inline constexpr int apSearchHit = 64;  // the found text in a chapter window, of every window kind
 inline constexpr int apSearchMark = 65;  // the other places the search text stands
-inline constexpr int apSize = 65;
+inline constexpr int apLink = 66;  // a link in a chapter window's text
+inline constexpr int apLinkSelected = 67;  // the link Enter follows
+inline constexpr int apSize = 67;
 
 // Menu layout (menu bar, menu boxes and the status line map their colours 1..6 to these).
 inline constexpr int mcNormal = 1;
@@ -49,7 +51,10 @@ inline constexpr int wcSpare = 8;
 // Window palettes only (a dialog's entries 9 on are its controls): the search marks of a chapter viewer.
 inline constexpr int wcSearchHit = 9;
 inline constexpr int wcSearchMark = 10;
-inline constexpr int wcSize = 10;
+// And its links.
+inline constexpr int wcLink = 11;
+inline constexpr int wcLinkSelected = 12;
+inline constexpr int wcSize = 12;
 
 // Dialog layout: entries 1..8 as the window layout, then the controls.
 inline constexpr int dcStaticText = 9;

@@ -116,6 +116,7 @@ void TChapterViewer::SetChapter(PChapter chapter) {
     Lines = chapter->Lines.get();
     Limit.Y = Lines ? Lines->Count : 0;
     utf8_ = chapter->ReadAs == TEncoding::Utf8;
+    hasSelectedLink_ = false;
     measured_ = 0;
     widest_ = 0;
 }
@@ -338,10 +339,13 @@ void TChapterViewer::Draw() {
                 }
                 b.MoveStr(gutter, text, color);
                 const bool styled = Chapter && !Chapter->Styles.Empty();
-                const std::string raw = styled || marks.Active() ? RawLine(static_cast<std::int32_t>(index)) : "";
+                const bool linked = Chapter && Chapter->Links;
+                const std::string raw =
+                    styled || linked || marks.Active() ? RawLine(static_cast<std::int32_t>(index)) : "";
                 if (styled)
                     PaintStyles(b, Chapter->Styles.Of(static_cast<std::int32_t>(index)), raw, utf8_, start - 1u, color,
                                 width, gutter);
+                if (linked) PaintLinks(b, static_cast<std::int32_t>(index), raw, start - 1u, width, gutter);
                 if (marks.Active()) {
                     bool hitLine = Chapter && Chapter == marks.HitChapter && index == marks.HitLine;
                     PaintMarks(b, raw, utf8_, marks, static_cast<std::size_t>(start - 1), hitLine ? hitColor : 0,
@@ -355,7 +359,8 @@ void TChapterViewer::Draw() {
 }
 
 TPalette TChapterViewer::GetPalette() const {
-    static constexpr char kPalette[] = {wcScrollerNormal, wcScrollerSelected, wcSearchHit, wcSearchMark};
+    static constexpr char kPalette[] = {wcScrollerNormal, wcScrollerSelected, wcSearchHit, wcSearchMark,
+                                        wcLink,           wcLinkSelected};
     return TPalette(kPalette, sizeof kPalette);
 }
 
@@ -397,6 +402,10 @@ void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
     if (event.What == evKeyDown) FollowsEnd = FollowsFile = false;  // any key stops following
     TScroller::HandleEvent(event);
+    if (HandleLinkEvent(event)) {
+        ClearEvent(event);
+        return;
+    }
     if (event.What == evKeyDown && (HandlePagerKey(event) || HandleReadingKey(event))) {
         // G and > go to the end as End does: following it while the text is still read.
         if ((event.CharCode == 'G' || event.CharCode == '>') && !(event.ShiftState & (kbCtrlShift | kbAltShift)))

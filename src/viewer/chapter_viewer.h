@@ -22,11 +22,13 @@
 #include <vector>
 
 #include "book/chapter.h"
+#include "book/text_links.h"
 #include "collections/huge_collection.h"
 #include "tui/scroller.h"
 
 namespace lecterna {
 
+class TDrawBuffer;
 class TStream;
 
 // Where a printed page begins: its first line (0-based) and its number as printed.
@@ -118,6 +120,21 @@ public:
     // The rule drawn above the first line of page index, width cells wide.
     static std::string PageRule(const std::string& label, int width);
 
+    // Links, for a chapter that has a finder (book/text_links.h): drawn in the link colour, the selected one
+    // in its own. Tab and Shift+Tab select the next and the previous link (from the selected one in view,
+    // else from the window's first or last row, on through the chapter and round), scrolling it into view;
+    // they are left to the window when the chapter has no link. Enter follows the selected link while it
+    // is in view, a click the link under the mouse: the viewer keeps it in FollowedLink and sends
+    // cmFollowLink (viewer_commands.h) for the application to go there.
+    bool SelectLink(int step);
+    // The selected link, or nullptr.
+    const TTextLink* SelectedLink() const { return hasSelectedLink_ ? &selectedLink_ : nullptr; }
+    // The links of line, in order (none without a finder).
+    std::vector<TTextLink> LinksOf(std::int32_t line) const;
+    // Selects link and sends cmFollowLink for it.
+    void FollowLink(const TTextLink& link);
+    TTextLink FollowedLink;
+
     THugeCollection* Lines = nullptr;  // the lines shown; owned only when they came through SetLines
     PChapter Chapter = nullptr;  // borrowed; nullptr when no chapter is shown
 
@@ -132,6 +149,14 @@ public:
 
 private:
     bool HandleReadingKey(const TEvent& event);
+    // Tab, Shift+Tab, Enter and clicks on links (chapter_links.cpp); true when the event was taken.
+    bool HandleLinkEvent(const TEvent& event);
+    // The line shown in row (page rules skipped), -1 for a rule or a row past the text.
+    std::int64_t LineAtRow(int row) const;
+    // Paints the links of line index (its bytes raw) shown from screen column from on over cells indent on.
+    void PaintLinks(TDrawBuffer& b, std::int32_t index, std::string_view raw, std::size_t from, int width, int indent);
+    TTextLink selectedLink_;
+    bool hasSelectedLink_ = false;
     // The pager's keys (pager_keys.cpp); true when the key was one.
     bool HandlePagerKey(const TEvent& event);
     // Scrolls the top line to line (kept in the limit), noting where it was for ' '.

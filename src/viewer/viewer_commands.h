@@ -1,6 +1,6 @@
 #pragma once
 // Commands a chapter viewer sends for keys whose work lies outside its window (the application carries
-// them out): the keys of a pager (viewer/chapter_viewer.h lists them).
+// them out): the keys of a pager (viewer/chapter_viewer.h lists them), and following a link.
 #include "tui/commands.h"
 
 namespace lecterna {
@@ -11,5 +11,7 @@ inline constexpr TCommand cmFindBackward = 152;  // ?: the same backward
 inline constexpr TCommand cmFindAgain = 153;  // n: the last search again, in its direction
 inline constexpr TCommand cmFindAgainReverse = 154;  // N: the same the other way
 inline constexpr TCommand cmWhereAmI = 155;  // =: the text, its lines shown and the share read
+// Enter on a link, or a click: go to the viewer's FollowedLink (InfoPtr is the viewer).
+inline constexpr TCommand cmFollowLink = 156;
 
 }  // namespace lecterna

@@ -51,6 +51,8 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "Home, End", "Goes to the first or the last line."},
     {ChapterWindow, "Esc", "Takes away the marks of a search."},
     {ChapterWindow, "Mouse wheel", "Scrolls the window under the mouse."},
+    {ChapterWindow, "Tab, Shift+Tab", "Goes to the next or the previous link (a manual's)."},
+    {ChapterWindow, "Enter, click", "Follows the link; Alt+Left comes back."},
     {ChapterWindow, "f, b", "Pages down and up."},
     {ChapterWindow, "j, k", "Scrolls down and up by a line."},
     {ChapterWindow, "d, u", "Scrolls down and up by half a window."},

@@ -48,6 +48,10 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmFindAgain: Search.FindAgain(false); break;
             case cmFindAgainReverse: Search.FindAgain(true); break;
             case cmWhereAmI: WhereAmI(); break;
+            case cmFollowLink:
+                if (auto* viewer = dynamic_cast<TChapterViewer*>(static_cast<TView*>(event.InfoPtr)))
+                    FollowLink(viewer->FollowedLink.Target, viewer);
+                break;
             case cmNextChapter: Navigation.NextChapter(1); break;
             case cmPrevChapter: Navigation.NextChapter(-1); break;
             case cmBack: Navigation.Back(); break;

@@ -34,6 +34,7 @@ class TChapter;
 class TChapterFailures;
 struct TLoadError;
 class TChapterWindow;
+struct TLinkTarget;
 struct TCommandLine;
 struct TMatchHit;
 
@@ -123,6 +124,10 @@ public:
     // +N, +/TEXT and +G of the command line, in the front chapter window.
     void GoToStart(const TCommandLine& commandLine);
     std::string WhereText();
+
+    // Links (manuals/link_commands.cpp): goes where target leads, in the chapter window of from (a chapter
+    // viewer; else the front window).
+    void FollowLink(const TLinkTarget& target, TView* from);
 
     // Help (help_commands.cpp).
     // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.

@@ -1,0 +1,66 @@
+// TBookViewerApp: following a link of a chapter viewer (book/text_links.h). A link into the open book
+// shows its chapter in the window it was followed in, noted for Back as any jump; one into another book
+// opens that book as the command line would name it, then goes to the chapter.
+#include "app/shell/book_viewer_app.h"
+#include "book/book.h"
+#include "objects/ascii_fold.h"
+#include "objects/format.h"
+#include "system/path.h"
+#include "tui/desktop.h"
+#include "tui/message_box.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+
+namespace {
+
+// The book item index of the chapter titled title (the first chapter for ""), an exact match before one in
+// another case; 0 when none is.
+int ChapterTitled(const TBook& book, const std::string& title) {
+    if (book.Count() < 2) return 0;
+    if (title.empty()) return 1;
+    int folded = 0;
+    for (int i = 1; i < book.Count(); ++i) {
+        const std::string& name = book.Chapter(i)->Name;
+        if (name == title) return i;
+        if (!folded && EqualNoCase(name, title)) folded = i;
+    }
+    return folded;
+}
+
+// Whether name (as the command line takes it) names book.
+bool IsOpenBook(const TBook& book, const std::string& name) {
+    return name == book.Origin || (!book.Loose && FExpand(name) == book.FileName);
+}
+
+}  // namespace
+
+void TBookViewerApp::FollowLink(const TLinkTarget& target, TView* from) {
+    if (!CurrentBook) return;
+    auto* window = dynamic_cast<TChapterWindow*>(from ? from->Owner : nullptr);
+    if (!target.Book.empty() && !IsOpenBook(*CurrentBook, target.Book)) {
+        const TBook* before = CurrentBook;
+        OpenFile(target.Book);
+        if (!CurrentBook || CurrentBook == before) return;  // it could not be opened: that was said
+        window = FrontChapterWindow();
+    }
+    const int index = ChapterTitled(*CurrentBook, target.Chapter);
+    if (index < 1) {
+        MessageBox(FormatStr("There is no \"%s\" here.", {target.Chapter}), mfError | mfOKButton);
+        return;
+    }
+    Navigation.RecordJump();
+    if (!window || !window->Chapter() || CurrentBook->IndexOf(static_cast<PProfileSection>(window->Chapter())) < 1) {
+        Navigation.ShowPlace({index, target.Line});
+        return;
+    }
+    PChapter chapter = CurrentBook->Chapter(index);
+    Hold();
+    if (window->Chapter() != chapter) SwitchChapter(*window, chapter);
+    window->Select();
+    window->ShowLine(target.Line);
+    Release();
+    TellUnshown(*chapter);
+}
+
+}  // namespace lecterna
