@@ -5,6 +5,7 @@
 // The application is the one desk; a part borrows it for its own life.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "book/book.h"
@@ -36,6 +37,13 @@ public:
     virtual void RecordJump() = 0;
     // Says once per chapter how many characters of it could only be read as "?".
     virtual void TellUnshown(TChapter& chapter) = 0;
+    // Saves the open book to its file, a book of loose texts to a new book file the user names (true,
+    // nothing saved, when they cancel); false (backup as in TProfile::Save) when the save failed.
+    virtual bool SaveBook(std::string* backup) = 0;
+    // The chapter windows' printed pages made again, after the print settings changed.
+    virtual void PagesChanged() = 0;
+    // Tells that memory ran out.
+    virtual void OutOfMemory() = 0;
     // The Find all list window, taking the place of an open one (nullptr: the old one closes only).
     virtual void ShowMatchList(std::unique_ptr<TMatchListWindow> window) = 0;
     // Runs dialog (owned from now on) modally, data in and out; the command that ended it.

@@ -359,7 +359,7 @@ TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
     const std::string victim = folder.Write("victim.prn", "kept");
     const std::string book = WriteBook("Port=LPT2\r\n", {{"One", Lines("a", 70)}});
     Start({"/b=" + book});
-    App().PortMissing = [](std::string_view port) { return port == "LPT2"; };
+    App().Printing.PortMissing = [](std::string_view port) { return port == "LPT2"; };
     OpenChapter(1);
 
     // Cancel: nothing printed, nothing reported, and the next print asks again.
@@ -402,7 +402,7 @@ TEST_F(PrintTest, PortWithoutADeviceAsksOnceWhereToPrint) {
     });
     Ui().Run();
     EXPECT_EQ(ReadFile(out), ChapterBytes(1) + BookBytes());
-    EXPECT_EQ(App().PrintDestination, out);
+    EXPECT_EQ(App().Printing.Destination, out);
     EXPECT_EQ(ReadFile(victim), "kept");
     EXPECT_EQ(ReadFile(book).find("asked.prn"), std::string::npos);  // never written into the book
 }
@@ -486,7 +486,7 @@ TEST_F(PrintTest, OfferedFileThatIsTheOpenTextIsRefused) {
     const std::string before = saved ? saved : "";
     setenv("HOME", home.c_str(), 1);
     Start({text});
-    App().PortMissing = [](std::string_view) { return true; };
+    App().Printing.PortMissing = [](std::string_view) { return true; };
     const std::string other = home + "/other.prn";
     int dialogs = 0;
     Ui().Key(kbAltP);

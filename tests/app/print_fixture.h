@@ -108,8 +108,8 @@ protected:
     // for them); gives the destinations in order.
     std::vector<std::string> PrintAllDestinations() {
         auto opened = std::make_shared<std::vector<std::string>>();  // outlives this call with the opener
-        App().PortMissing = [](std::string_view) { return false; };  // memory devices stand in for ports
-        App().PrintQueue->SetDeviceOpener([opened](std::string_view destination, bool) {
+        App().Printing.PortMissing = [](std::string_view) { return false; };  // memory devices stand in for ports
+        App().Printing.Queue->SetDeviceOpener([opened](std::string_view destination, bool) {
             opened->emplace_back(destination);
             return std::unique_ptr<TPrintDevice>(new TMemoryPrintDevice);
         });

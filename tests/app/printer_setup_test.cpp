@@ -312,7 +312,7 @@ TEST_F(PrinterSetupTest, DestinationThatNamesNothingIsRefused) {
         });
         EXPECT_EQ(boxes, 1);
         EXPECT_EQ(ReadFile(book), kSetupBook);
-        EXPECT_EQ(App().PrintDestination, "");
+        EXPECT_EQ(App().Printing.Destination, "");
     }
 }
 
@@ -329,7 +329,7 @@ TEST_F(PrinterSetupTest, PortPickedWithoutAKeyIsAdded) {
     const std::string book = StartSetupBook("[BOOK]\r\nTitle=T\r\n[Intro]\r\nFILE=ch1.txt\r\n");
     Setup({kbAltE, '2', kbEnter});
     EXPECT_EQ(ReadFile(book), "[BOOK]\r\nTitle=T\r\nPort=LPT2\r\n\r\n[Intro]\r\nFILE=ch1.txt\r\n\r\n");
-    EXPECT_EQ(App().PrintDestination, "LPT2");
+    EXPECT_EQ(App().Printing.Destination, "LPT2");
 }
 
 TEST_F(PrinterSetupTest, BookFileThatCannotBeSavedIsToldAndKeptWhole) {

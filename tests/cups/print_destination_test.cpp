@@ -90,7 +90,7 @@ TEST_F(CupsDestinationTest, DefaultQueueChosenFromTheDropDownGetsTheBook) {
         });
     });
     ui_->Run();
-    EXPECT_EQ(ui_->App().PrintDestination, "lp");
+    EXPECT_EQ(ui_->App().Printing.Destination, "lp");
     ui_->Command(cmPrintAll);
     ui_->Run();
     const std::string printed = Printed("lab");
@@ -114,7 +114,7 @@ TEST_F(DestinationDialogTest, SpoolerQueueAndPrintFileChosenInPrintOptions) {
         Ui().Key(kbEnter);
     });
     Ui().Run();
-    EXPECT_EQ(App().PrintDestination, "lp:office");
+    EXPECT_EQ(App().Printing.Destination, "lp:office");
     Ui().Command(cmPrintAll);
     Ui().Then([&] {
         EXPECT_TRUE(Ui().Contains("2 pages sent to lp:office (request id office-7).")) << Ui().Screen();
@@ -172,7 +172,7 @@ TEST_F(DestinationDialogTest, BrowseChoosesANewPrintFileAndSelectsFile) {
         });
     });
     Ui().Run();
-    EXPECT_EQ(App().PrintDestination, out);
+    EXPECT_EQ(App().Printing.Destination, out);
 }
 
 }  // namespace

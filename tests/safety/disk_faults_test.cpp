@@ -165,7 +165,7 @@ TEST(DiskFaults, PrinterSetupShowsTheMessageAndKeepsTheBookFile) {
                 message = ui.Contains("Error saving book file.");
                 ui.Key(kbEsc);
             });
-            ui.App().PrinterSetup();
+            ui.App().Printing.Setup();
             ui.Run();
             if (!dialog) return "no Print Options dialog";
             if (!message) return "no message about the failed save";

@@ -1,12 +1,10 @@
-// TBookViewerApp: the print commands. Each builds a job and hands it to PrintQueue, which runs it at once
-// on the run's destination and tells how it went in one box: the pages printed and where, or why
-// nothing or not everything was printed.
+// TBookPrinting: Print, Print all, Print range, and where their pages go.
+#include "app/printing/book_printing.h"
 #include "app/printing/print_destination_dialog.h"
 #include "app/printing/print_port.h"
 #include "app/printing/print_range_dialog.h"
 #include "app/printing/print_width.h"
 #include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "objects/format.h"
 #include "print/book_print_job.h"
@@ -18,9 +16,10 @@
 #include "print/spooler_queues.h"
 #include "system/files.h"
 #include "system/path.h"
-#include "tui/desktop.h"
 #include "tui/message_box.h"
+#include "tui/view.h"
 #include "viewer/chapter_window.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
@@ -47,80 +46,83 @@ public:
     TPrintCancelScope& operator=(const TPrintCancelScope&) = delete;
 };
 
-// The chapter of the front-most chapter window on the desktop that shows one, or nullptr.
-PChapter FrontBookChapter() { return CurrentBook ? FrontChapter(Desktop) : nullptr; }
-
 }  // namespace
 
-void TBookViewerApp::InitPrintQueue(std::string_view destination) {
-    PrintDestination = RunPrintDestination(destination);
+void TBookPrinting::Init(std::string_view destination) {
+    Destination = RunPrintDestination(destination);
     PortMissing = MissingPort;
-    PrintQueue = std::make_unique<TPrintQueue>(BookPrintDestination(nullptr));
+    Queue = std::make_unique<TPrintQueue>(BookPrintDestination(nullptr));
 }
 
-void TBookViewerApp::UpdatePrintCommands() {
+PChapter TBookPrinting::FrontChapter() const {
+    TChapterWindow* front = desk_.Book() ? desk_.FrontChapterWindow() : nullptr;
+    return front ? front->Chapter() : nullptr;
+}
+
+void TBookPrinting::UpdateCommands() const {
     const TCommandSet book{cmPrintAll, cmPrinterSetup};
     const TCommandSet chapter{cmPrint, cmPrintRange, cmPrintPreview};
-    if (CurrentBook)
-        EnableCommands(book);
+    if (desk_.Book())
+        TView::EnableCommands(book);
     else
-        DisableCommands(book);
-    if (FrontBookChapter())
-        EnableCommands(chapter);
+        TView::DisableCommands(book);
+    if (FrontChapter())
+        TView::EnableCommands(chapter);
     else
-        DisableCommands(chapter);
+        TView::DisableCommands(chapter);
 }
 
-bool TBookViewerApp::AskPrintDestination(std::string_view port) {
+bool TBookPrinting::AskDestination(std::string_view port) {
     TSpoolerQueues queues = ListSpoolerQueues();
     OfferQueues(queues);
     TDestinationData data;
     data.Port = queues.Names.empty() ? kFileChoice : kSpoolerChoice;
     // A print file named after the book is offered for a machine without a spooler.
-    if (CurrentBook) data.Path.Set(OfferedPrintFile(*CurrentBook));
+    if (desk_.Book()) data.Path.Set(OfferedPrintFile(*desk_.Book()));
     const std::string why = "No printer at " + std::string(port) + " (" + PortDevicePath(PrinterPortNumber(port)) +
                             "). Where should pages go?";
     for (;;) {
         auto* dialog = new TPrintDestinationDialog(why);
         if (data.Port == kFileChoice || data.Port == kPdfChoice) dialog->SelectPath();
-        if (ExecuteDialog(dialog, &data) != cmOK) return false;
+        if (desk_.RunDialog(dialog, &data) != cmOK) return false;
         std::string problem;
         std::string chosen = ChosenDestination(DestinationFieldsOf(data), problem);
-        if (!chosen.empty() && IsPrintFileDestination(chosen)) problem = PrintFileRefusal(chosen);
+        if (!chosen.empty() && IsPrintFileDestination(chosen)) problem = PrintFileRefusal(chosen, desk_.Book());
         if (!chosen.empty() && problem.empty()) {
-            PrintDestination = chosen;
+            Destination = chosen;
             return true;
         }
         MessageBox(problem, mfError | mfOKButton);
     }
 }
 
-bool TBookViewerApp::MayPrintTo(const std::string& destination) {
+bool TBookPrinting::MayPrintTo(const std::string& destination) {
     if (!IsPrintFileDestination(destination)) return true;
-    if (std::string why = PrintFileRefusal(destination); !why.empty()) {
+    if (std::string why = PrintFileRefusal(destination, desk_.Book()); !why.empty()) {
         MessageBox(why, mfError | mfOKButton);
         return false;
     }
     // A file this run did not write is someone's: it is replaced only when the user says so.
-    if (PrintQueue->Started(destination) || !IsRegularFile(destination)) return true;
+    if (Queue->Started(destination) || !IsRegularFile(destination)) return true;
     return MessageBox(FormatStr("Replace %s?", {destination}), mfConfirmation | mfYesButton | mfNoButton) == cmYes;
 }
 
-void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range) {
-    if (!job || !PrintQueue) return;
+void TBookPrinting::Submit(std::unique_ptr<TPrintJob> job, TPageRange range) {
+    if (!job || !Queue) return;
+    PBook book = desk_.Book();
     // A port without a device cannot print; the first print asks where to, instead of failing.
-    if (PrintDestination.empty()) {
-        const std::string port = BookPrintDestination(CurrentBook);
-        if (PortMissing(port) && !AskPrintDestination(port)) return;
+    if (Destination.empty()) {
+        const std::string port = BookPrintDestination(book);
+        if (PortMissing(port) && !AskDestination(port)) return;
     }
-    const bool chosen = !PrintDestination.empty();
-    const std::string destination = chosen ? PrintDestination : BookPrintDestination(CurrentBook);
+    const bool chosen = !Destination.empty();
+    const std::string destination = chosen ? Destination : BookPrintDestination(book);
     if (!MayPrintTo(destination)) return;
-    PrintQueue->SetDestination(destination);
+    Queue->SetDestination(destination);
     TPrintOutcome outcome;
     {
         TPrintCancelScope cancel;
-        outcome = PrintQueue->Print(std::move(job), range, CurrentBook);
+        outcome = Queue->Print(std::move(job), range, book);
     }
     if (outcome.Failed && outcome.Message == kPrintCancelledText)
         MessageBox(outcome.Message, mfInformation | mfOKButton);
@@ -130,21 +132,24 @@ void TBookViewerApp::SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange r
         MessageBox(outcome.Message, mfInformation | mfOKButton);
 }
 
-void TBookViewerApp::PrintChapter() {
-    TPrintWidth printWidth(CurrentBook);
-    if (PChapter chapter = FrontBookChapter()) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook));
+void TBookPrinting::PrintChapter() {
+    PBook book = desk_.Book();
+    TPrintWidth printWidth(book);
+    if (PChapter chapter = FrontChapter()) Submit(TChapterPrintJob::Init(chapter, book));
 }
 
-void TBookViewerApp::PrintBook() {
-    TPrintWidth printWidth(CurrentBook);
-    if (CurrentBook) SubmitPrintJob(TBookPrintJob::Init(CurrentBook));
+void TBookPrinting::PrintBook() {
+    PBook book = desk_.Book();
+    TPrintWidth printWidth(book);
+    if (book) Submit(TBookPrintJob::Init(book));
 }
 
-void TBookViewerApp::PrintRange() {
-    TPrintWidth printWidth(CurrentBook);
-    PChapter chapter = FrontBookChapter();
+void TBookPrinting::PrintRange() {
+    PBook book = desk_.Book();
+    TPrintWidth printWidth(book);
+    PChapter chapter = FrontChapter();
     if (!chapter) return;
-    const TPageSpan span = ChapterPageSpan(chapter, CurrentBook);
+    const TPageSpan span = ChapterPageSpan(chapter, book);
     if (span.Pages == 0) {
         MessageBox(
             "\x03"
@@ -153,9 +158,9 @@ void TBookViewerApp::PrintRange() {
         return;
     }
     TPrintRangeData data = WholeSpanData(span);
-    if (ExecuteDialog(new TPrintRangeDialog(span), &data) != cmOK) return;
+    if (desk_.RunDialog(new TPrintRangeDialog(span), &data) != cmOK) return;
     TPageRange range;
-    if (ReadPageRange(data, span, range)) SubmitPrintJob(TChapterPrintJob::Init(chapter, CurrentBook), range);
+    if (ReadPageRange(data, span, range)) Submit(TChapterPrintJob::Init(chapter, book), range);
 }
 
 }  // namespace lecterna

@@ -1,19 +1,19 @@
-// TBookViewerApp::PrinterSetup: the Print Options dialog on the open book's print settings.
+// TBookPrinting::Setup: the Print Options dialog on the open book's print settings.
 #include <cerrno>
 
 #include "app/loading/load_messages.h"
+#include "app/printing/book_printing.h"
 #include "app/printing/print_options_dialog.h"
 #include "app/printing/print_port.h"
 #include "app/printing/print_settings.h"
-#include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "objects/format.h"
 #include "print/print_destination.h"
 #include "print/print_file_guard.h"
 #include "print/spooler_queues.h"
 #include "print/spooler_request.h"
-#include "tui/desktop.h"
 #include "tui/message_box.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
@@ -25,10 +25,11 @@ bool SameDestination(const TDestinationData& a, const TDestinationData& b) {
 
 }  // namespace
 
-void TBookViewerApp::PrinterSetup() {
-    if (!CurrentBook) return;
+void TBookPrinting::Setup() {
+    PBook book = desk_.Book();
+    if (!book) return;
     // The dialog shows where pages go now: /l= or an earlier choice, else the book's "Port".
-    TPrintOptionsData data = ReadPrintOptions(*CurrentBook, PrintDestination);
+    TPrintOptionsData data = ReadPrintOptions(*book, Destination);
     const TDestinationData shown = data.Destination;
     OfferQueues(ListSpoolerQueues());
     std::string chosen;
@@ -38,7 +39,7 @@ void TBookViewerApp::PrinterSetup() {
     for (;;) {
         auto* dialog = new TPrintOptionsDialog;
         dialog->SelectNumberField(focus);
-        if (ExecuteDialog(dialog, &data) != cmOK) return;
+        if (desk_.RunDialog(dialog, &data) != cmOK) return;
         if (!PrintOptionsStorable(data)) {
             MessageBox(
                 "\x03"
@@ -47,38 +48,38 @@ void TBookViewerApp::PrinterSetup() {
             focus = -1;
             continue;
         }
-        TPrintOptionsProblem problem = CheckPrintOptions(data, *CurrentBook);
+        TPrintOptionsProblem problem = CheckPrintOptions(data, *book);
         chosen.clear();
         // What was shown and left alone stays as it is, a path longer than the field included.
         if (problem.Message.empty() && !SameDestination(data.Destination, shown))
             chosen = ChosenDestination(DestinationFieldsOf(data.Destination), problem.Message);
-        if (problem.Message.empty() && IsPrintFileDestination(chosen)) problem.Message = PrintFileRefusal(chosen);
+        if (problem.Message.empty() && IsPrintFileDestination(chosen)) problem.Message = PrintFileRefusal(chosen, book);
         if (problem.Message.empty()) break;
         MessageBox(problem.Message, mfError | mfOKButton);
         focus = problem.Field;
     }
     // A print file is the run's choice only; the book file names ports and spooler queues.
     const bool toFile = IsPrintFileDestination(chosen);
-    WritePrintOptions(*CurrentBook, data, toFile ? "" : chosen);
-    if (!chosen.empty()) PrintDestination = chosen;
+    WritePrintOptions(*book, data, toFile ? "" : chosen);
+    if (!chosen.empty()) Destination = chosen;
     errno = 0;
     std::string backup;
     // A book of loose texts is offered to be saved as a new book file; Cancel keeps the settings in memory.
-    const bool saved = CurrentBook->Loose ? SaveLooseBook(&backup) : CurrentBook->Save(&backup);
+    const bool saved = desk_.SaveBook(&backup);
     const int saveError = errno;
     TChapterFailures failures;
-    CurrentBook->LoadChapters();
-    UpdateAllPageMarks();
+    book->LoadChapters();
+    desk_.PagesChanged();
     // The viewers read their chapters' new line counts as they draw.
-    if (Desktop) Desktop->DrawView();
+    desk_.RedrawDesk();
     if (!saved) {
-        std::string message = SaveFailureMessage(CurrentBook->FileName, saveError);
+        std::string message = SaveFailureMessage(book->FileName, saveError);
         if (!backup.empty()) message += FormatStr("\r\nIts old content is in %s.", {backup});
         MessageBox(message, mfError | mfOKButton);
     }
     failures.Show();
     // Re-wrapping may have run out of memory and left chapters incomplete.
-    if (CurrentBook->DroppedLines() > 0) OutOfMemory();
+    if (book->DroppedLines() > 0) desk_.OutOfMemory();
 }
 
 }  // namespace lecterna

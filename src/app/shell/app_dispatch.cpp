@@ -28,10 +28,10 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
         switch (command) {
             case cmOpen: OpenBook(); break;
             case cmCloseBook: CloseBook(); break;
-            case cmPrint: PrintChapter(); break;
-            case cmPrintAll: PrintBook(); break;
-            case cmPrintRange: PrintRange(); break;
-            case cmPrinterSetup: PrinterSetup(); break;
+            case cmPrint: Printing.PrintChapter(); break;
+            case cmPrintAll: Printing.PrintBook(); break;
+            case cmPrintRange: Printing.PrintRange(); break;
+            case cmPrinterSetup: Printing.Setup(); break;
             case cmClose: CloseWindow(event); break;
             case cmCloseAll: CloseAllChapters(); break;
             case cmSearch: Search.Find(); break;
@@ -67,13 +67,13 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmPrintPreview: PrintPreview(); break;
             default:
                 TApplication::HandleEvent(event);
-                UpdatePrintCommands();
+                Printing.UpdateCommands();
                 Navigation.UpdateCommands();
                 return;
         }
     }
     ClearEvent(event);
-    UpdatePrintCommands();
+    Printing.UpdateCommands();
     Navigation.UpdateCommands();
 }
 

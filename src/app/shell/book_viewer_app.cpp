@@ -40,7 +40,7 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmPrint, cmPrintRange, cmPrintAll, cmSearch, cmSearchNext,
                      cmPrinterSetup, cmFindForward, cmFindBackward});
     WindowCount = 0;
-    InitPrintQueue(commandLine.Port);
+    Printing.Init(commandLine.Port);
     Memory.Load();
     Idle();  // the menus and the status line show the greyed commands from the first screen on
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
@@ -49,8 +49,8 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     StartedOnOneText =
         commandLine.Texts.size() == 1 && (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]));
     GoToStart(commandLine);
-    if (commandLine.PrintBook) PrintBook();
-    UpdatePrintCommands();
+    if (commandLine.PrintBook) Printing.PrintBook();
+    Printing.UpdateCommands();
     Navigation.UpdateCommands();
     return true;
 }

@@ -1,16 +1,17 @@
 #pragma once
 // TBookViewerApp: the application object. It builds the menu bar and the status line, disables at start
 // the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
-// the state those handlers share: the menu items the chapter index is linked to, the count of open
-// chapter windows and the receiver of print jobs. It is the desk (viewer/reading_desk.h) the parts of the
-// program work on: the search (Search), moving about (Navigation), what is
-// remembered between runs (Memory).
+// the state those handlers share: the menu items the chapter index is linked to and the count of open
+// chapter windows. It is the desk (viewer/reading_desk.h) the parts of the program work on, each owning
+// its state: the search (Search), moving about (Navigation), what is remembered between runs (Memory)
+// and printing (Printing).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
 // any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
 // book_commands.cpp (opening, closing, the index, chapter windows), text_commands.cpp (loose texts),
-// print_commands.cpp; app_dispatch.cpp holds the dispatch, Close all and the About box.
+// page_view.cpp (the printed pages in the windows); app_dispatch.cpp holds the dispatch and Close all,
+// reading_desk.cpp what the parts ask of it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,8 @@
 #include "app/finding/book_search.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_memory.h"
+#include "app/printing/book_printing.h"
 #include "app/reading/book_navigation.h"
-#include "print/print_queue.h"
 #include "system/arguments.h"
 #include "tui/application.h"
 #include "tui/menu.h"
@@ -53,6 +54,8 @@ public:
     void OpenChapter(int chapter) override;
     void SwitchChapter(TChapterWindow& window, PChapter chapter) override;
     void RecordJump() override { Navigation.RecordJump(); }
+    bool SaveBook(std::string* backup) override;
+    void PagesChanged() override;
     void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
     std::uint16_t RunDialog(TView* dialog, void* data) override;
     TRect Extent() const override;
@@ -147,33 +150,10 @@ public:
     // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
     void PrintPreview();
 
-    // Printing (print_commands.cpp, printer_setup.cpp).
-    void PrintChapter();
-    void PrintBook();
-    void PrintRange();
-    void PrinterSetup();
-    // Makes PrintQueue. destination is the /l= value; "" leaves the choice to the open book's "Port" key.
-    void InitPrintQueue(std::string_view destination);
-    // Enables Print all and Printer setup while a book is open, Print and Print range while a chapter
-    // window shows one of its chapters, and disables them otherwise; run after every command.
-    void UpdatePrintCommands();
-    // Runs job on PrintQueue at the current destination, sending only the pages in range; a destination
-    // that could not be written is told in an error box.
-    void SubmitPrintJob(std::unique_ptr<TPrintJob> job, TPageRange range = {});
-    // True when pages may go to destination: not a file of the open book (else an error box says so), and
-    // not a file this run did not write unless the user agrees to replace it.
-    bool MayPrintTo(const std::string& destination);
-    // Asks where pages should go, port having no device; true when the user chose (PrintDestination).
-    bool AskPrintDestination(std::string_view port);
-
     PMenuItem FileMenuItem = nullptr;  // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
     std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
-    std::unique_ptr<TPrintQueue> PrintQueue;  // the receiver of print jobs, made by Init
-    // Where jobs go, chosen by /l= or by a port picked in Print Options; "" while the book's "Port" decides.
-    std::string PrintDestination;
-    // Whether a port ("LPT1") has no device here, so the first print asks where to print; for tests.
-    bool (*PortMissing)(std::string_view destination) = nullptr;
+    TBookPrinting Printing{*this};  // the print commands and where their pages go
     TBookSearch Search{*this};  // the last search and where it goes on
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool LineNumbers = false;  // -N: chapter windows open with line numbers

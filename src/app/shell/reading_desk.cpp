@@ -34,6 +34,13 @@ void TBookViewerApp::SwitchChapter(TChapterWindow& window, PChapter chapter) {
     UpdatePageMarks(window);  // the page rules and the frame's page follow the new chapter
 }
 
+bool TBookViewerApp::SaveBook(std::string* backup) {
+    if (!CurrentBook) return false;
+    return CurrentBook->Loose ? SaveLooseBook(backup) : CurrentBook->Save(backup);
+}
+
+void TBookViewerApp::PagesChanged() { UpdateAllPageMarks(); }
+
 void TBookViewerApp::ShowMatchList(std::unique_ptr<TMatchListWindow> window) {
     if (!Desktop) return;
     Desktop->Lock();
