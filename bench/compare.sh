@@ -115,6 +115,18 @@ for KIND in $CORPORA; do
         row "$KIND: load, 2 cores (vs fold)" "$(median run_load2)" "$(median run_fold2)" 0.35
         row "$KIND: print, 2 cores (vs fold | pr)" "$(median run_print2)" "$(median run_fold_pr2)" 0.2
     fi
+    if [[ $KIND == docs ]]; then
+        # The same text with one byte that is not UTF-8 at 99 %: read as code page 437 in the end.
+        LATE=$WORK/late.txt
+        head -c $((TEXT_BYTES * 99 / 100)) "$TEXT" >"$LATE"
+        printf '\377' >>"$LATE"
+        tail -c +$((TEXT_BYTES * 99 / 100 + 1)) "$TEXT" >>"$LATE"
+        book "$LATE" "$WORK/late.bk"
+        sync "$LATE"
+        cat "$LATE" >/dev/null
+        run_late() { "$CLI" load "$WORK/late.bk" >/dev/null; }
+        row "$KIND: load, non-UTF-8 byte at 99% (vs clean)" "$(median run_late)" "$(median run_load)" 1.2
+    fi
     GREP=$(median run_grep)
     row "$KIND: search (vs grep -c -i -F)" "$("$CLI" search "$BOOK" "$ABSENT" "$RUNS")" "$GREP" 0.5
 

@@ -13,10 +13,12 @@
 #include "book/text_feed.h"
 #include "book/text_search.h"
 #include "book/text_utils.h"
+#include "book/utf8_lookout.h"
 #include "objects/format.h"
 #include "objects/heap.h"
 #include "objects/pstring.h"
 #include "objects/stream.h"
+#include "system/cores.h"
 #include "system/files.h"
 
 namespace lecterna {
@@ -300,8 +302,18 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
             how.Workers = workers;
             how.BlockBytes = WrapBlockBytesFor(fileBytes);
             how.Starts = TrackStarts ? &Starts : nullptr;
+            // A plain file is cheap to read twice: a look ahead finds a late byte that is not UTF-8 early.
+            std::unique_ptr<TBufStream> ahead;
+            if (encoding == TEncoding::Auto && source->Plain())
+                if (const int lookouts = TUtf8Lookout::ThreadsFor(UsableCores()); lookouts > 0)
+                    if ((ahead = OpenChapterFile(path))) {
+                        how.AheadFile = ahead->Handle();
+                        how.AheadBytes = fileBytes;
+                        how.Lookouts = lookouts;
+                    }
             std::int64_t unshown = 0;
             switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
+                case TParallelOutcome::NotUtf8: return false;  // read again as code page 437, on cores too
                 case TParallelOutcome::Cancelled: return true;
                 case TParallelOutcome::Read:
                     UnshownChars = unshown;

@@ -33,6 +33,7 @@ public:
         return chunk;
     }
     bool Complete() const override { return file_->Status == stOk && !Cut(); }
+    bool Plain() const override { return true; }
     std::string Reason() const override {
         if (file_->Status != stOk) return "it could not be read to its end (" + SystemErrorText(file_->ErrorInfo) + ")";
         return Cut() ? std::string(kChangedWhileRead) : std::string();

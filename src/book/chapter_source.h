@@ -34,6 +34,8 @@ public:
     // compressed data is cut short", "it could not be read to its end (input/output error)"); empty for a
     // complete text.
     virtual std::string Reason() const { return {}; }
+    // True when the bytes are the file's as stored, not unpacked.
+    virtual bool Plain() const { return false; }
 
 private:
     std::string_view held_;  // what ReadInto took from Next and has not given yet

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "book/line_wrapper.h"
+#include "book/utf8_lookout.h"
 #include "objects/heap.h"
 #include "objects/pstring.h"
 #include "objects/signal_free_thread.h"
@@ -345,13 +346,36 @@ bool BudgetRoomFor(const TPackedLines& lines) {
     return used <= limit && limit - used > need;
 }
 
+// Whether reading on one core surely gets through the first bytes of a text without the budget refusing a
+// line: a byte makes at most TabSize bytes of line and a line end at most an empty line, its slot charged
+// twice while the slots grow.
+bool BudgetReaches(std::int64_t bytes, const TParallelWrap& how) {
+    const std::size_t limit = HeapLimit();
+    if (limit == SIZE_MAX) return true;
+    const std::size_t used = HeapUsed();
+    const auto n = static_cast<std::size_t>(bytes);
+    const std::size_t perByte = std::size_t{how.TabSize} + 1 + 2 * sizeof(void*);
+    if (n > (SIZE_MAX >> 8) / perByte) return false;
+    const std::size_t need = n * perByte + kBudgetMargin + kSafetyPoolSize + LoadReserve();
+    return used <= limit && limit - used > need;
+}
+
 TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
                      const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
     TPipeline pipeline(source, how);
     if (!pipeline.Start()) return TParallelOutcome::OneCore;
+    TUtf8Lookout lookout;  // after the pipeline, so that it stops first
+    const bool looking = how.Encoding == TEncoding::Auto && how.Lookouts > 0 &&
+                         lookout.Start(how.AheadFile, how.AheadBytes, how.Lookouts);
     std::int64_t shown = 0;
     for (std::size_t n = 0;; ++n) {
         TBlock& block = pipeline.Wrapped(n);
+        // Auto gives up at the first byte that is not UTF-8 and reads again as code page 437: where one core
+        // surely gets that far, so does this, however far ahead of the blocks it lies.
+        if (block.NotUtf8 && !block.NoMemory && BudgetRoomFor(block.Lines)) return TParallelOutcome::NotUtf8;
+        if (const std::int64_t within = looking ? lookout.NotUtf8Within() : -1;
+            within >= 0 && BudgetReaches(within, how))
+            return TParallelOutcome::NotUtf8;
         if (block.NotUtf8 || block.NoMemory || block.Unsplit || !BudgetRoomFor(block.Lines) ||
             !block.Lines.AppendTo(store))
             return TParallelOutcome::OneCore;
@@ -399,7 +423,7 @@ TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TP
     } catch (const std::exception&) {
         outcome = TParallelOutcome::OneCore;
     }
-    if (outcome == TParallelOutcome::OneCore) {
+    if (outcome == TParallelOutcome::OneCore || outcome == TParallelOutcome::NotUtf8) {
         // What the blocks held goes back first, so that one core has the room it would have had.
         GiveBackFreeMemory();
         if (how.Starts) how.Starts->Clear();

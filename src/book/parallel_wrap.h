@@ -6,9 +6,10 @@
 // budget and their order are those of reading on one core.
 //
 // It only ever finishes a load that reading on one core would finish the same way. Whenever that is not
-// certain (Auto met text that is not UTF-8, the budget is too close to its limit for the next block, the
-// system refused memory, no thread could be started), it puts the store back as it found it (empty, its
-// capacity and the budget as they were) and says so: the caller then reads the file on one core.
+// certain (the budget is too close to its limit for the next block, the system refused memory, no thread
+// could be started), it puts the store back as it found it (empty, its capacity and the budget as they were)
+// and says so: the caller then reads the file on one core. When Auto meets text that is not UTF-8 it puts
+// the store back alike and says that instead: the caller reads the text again as code page 437, on cores.
 #include <cstdint>
 
 #include "book/chapter_source.h"
@@ -23,6 +24,7 @@ enum class TParallelOutcome {
     Read,  // every byte the source gave is in the store
     Cancelled,  // cancel said yes: the lines of the blocks before it stay
     OneCore,  // nothing kept: read the file on one core
+    NotUtf8,  // nothing kept: Auto met text that is not UTF-8, so it is code page 437 text
 };
 
 struct TParallelWrap {
@@ -32,6 +34,12 @@ struct TParallelWrap {
     int Workers = 2;  // threads that wrap, besides one that reads and the caller's, which appends
     std::size_t BlockBytes = std::size_t{128} << 10;  // bytes of text a block holds before it is cut
     TLineStarts* Starts = nullptr;  // when given, told which lines begin a line of the text
+    // Under Auto, for a plain file: the file open once more and its size, which Lookouts threads check for
+    // a byte that is not UTF-8 well ahead of the blocks (utf8_lookout.h), so that a text with one late in
+    // it is given up early. Heeded only where the budget surely lets one core read up to that byte.
+    int AheadFile = -1;
+    std::int64_t AheadBytes = 0;
+    int Lookouts = 0;
 };
 
 // Reads source to its end into store, which must be empty. unshown receives the characters that became "?"

@@ -47,6 +47,29 @@ bool TTextDecoder::Malformed(char byte) {
     return true;
 }
 
+// Convert for CheckOnly: the same steps, nothing written.
+bool TTextDecoder::Check(std::string_view text) {
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        i = static_cast<std::size_t>(FindHighByte(text.data() + i, text.data() + n) - text.data());
+        if (i == n) break;
+        char32_t cp = 0;
+        const int length = DecodeUtf8Char(text.substr(i), cp);
+        if (length == 0) {
+            carry_.assign(text.substr(i));
+            break;
+        }
+        if (length < 0) {
+            if (mode_ == TEncoding::Auto) return false;
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
 std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
     // Written through a pointer: a byte kept as a character takes three.
     const std::size_t need = 3 * text.size() + 4;
@@ -105,6 +128,7 @@ std::size_t TTextDecoder::TakeChar(char32_t cp, std::string_view bytes, char* ou
 
 bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
     if (mode_ == TEncoding::Cp437) {
+        if (checkOnly_) return true;
         if (!bytes.empty()) out(bytes);
         return true;
     }
@@ -156,6 +180,7 @@ bool TTextDecoder::Feed(std::string_view bytes, TOut out) {
             if (!Feed(rest.substr(0, std::min(kSlice, rest.size())), out)) return false;
         return true;
     }
+    if (checkOnly_) return Check(rest);
     if (AllAscii(rest)) {
         if (!rest.empty()) out(rest);
         return true;

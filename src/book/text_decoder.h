@@ -46,6 +46,10 @@ public:
     // Ends the text: a sequence cut short at the end is malformed. False as for Feed.
     bool Finish(TOut out);
 
+    // From now on Feed and Finish only tell whether the text is UTF-8: what out gets and Unshown are of no
+    // use. For a look at a text before it is read.
+    void CheckOnly() { checkOnly_ = true; }
+
     // Characters code page 437 has no glyph for, and kept bytes, so far.
     std::int64_t Unshown() const { return unshown_; }
 
@@ -53,6 +57,7 @@ private:
     // Converts text into the scratch room and returns what it became, leaving a sequence cut short at the
     // end in carry_. ok turns false when Auto met a malformed byte.
     std::string_view Convert(std::string_view text, bool& ok);
+    bool Check(std::string_view text);
     bool Malformed(char byte);
     // Puts the character cp, whose UTF-8 is bytes, at out, counting it when unshown; returns its length.
     std::size_t TakeChar(char32_t cp, std::string_view bytes, char* out);
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<char[]> scratch_;  // room for Convert, grown and never cleared
     std::size_t scratchSize_ = 0;
     std::int64_t unshown_ = 0;
+    bool checkOnly_ = false;
 };
 
 }  // namespace lecterna

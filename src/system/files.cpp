@@ -113,4 +113,17 @@ std::string LocateBookFile(const std::string& path) {
     return PathExists(built) ? built : path;
 }
 
+std::int64_t ReadFileAt(int fd, std::int64_t offset, char* out, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(fd, out + done, count - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 }  // namespace lecterna

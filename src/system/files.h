@@ -1,5 +1,6 @@
 #pragma once
 // Looking at files by name.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,10 @@ struct TPathStatus {
 };
 // False when path names nothing that can be looked at.
 bool StatPath(const std::string& path, TPathStatus& status);
+
+// Reads up to count bytes of the open file fd from offset on into out, leaving its file position as it
+// is (safe from several threads at once): the bytes read, fewer only at the end; -1 on a read error.
+std::int64_t ReadFileAt(int fd, std::int64_t offset, char* out, std::size_t count);
 
 // True when path names anything that exists.
 bool PathExists(const std::string& path);

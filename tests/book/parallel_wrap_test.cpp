@@ -151,7 +151,8 @@ TEST_F(ParallelWrap, EdgesOfTheText) {
 }
 
 // Where one core would find the text is not UTF-8 (a bad byte anywhere, a sequence cut by the end), or the
-// budget could refuse a line, nothing is kept: no line, no charge, the capacity as it was.
+// budget could refuse a line, nothing is kept: no line, no charge, the capacity as it was. The outcome says
+// which, with the look-ahead or without.
 TEST_F(ParallelWrap, LeavesTheStoreAsItWasWhereOneCoreWouldEndOtherwise) {
     std::mt19937 rng(3);
     const std::string good = RandomText(rng, 200000, false);
@@ -159,30 +160,42 @@ TEST_F(ParallelWrap, LeavesTheStoreAsItWasWhereOneCoreWouldEndOtherwise) {
         const char* name;
         std::string text;
         std::size_t cap;  // SIZE_MAX: unlimited
+        TParallelOutcome outcome;
     };
     const TCase cases[] = {
-        {"a bad byte in the first block", "\xFF" + good, SIZE_MAX},
-        {"a bad byte in the middle", good.substr(0, 100000) + "\xC3(" + good.substr(100000), SIZE_MAX},
-        {"a sequence cut by the end", good + "\xE2\x80", SIZE_MAX},
-        {"a budget too small for the text", good, 150000},
-        {"no line end in megabytes", std::string(std::size_t{5} << 20, 'x'), SIZE_MAX},
+        {"a bad byte in the first block", "\xFF" + good, SIZE_MAX, TParallelOutcome::NotUtf8},
+        {"a bad byte in the middle", good.substr(0, 100000) + "\xC3(" + good.substr(100000), SIZE_MAX,
+         TParallelOutcome::NotUtf8},
+        {"a bad byte near the end", good + "\x80" + good.substr(0, 1000), SIZE_MAX, TParallelOutcome::NotUtf8},
+        {"a sequence cut by the end", good + "\xE2\x80", SIZE_MAX, TParallelOutcome::NotUtf8},
+        {"a budget too small for the text", good, 150000, TParallelOutcome::OneCore},
+        {"a budget that runs out before a late bad byte", good + "\xFF", 150000, TParallelOutcome::OneCore},
+        {"no line end in megabytes", std::string(std::size_t{5} << 20, 'x'), SIZE_MAX, TParallelOutcome::OneCore},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.Write("c.txt", c.text);
-        source = TChapterSource::Init(std::make_unique<TBufStream>(path, stOpenRead, 4096), false);
-        store = TLineStore::Init(10, 10);
-        THeapLimitScope cap(c.cap == SIZE_MAX ? SIZE_MAX : HeapUsed() + c.cap);
-        const std::size_t used = HeapUsed();
-        TParallelWrap how;
-        how.Workers = 3;
-        how.BlockBytes = 4096;
-        std::int64_t unshown = 0;
-        EXPECT_EQ(WrapOnCores(*source, *store, how, nullptr, unshown), TParallelOutcome::OneCore);
-        EXPECT_EQ(store->Count, 0);
-        EXPECT_EQ(store->Limit(), 10);
-        EXPECT_EQ(store->Status, 0);
-        EXPECT_EQ(HeapUsed(), used);
+        for (bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (ahead ? ", looked ahead" : ""));
+            const std::string path = dir.Write("c.txt", c.text);
+            source = TChapterSource::Init(std::make_unique<TBufStream>(path, stOpenRead, 4096), false);
+            TBufStream second(path, stOpenRead, 4096);
+            store = TLineStore::Init(10, 10);
+            THeapLimitScope cap(c.cap == SIZE_MAX ? SIZE_MAX : HeapUsed() + c.cap);
+            const std::size_t used = HeapUsed();
+            TParallelWrap how;
+            how.Workers = 3;
+            how.BlockBytes = 4096;
+            if (ahead) {
+                how.AheadFile = second.Handle();
+                how.AheadBytes = static_cast<std::int64_t>(c.text.size());
+                how.Lookouts = 3;
+            }
+            std::int64_t unshown = 0;
+            EXPECT_EQ(WrapOnCores(*source, *store, how, nullptr, unshown), c.outcome);
+            EXPECT_EQ(store->Count, 0);
+            EXPECT_EQ(store->Limit(), 10);
+            EXPECT_EQ(store->Status, 0);
+            EXPECT_EQ(HeapUsed(), used);
+        }
     }
 }
 
@@ -222,50 +235,61 @@ void OnOneCore(F body) {
 }
 
 // A chapter long enough to be read on several cores: the lines, and under budgets that run out on the
-// way, the lines kept, the dropped count and the budget's use, are those of one core.
+// way, the lines kept, the dropped count and the budget's use, are those of one core; also for a text that a
+// late byte shows to be code page 437, which both read again as such.
 TEST(ParallelChapter, ReadsAsOneCoreDoesUnderAnyBudget) {
     if (UsableCores() < 2) GTEST_SKIP() << "one processor: chapters are read on one core only";
     TTempDir dir;
     std::mt19937 rng(11);
-    const std::string text = RandomText(rng, std::size_t{5} << 20, false);
+    const std::string clean = RandomText(rng, std::size_t{5} << 20, false);
+    // One byte that is not UTF-8 late in a text beyond ASCII: code page 437 text after all.
+    const std::string late = clean.substr(0, clean.size() * 99 / 100) + "\xFF" + clean.substr(clean.size() * 99 / 100);
     struct TFrom {  // a shorter chapter than usual on several cores, to keep the test quick
         TFrom() { SetParallelWrapFrom(std::int64_t{4} << 20); }
         ~TFrom() { SetParallelWrapFrom(0); }
     } from;
-    ASSERT_GT(WrapWorkersFor(static_cast<std::int64_t>(text.size())), 0);
-    const std::string file = dir.Write("c.txt", text);
-    const std::string bookFile =
-        dir.Write("b.bk", "[BOOK]\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\n[C]\r\nFILE=" + file + "\r\n");
+    ASSERT_GT(WrapWorkersFor(static_cast<std::int64_t>(clean.size())), 0);
     struct TResult {
         std::vector<std::string> Lines;
         std::int64_t Dropped = 0, Unshown = 0;
         std::size_t Used = 0;
         std::int32_t Limit = 0;
+        TEncoding ReadAs = TEncoding::Auto;
     };
-    auto load = [&](std::size_t cap) {
-        TResult r;
-        const std::size_t before = HeapUsed();
-        THeapLimitScope scope(cap == SIZE_MAX ? SIZE_MAX : before + cap);
-        std::unique_ptr<TBook> book = TBook::Init(bookFile);
-        if (!book || book->Count() < 2) return r;
-        TChapter& c = *book->Chapter(1);
-        for (std::int32_t i = 0; i < c.Lines->Count; ++i) r.Lines.emplace_back(c.Line(i));
-        r.Dropped = c.DroppedLines;
-        r.Unshown = c.UnshownChars;
-        r.Used = HeapUsed() - before;
-        r.Limit = c.Lines->Limit();
-        return r;
-    };
-    for (std::size_t cap : {SIZE_MAX, std::size_t{6} << 20, std::size_t{3} << 20, std::size_t{200} << 10}) {
-        SCOPED_TRACE("cap " + std::to_string(cap));
-        TResult one;
-        OnOneCore([&] { one = load(cap); });
-        const TResult many = load(cap);
-        EXPECT_EQ(many.Lines, one.Lines);
-        EXPECT_EQ(many.Dropped, one.Dropped);
-        EXPECT_EQ(many.Unshown, one.Unshown);
-        EXPECT_EQ(many.Used, one.Used);
-        EXPECT_EQ(many.Limit, one.Limit);
+    for (const std::string* text : {&clean, &late}) {
+        const std::string file = dir.Write("c.txt", *text);
+        const std::string bookFile =
+            dir.Write("b.bk", "[BOOK]\r\nMargins=on\r\nMarginLeft=0\r\nMarginRight=60\r\n[C]\r\nFILE=" + file + "\r\n");
+        auto load = [&](std::size_t cap) {
+            TResult r;
+            const std::size_t before = HeapUsed();
+            THeapLimitScope scope(cap == SIZE_MAX ? SIZE_MAX : before + cap);
+            std::unique_ptr<TBook> book = TBook::Init(bookFile);
+            if (!book || book->Count() < 2) return r;
+            TChapter& c = *book->Chapter(1);
+            for (std::int32_t i = 0; i < c.Lines->Count; ++i) r.Lines.emplace_back(c.Line(i));
+            r.Dropped = c.DroppedLines;
+            r.Unshown = c.UnshownChars;
+            r.Used = HeapUsed() - before;
+            r.Limit = c.Lines->Limit();
+            r.ReadAs = c.ReadAs;
+            return r;
+        };
+        for (std::size_t cap : {SIZE_MAX, std::size_t{6} << 20, std::size_t{3} << 20, std::size_t{200} << 10}) {
+            SCOPED_TRACE(std::string(text == &late ? "late bad byte" : "clean") + ", cap " + std::to_string(cap));
+            TResult one;
+            OnOneCore([&] { one = load(cap); });
+            const TResult many = load(cap);
+            EXPECT_EQ(many.Lines, one.Lines);
+            EXPECT_EQ(many.Dropped, one.Dropped);
+            EXPECT_EQ(many.Unshown, one.Unshown);
+            EXPECT_EQ(many.Used, one.Used);
+            EXPECT_EQ(many.Limit, one.Limit);
+            EXPECT_EQ(many.ReadAs, one.ReadAs);
+            if (text == &late && cap == SIZE_MAX) {
+                EXPECT_EQ(many.ReadAs, TEncoding::Cp437);
+            }
+        }
     }
 }
 
