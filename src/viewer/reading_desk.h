@@ -48,8 +48,11 @@ public:
     virtual void ShowMatchList(std::unique_ptr<TMatchListWindow> window) = 0;
     // Runs dialog (owned from now on) modally, data in and out; the command that ended it.
     virtual std::uint16_t RunDialog(TView* dialog, void* data) = 0;
-    // The desktop's size, for a window that fills it.
+    // The desktop's size, for a window that fills it, and where it stands in the program's view.
     virtual TRect Extent() const = 0;
+    virtual TPoint DeskOrigin() const = 0;
+    // Opens the book file at path as the book, the open one closed once it has loaded.
+    virtual void OpenBookFile(const std::string& path) = 0;
     // Changes of the windows between Hold and Release are drawn once, at the end; they nest.
     virtual void Hold() = 0;
     virtual void Release() = 0;

@@ -1,19 +1,18 @@
-// TBookViewerApp: F1 and the Help menu's keys window, and opening the user guide.
+// TBookHelp: the keys window, and opening the user guide.
 #include <algorithm>
 #include <memory>
 
+#include "app/help/book_help.h"
 #include "app/help/help_keys.h"
 #include "app/help/user_guide.h"
 #include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "app/shell/text_lines.h"
 #include "book/book.h"
 #include "system/path.h"
-#include "tui/desktop.h"
-#include "tui/dialog.h"
-#include "tui/menu_view.h"
+#include "tui/group.h"
 #include "tui/message_box.h"
 #include "viewer/chapter_window.h"
+#include "viewer/reading_desk.h"
 #include "viewer/viewer_commands.h"
 
 namespace lecterna {
@@ -51,57 +50,41 @@ private:
 
 }  // namespace
 
-void TBookViewerApp::GetEvent(TEvent& event) {
-    TApplication::GetEvent(event);
-    bool help =
+bool TBookHelp::Wanted(const TEvent& event) const {
+    const bool help =
         (event.What == evKeyDown && event.KeyCode == kbF1) || (event.What == evCommand && event.Command == cmHelp);
-    if (!help || showingHelp_) return;
-    ClearEvent(event);
-    ShowKeys(HelpTopicInFront());
+    return help && !showing_;
 }
 
-THelpTopic TBookViewerApp::HelpTopicInFront() {
-    // The innermost modal view along the focus chain is the one the user is working in.
-    TView* modal = this;
-    for (TView* v = this; v;) {
-        if (v->State & sfModal) modal = v;
-        auto* group = dynamic_cast<TGroup*>(v);
-        v = group ? group->Current : nullptr;
-    }
-    if (dynamic_cast<TMenuView*>(modal)) return THelpTopic::Menus;
-    if (dynamic_cast<TDialog*>(modal)) return THelpTopic::Dialog;
-    if (Desktop && IsChapterWindow(Desktop->Current)) return THelpTopic::ChapterWindow;
-    return THelpTopic::Commands;
-}
-
-void TBookViewerApp::ShowKeys(THelpTopic topic) {
-    if (!Desktop) return;
+void TBookHelp::ShowKeys(THelpTopic topic) {
+    const TRect desk = desk_.Extent();
+    if (desk.B.X <= 0) return;  // no desktop
     std::vector<std::string> text = HelpLines(topic);
     std::size_t widest = 0;
     for (const std::string& line : text) widest = std::max(widest, line.size());
     std::unique_ptr<THugeCollection> lines = MakeTextLines(text);
     if (!lines) {
-        OutOfMemory();
+        desk_.OutOfMemory();
         return;
     }
     // As large as the text (with the frame and a column of room), but never larger than the desktop.
-    TRect desk = Desktop->GetExtent();
     int width = std::clamp(static_cast<int>(widest) + 4, minWinSize.X, std::max(minWinSize.X, desk.B.X));
     int height = std::clamp(static_cast<int>(text.size()) + 2, minWinSize.Y, std::max(minWinSize.Y, desk.B.Y));
     // Over the desktop, but a view of the program itself, so that it stands in front of an open menu too.
     TRect r(0, 0, width, height);
-    r.Move(Desktop->Origin.X + (desk.B.X - width) / 2, Desktop->Origin.Y + (desk.B.Y - height) / 2);
+    const TPoint origin = desk_.DeskOrigin();
+    r.Move(origin.X + (desk.B.X - width) / 2, origin.Y + (desk.B.Y - height) / 2);
     std::unique_ptr<THelpWindow> window = THelpWindow::Init(r, std::move(lines));
     if (!window) {
-        OutOfMemory();
+        desk_.OutOfMemory();
         return;
     }
-    showingHelp_ = true;
-    ExecView(window.get());
-    showingHelp_ = false;
+    showing_ = true;
+    program_.ExecView(window.get());
+    showing_ = false;
 }
 
-void TBookViewerApp::OpenUserGuide() {
+void TBookHelp::OpenUserGuide() {
     std::string guide = FindUserGuide();
     if (guide.empty()) {
         std::string folder = UserGuideFolder();
@@ -109,20 +92,21 @@ void TBookViewerApp::OpenUserGuide() {
         MessageBox("\x03The user guide is not installed." + where, mfError | mfOKButton);
         return;
     }
-    if (CurrentBook && FExpand(CurrentBook->FileName) == FExpand(guide)) {
+    PBook book = desk_.Book();
+    if (book && FExpand(book->FileName) == FExpand(guide)) {
         // The guide is the open book already: nothing to close, so show where it starts.
-        for (int i = 1; i < CurrentBook->Count(); ++i) {
-            if (CurrentBook->Chapter(i)->GetBoolean("Show")) {
-                ShowChapter(ChapterCommand(i));
+        for (int i = 1; i < book->Count(); ++i) {
+            if (book->Chapter(i)->GetBoolean("Show")) {
+                desk_.OpenChapter(i);
                 return;
             }
         }
         return;
     }
-    if (CurrentBook && MessageBox("\x03The open book is closed to show the user guide.\r\n\x03Go on?",
-                                  mfConfirmation | mfYesButton | mfNoButton) != cmYes)
+    if (book && MessageBox("\x03The open book is closed to show the user guide.\r\n\x03Go on?",
+                           mfConfirmation | mfYesButton | mfNoButton) != cmYes)
         return;
-    LoadBook(guide);
+    desk_.OpenBookFile(guide);
 }
 
 }  // namespace lecterna

@@ -1,14 +1,38 @@
-// TBookViewerApp: the command dispatch, the idle time's work and closing the chapter windows.
+// TBookViewerApp: the events and the command dispatch, the idle time's work and closing the chapter
+// windows.
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "book/find_all.h"
 #include "tui/desktop.h"
+#include "tui/dialog.h"
+#include "tui/menu_view.h"
 #include "viewer/chapter_window.h"
 #include "viewer/match_list_window.h"
 #include "viewer/viewer_commands.h"
 
 namespace lecterna {
+
+void TBookViewerApp::GetEvent(TEvent& event) {
+    TApplication::GetEvent(event);
+    if (!Help.Wanted(event)) return;
+    ClearEvent(event);
+    Help.ShowKeys(HelpTopicInFront());
+}
+
+THelpTopic TBookViewerApp::HelpTopicInFront() {
+    // The innermost modal view along the focus chain is the one the user is working in.
+    TView* modal = this;
+    for (TView* v = this; v;) {
+        if (v->State & sfModal) modal = v;
+        auto* group = dynamic_cast<TGroup*>(v);
+        v = group ? group->Current : nullptr;
+    }
+    if (dynamic_cast<TMenuView*>(modal)) return THelpTopic::Menus;
+    if (dynamic_cast<TDialog*>(modal)) return THelpTopic::Dialog;
+    if (Desktop && IsChapterWindow(Desktop->Current)) return THelpTopic::ChapterWindow;
+    return THelpTopic::Commands;
+}
 
 void TBookViewerApp::HandleEvent(TEvent& event) {
     if (event.What != evCommand) {
@@ -62,7 +86,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
                 Memory.Save();
                 TApplication::HandleEvent(event);
                 return;
-            case cmUserGuide: OpenUserGuide(); break;
+            case cmUserGuide: Help.OpenUserGuide(); break;
             case cmPageBreaks: TogglePageBreaks(); break;
             case cmPrintPreview: PrintPreview(); break;
             default:

@@ -3,8 +3,8 @@
 // the commands that need a book or a chapter window, turns commands into calls of its handlers, and holds
 // the state those handlers share: the menu items the chapter index is linked to and the count of open
 // chapter windows. It is the desk (viewer/reading_desk.h) the parts of the program work on, each owning
-// its state: the search (Search), moving about (Navigation), what is remembered between runs (Memory)
-// and printing (Printing).
+// its state: the search (Search), moving about (Navigation), what is remembered between runs (Memory),
+// printing (Printing) and help (Help).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/finding/book_search.h"
+#include "app/help/book_help.h"
 #include "app/help/help_keys.h"
 #include "app/memory/reader_memory.h"
 #include "app/printing/book_printing.h"
@@ -59,6 +60,8 @@ public:
     void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
     std::uint16_t RunDialog(TView* dialog, void* data) override;
     TRect Extent() const override;
+    TPoint DeskOrigin() const override;
+    void OpenBookFile(const std::string& path) override;
     void Hold() override;
     void Release() override;
     void RedrawDesk() override;
@@ -132,13 +135,9 @@ public:
     // viewer; else the front window).
     void FollowLink(const TLinkTarget& target, TView* from);
 
-    // Help (help_commands.cpp).
-    // The view the user works in: an open menu, a dialog, a chapter window in front, or else none.
+    // The view the user works in, for the keys F1 shows: an open menu, a dialog, a chapter window in
+    // front, or else none.
     THelpTopic HelpTopicInFront();
-    // The keys of topic in a window, run modally.
-    void ShowKeys(THelpTopic topic);
-    // Opens the installed user guide as the book, asking first when another book is open.
-    void OpenUserGuide();
 
     // The printout's pages in the chapter windows, and the preview (page_view.cpp).
     // Hands window the pages its chapter prints on, from the real print job, and the page-break setting.
@@ -154,6 +153,7 @@ public:
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
     std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
     TBookPrinting Printing{*this};  // the print commands and where their pages go
+    TBookHelp Help{*this, *this};  // the keys window and the user guide
     TBookSearch Search{*this};  // the last search and where it goes on
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool LineNumbers = false;  // -N: chapter windows open with line numbers
@@ -168,7 +168,6 @@ protected:
     bool InitBookViewer(const TArguments& args);
 
 private:
-    bool showingHelp_ = false;  // the keys window is open: F1 does not open another
     bool unshownTold_ = false;  // the box of characters that cannot be shown came up this run
     // Passes cmClose on, then counts a closed window down.
     void CloseWindow(TEvent& event);

@@ -61,6 +61,10 @@ std::uint16_t TBookViewerApp::RunDialog(TView* dialog, void* data) { return Exec
 
 TRect TBookViewerApp::Extent() const { return Desktop ? Desktop->GetExtent() : TRect(); }
 
+TPoint TBookViewerApp::DeskOrigin() const { return Desktop ? Desktop->Origin : TPoint(); }
+
+void TBookViewerApp::OpenBookFile(const std::string& path) { LoadBook(path); }
+
 void TBookViewerApp::Hold() {
     if (Desktop) Desktop->Lock();
 }
