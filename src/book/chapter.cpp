@@ -247,6 +247,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
     DroppedLines = 0;
     LeftOutLines = 0;
     UnshownChars = 0;
+    KeptBytes = -1;
     Styles.Clear();
     width_ = width;
     if (width == 0) return false;
@@ -311,12 +312,14 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
                         how.AheadBytes = fileBytes;
                         how.Lookouts = lookouts;
                     }
-            std::int64_t unshown = 0;
+            std::int64_t unshown = 0, kept = -1;
+            how.Kept = &kept;
             switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
                 case TParallelOutcome::NotUtf8: return false;  // read again as code page 437, on cores too
                 case TParallelOutcome::Cancelled: return true;
                 case TParallelOutcome::Read:
                     UnshownChars = unshown;
+                    KeptBytes = kept;
                     TellEnd(*source, *this, whole);
                     return true;
                 case TParallelOutcome::OneCore: break;
@@ -350,6 +353,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
     wrapper.Finish(target);
     UnshownChars = decoder.Unshown();
+    KeptBytes = decoder.Kept();
     if (wrapper.Stopped()) {
         ++DroppedLines;  // out of memory: keep what was read and stop
         Lines->Reset();
@@ -389,6 +393,7 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
     terminal.Finish(line);
     wrapper.Finish(target);
     UnshownChars = decoder.Unshown();
+    KeptBytes = decoder.Kept();
     if (wrapper.Stopped()) {
         ++DroppedLines;
         Lines->Reset();
@@ -475,6 +480,7 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most, std::int64_t until) {
     if (!g.Decoder.Finish(feed) && autoEncoding) return TGrowStep::NotUtf8;
     g.Finish();
     UnshownChars = g.Decoder.Unshown();
+    KeptBytes = g.Decoder.Kept();
     g.Ended = true;
     return TGrowStep::Changed;
 }

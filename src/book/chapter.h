@@ -82,6 +82,9 @@ public:
     // told.
     std::int64_t UnshownChars = 0;
     bool UnshownTold = false;
+    // Bytes of a UTF-8 text that were not UTF-8 and are kept as characters, once the last LoadText read the
+    // whole file; -1 while that is not known.
+    std::int64_t KeptBytes = -1;
 
     // Replaces the lines with the text of the file FileName names, wrapped to width, read as
     // ReadTextSettings(*this, defaults) says. Width 0 leaves the chapter empty and opens nothing. A file

@@ -170,6 +170,7 @@ struct TBlock {
     TEncoding Encoding = TEncoding::Auto;
     TPackedLines Lines;
     std::int64_t Unshown = 0;
+    std::int64_t Kept = 0;
     bool NotUtf8 = false;
     bool NoMemory = false;
     bool Unsplit = false;  // no line end within kLongestBlock
@@ -188,6 +189,7 @@ void WrapBlock(TBlock& block, const TParallelWrap& how) {
     block.NotUtf8 = !ok;
     block.NoMemory = wrapper.Stopped();
     block.Unshown = decoder.Unshown();
+    block.Kept = decoder.Kept();
 }
 
 // Reads the next block's text: what was left after the last cut, then source's bytes up to the block size
@@ -367,7 +369,7 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
     TUtf8Lookout lookout;  // after the pipeline, so that it stops first
     const bool looking = how.Encoding == TEncoding::Auto && how.Lookouts > 0 &&
                          lookout.Start(how.AheadFile, how.AheadBytes, how.Lookouts);
-    std::int64_t shown = 0;
+    std::int64_t shown = 0, kept = 0;
     for (std::size_t n = 0;; ++n) {
         TBlock& block = pipeline.Wrapped(n);
         // Auto gives up at the first byte that is not UTF-8 and reads again as code page 437: where one core
@@ -382,12 +384,14 @@ TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelW
         if (how.Starts)
             how.Starts->AppendBlock(block.Lines.GoesOnBits(), static_cast<std::int32_t>(block.Lines.Lines()));
         shown += block.Unshown;
+        kept += block.Kept;
         const bool last = block.Last;
         pipeline.Release(n);
         if (last) break;
         if (cancel && (*cancel)()) return TParallelOutcome::Cancelled;
     }
     unshown = shown;
+    if (how.Kept) *how.Kept = kept;
     return TParallelOutcome::Read;
 }
 

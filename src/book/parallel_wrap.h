@@ -40,6 +40,7 @@ struct TParallelWrap {
     int AheadFile = -1;
     std::int64_t AheadBytes = 0;
     int Lookouts = 0;
+    std::int64_t* Kept = nullptr;  // when given, receives the bytes kept as characters (Read only)
 };
 
 // Reads source to its end into store, which must be empty. unshown receives the characters that became "?"

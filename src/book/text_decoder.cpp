@@ -44,6 +44,7 @@ bool TTextDecoder::Malformed(char byte) {
     char held[3];
     buffer_.append(held, HoldRawByte(byte, held));
     ++unshown_;
+    ++kept_;
     return true;
 }
 
@@ -103,6 +104,7 @@ std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
             }
             out += HoldRawByte(text[i], out);
             ++unshown_;
+            ++kept_;
             ++i;
             continue;
         }
@@ -117,6 +119,7 @@ std::size_t TTextDecoder::TakeChar(char32_t cp, std::string_view bytes, char* ou
         std::size_t length = 0;
         for (char b : bytes) length += HoldRawByte(b, out + length);
         unshown_ += static_cast<std::int64_t>(bytes.size());
+        kept_ += static_cast<std::int64_t>(bytes.size());
         return length;
     }
     bool shown;

@@ -52,6 +52,8 @@ public:
 
     // Characters code page 437 has no glyph for, and kept bytes, so far.
     std::int64_t Unshown() const { return unshown_; }
+    // Bytes kept as the characters that hold them, so far.
+    std::int64_t Kept() const { return kept_; }
 
 private:
     // Converts text into the scratch room and returns what it became, leaving a sequence cut short at the
@@ -70,6 +72,7 @@ private:
     std::size_t scratchSize_ = 0;
     std::int64_t unshown_ = 0;
     bool checkOnly_ = false;
+    std::int64_t kept_ = 0;
 };
 
 }  // namespace lecterna

@@ -363,6 +363,19 @@ void* TLineStore::DeferredItem(std::int32_t offset) const {
     return const_cast<char*>(p);
 }
 
+void TLineStore::ReadLines(std::int32_t first, std::int32_t count, const char** lines) const {
+    if (!packed_) {
+        for (std::int32_t i = 0; i < count; ++i) lines[i] = static_cast<const char*>(UncheckedAt(first + i));
+        return;
+    }
+    const std::int32_t from = first - Low, end = from + count;
+    for (std::int32_t g = from >> kGroupShift; count > 0 && (g << kGroupShift) < end; ++g)
+        VisitGroup(g, [&](std::int32_t offset, const char* item) {
+            if (offset >= from) lines[offset - from] = item;
+            return offset + 1 >= end;
+        });
+}
+
 void* TLineStore::At(std::int32_t index) {
     if (!packed_) return TPagedCollection::At(index);
     if (Status < 0 || OutOfRange(index)) return nullptr;

@@ -90,6 +90,10 @@ public:
     std::span<const TRun> Runs() const { return runs_; }
     // The line of run `run` whose length byte or text holds p, or -1 when p lies in none of its lines.
     std::int32_t LineOf(std::size_t run, const char* p) const;
+    // Puts the items of lines first .. first + count - 1 (nullptr for an empty one) into lines, in order, walking
+    // each length byte once: a reader that goes through the text in order, from any thread while nothing
+    // changes the store. The range must lie within Low .. Low + Count - 1.
+    void ReadLines(std::int32_t first, std::int32_t count, const char** lines) const;
 
     bool DeleteAll() override;
     bool FreeAll() override;

@@ -65,6 +65,7 @@ bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t ne
     if (!chapter || !InitLines(chapter->Lines.get())) return false;
     Chapter = chapter;
     TextUtf8 = chapter->ReadAs == TEncoding::Utf8;
+    TextKeepsBytes = chapter->KeptBytes != 0;
     Book = book;
     ReadSettings();
     if (chapter->GetBoolean("PageNumbers")) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collections/line_store.h"
 #include "objects/pstring.h"
 
 namespace lecterna {
@@ -25,6 +26,35 @@ public:
         return true;
     }
     bool PlainPages() const override { return true; }
+};
+
+class TCollectionText final : public TBodyText {
+public:
+    explicit TCollectionText(TCollection& list) : list_(list) {}
+    void Read(std::int32_t first, std::int32_t count, const char** items) override {
+        for (std::int32_t i = 0; i < count; ++i) items[i] = static_cast<const char*>(list_.At(first + i));
+    }
+
+private:
+    TCollection& list_;
+};
+
+// A line store is read in order without a look-up per line; any other huge collection line by line.
+class THugeText final : public TBodyText {
+public:
+    explicit THugeText(THugeCollection& list) : list_(list), store_(dynamic_cast<const TLineStore*>(&list)) {}
+    void Read(std::int32_t first, std::int32_t count, const char** items) override {
+        if (store_) return store_->ReadLines(first, count, items);
+        for (std::int32_t i = 0; i < count; ++i) items[i] = static_cast<const char*>(list_.At(first + i));
+    }
+    void Release(std::int32_t count, const char** items) override {
+        if (store_) return;
+        for (std::int32_t i = 0; i < count; ++i) list_.ReleaseItem(const_cast<char*>(items[i]));
+    }
+
+private:
+    THugeCollection& list_;
+    const TLineStore* store_;
 };
 
 }  // namespace
@@ -59,10 +89,9 @@ std::shared_ptr<const TFormFeedLines> TCollectionPrintJob::FindFormFeeds() {
 }
 
 void TCollectionPrintJob::PrintPlainCollection(std::int32_t count, bool margins, TPlainLines lines) {
-    const std::int32_t textEnd = std::min<std::int32_t>(LastIndex + 1, List->Count());
-    WritePlainBody(
-        count, margins, lines, std::int32_t{LastIndex} + 1, textEnd, [this](std::int32_t i) { return List->At(i); },
-        [](void*) {});
+    TCollectionText text(*List);
+    text.TextEnd = std::min<std::int32_t>(LastIndex + 1, List->Count());
+    WritePlainBody(count, margins, lines, std::int32_t{LastIndex} + 1, text);
 }
 
 std::unique_ptr<TLinesPrintJob> TLinesPrintJob::Init(PHugeCollection lines) {
@@ -94,9 +123,9 @@ std::shared_ptr<const TFormFeedLines> TLinesPrintJob::FindFormFeeds() {
 }
 
 void TLinesPrintJob::PrintPlainLines(std::int32_t count, bool margins, TPlainLines lines) {
-    WritePlainBody(
-        count, margins, lines, LineCount, List->Count, [this](std::int32_t i) { return List->At(i); },
-        [this](void* item) { List->ReleaseItem(item); });
+    THugeText text(*List);
+    text.TextEnd = List->Count;
+    WritePlainBody(count, margins, lines, LineCount, text);
 }
 
 }  // namespace lecterna

@@ -10,6 +10,9 @@
 
 namespace lecterna {
 
+TPrintJob::TPrintJob() = default;
+TPrintJob::~TPrintJob() = default;
+
 void TPrintJob::Run() {
     if (!Device) return;
     Device->SetTextUtf8(TextUtf8);
@@ -134,7 +137,7 @@ void TPrintJob::WriteText(std::string_view text) {
     TPrintStream& out = *Device->GetStream();
     if (text.size() > 255) text = text.substr(0, 255);
     std::string converted;
-    if (TextUtf8) text = OutText(text, converted);
+    text = OutTextAs(TextOut(), text, converted);
     for (std::size_t at = text.find('\f'); at != std::string_view::npos; at = text.find('\f')) {
         out.Write(text.data(), at);
         text.remove_prefix(at + 1);
@@ -243,14 +246,56 @@ void TPrintJob::WriteChars(std::string_view chars) {
 }
 
 std::string_view TPrintJob::OutText(std::string_view text, std::string& scratch) const {
-    if (!TextUtf8 || IsAscii(text)) return text;
-    if (Device->TakesCp437()) {
-        scratch = Utf8ToPrinterCp437(text);
-        return scratch;
+    if (!TextUtf8) return text;
+    return OutTextAs(Device->TakesCp437() ? TOutText::PrinterCp437 : TOutText::FileBytes, text, scratch);
+}
+
+TOutText TPrintJob::TextOut() const {
+    if (!TextUtf8) return TOutText::AsTheyAre;
+    if (Device->TakesCp437()) return TOutText::PrinterCp437;
+    return TextKeepsBytes ? TOutText::FileBytes : TOutText::AsTheyAre;
+}
+
+void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
+                               TBodyText& text) {
+    if (lines.Dropped) {
+        TextLine += count;
+        LineNo += count;
+        PageLine += count;
+        Column = 0;
+        return;
     }
-    if (!HoldsRawBytes(text)) return text;
-    scratch = Utf8ToFileBytes(text);
-    return scratch;
+    TPrintStream& out = *lines.Stream;
+    TBodyLineFormat format;
+    format.Numbers = (Options & poLineNumbers) != 0;
+    format.NumberedEnd = numberedEnd;
+    format.Indent = margins ? MarginLeft : -1;
+    format.Out = TextOut();
+    const char* items[TBodyText::kBatch];
+    for (std::int32_t done = 0; done < count;) {
+        const std::int32_t first = TextLine;
+        const std::int32_t batch = std::min(count - done, TBodyText::kBatch);
+        const std::int32_t fetched = std::clamp(text.TextEnd - first, 0, batch);
+        if (fetched > 0) text.Read(first, fetched, items);
+        for (std::int32_t i = 0; i < batch; ++i) {
+            const TBodyLine line = format.Line(first + i, i < fetched ? items[i] : nullptr, Column);
+            if (char* p = out.Reserve(line.Size())) {
+                out.Commit(line.Put(p));
+            } else {
+                // The block has no room for the line whole: the writes the hooks make, one by one.
+                out.Write(line.Number, line.NumberLength);
+                out.Write(kPrintBlanks.data(), line.Spaces);
+                out.Write(line.Text.data(), line.Text.size());
+                out.Write("\r\n", 2);
+            }
+            ++TextLine;
+            ++LineNo;
+            ++PageLine;
+            Column = 0;
+        }
+        if (fetched > 0) text.Release(fetched, items);
+        done += batch;
+    }
 }
 
 std::string_view TPrintJob::FitColumns(std::string_view text, std::int32_t columns) const {

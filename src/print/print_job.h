@@ -23,6 +23,7 @@
 #include "collections/form_feed_lines.h"
 #include "objects/object.h"
 #include "objects/pstring.h"
+#include "print/body_lines.h"
 #include "print/page_number.h"
 #include "print/print_device.h"
 
@@ -35,30 +36,6 @@ inline constexpr std::uint32_t poFooter = 0x04;
 inline constexpr std::uint32_t poPageNumbers = 0x08;  // in the footer, or on a line of its own
 inline constexpr std::uint32_t poMargins = 0x20;  // MarginTop, MarginLeft and LinesPerPage apply
 
-// Enough spaces for any indent (MarginLeft is a byte).
-inline constexpr std::string_view kPrintBlanks =
-    "                                                                "
-    "                                                                "
-    "                                                                "
-    "                                                                ";
-
-// Copies a short run of bytes (a line's) with a few wide moves; a plain memcpy of a length the compiler
-// knows is small becomes a string move instruction, slow to start for every line.
-inline void CopyShort(char* to, const char* from, std::size_t n) {
-    if (n >= 16) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(to + i, from + i, 16);
-        std::memcpy(to + n - 16, from + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-    }
-}
-
 // One page as the page loop lays it out with options, top and bottom: the body lines it holds (0: no room
 // for text) and its line ends before the fill up to the page length.
 struct TPageShape {
@@ -69,11 +46,15 @@ TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t botto
 
 class TPrintJob : public TObject {
 public:
+    ~TPrintJob() override;
     PPrintDevice Device = nullptr;  // borrowed; set before Run
     std::int32_t Column = 0;  // screen columns written on the current line
     // The text's characters are UTF-8 (a UTF-8 chapter), else code page 437 bytes: the device is told at Run,
     // columns are counted by character, and each destination gets the text as it takes it (OutText).
     bool TextUtf8 = false;
+    // A UTF-8 text may hold kept bytes, unless whoever loaded it knows it holds none: then its lines go to
+    // a device that takes UTF-8 as they are, with no look at each.
+    bool TextKeepsBytes = true;
     std::uint32_t Options = 0;
     std::int64_t LineNo = 0;  // line ends sent by this job
     std::int32_t PageLine = 0;  // line ends on the current page
@@ -110,7 +91,7 @@ public:
     std::int32_t BodyLinesPerPage() const;
 
 protected:
-    TPrintJob() = default;
+    TPrintJob();
 
     // Writes characters of the text and advances Column.
     void WriteChars(std::string_view chars);
@@ -118,6 +99,8 @@ protected:
     // 437 (Utf8ToPrinterCp437), and elsewhere with its kept bytes as the file's bytes (Utf8ToFileBytes).
     // scratch holds a converted text.
     std::string_view OutText(std::string_view text, std::string& scratch) const;
+    // How the text's lines reach the device (TextUtf8, TextKeepsBytes and the device's TakesCp437).
+    TOutText TextOut() const;
     // The longest start of text that takes at most columns screen columns.
     std::string_view FitColumns(std::string_view text, std::int32_t columns) const;
     // Writes the page-number field, MarginRight - Column + 1 wide, holding number.
@@ -132,11 +115,9 @@ protected:
     // ends) end the lines the plain ones end, so that a page whose lines go nowhere is counted, not laid
     // out. Only a final kind answers true.
     virtual bool PlainPages() const;
-    // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line
-    // number, lines before textEnd have text, which at(line) gives and release(item) lets go.
-    template <class At, class Release>
-    void WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
-                        std::int32_t textEnd, At at, Release release);
+    // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line number,
+    // text gives the lines' text.
+    void WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd, TBodyText& text);
     // The lines of the text that hold form feeds, asked once per job; nullptr (the default): none.
     virtual std::shared_ptr<const TFormFeedLines> FindFormFeeds();
     // Moves TextLine past lines of form feeds alone, which a page does not begin with.
@@ -167,65 +148,5 @@ private:
     std::shared_ptr<const TFormFeedLines> formFeeds_;
 };
 using PPrintJob = TPrintJob*;
-
-template <class At, class Release>
-void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd,
-                               std::int32_t textEnd, At at, Release release) {
-    if (lines.Dropped) {
-        TextLine += count;
-        LineNo += count;
-        PageLine += count;
-        Column = 0;
-        return;
-    }
-    TPrintStream& out = *lines.Stream;
-    std::string converted;
-    char number[kLineNumberRoom];
-    std::size_t numberLength = 0;
-    std::int64_t numbered = -1;  // the number in number
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::int32_t line = TextLine;
-        std::int32_t column = Column;
-        std::size_t shownLength = 0;
-        if ((Options & poLineNumbers) && line < numberedEnd) {
-            const std::int64_t n = std::int64_t{line} + 1;
-            // Counting up in place, where no digit is added in front, saves a division per digit.
-            if (n != numbered + 1 || !StepLineNumberField(number, numberLength))
-                numberLength = WriteLineNumberField(number, n);
-            numbered = n;
-            shownLength = numberLength;
-            column += static_cast<std::int32_t>(numberLength);
-        }
-        const std::size_t spaces = margins && column < MarginLeft ? static_cast<std::size_t>(MarginLeft - column) : 0;
-        const bool fetched = line < textEnd;
-        void* item = fetched ? at(line) : nullptr;
-        std::string_view text = StrView(static_cast<const char*>(item));
-        if (text.size() > 255) text = text.substr(0, 255);
-        if (TextUtf8) text = OutText(text, converted);
-        const std::size_t total = shownLength + spaces + text.size() + 2;
-        if (char* p = out.Reserve(total)) {
-            CopyShort(p, number, shownLength);
-            p += shownLength;
-            CopyShort(p, kPrintBlanks.data(), spaces);
-            p += spaces;
-            CopyShort(p, text.data(), text.size());
-            p += text.size();
-            p[0] = '\r';
-            p[1] = '\n';
-            out.Commit(p + 2);
-        } else {
-            // The block has no room for the line whole: the writes the hooks make, one by one.
-            out.Write(number, shownLength);
-            out.Write(kPrintBlanks.data(), spaces);
-            out.Write(text.data(), text.size());
-            out.Write("\r\n", 2);
-        }
-        if (fetched) release(item);
-        ++TextLine;
-        ++LineNo;
-        ++PageLine;
-        Column = 0;
-    }
-}
 
 }  // namespace lecterna

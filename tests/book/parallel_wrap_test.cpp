@@ -28,6 +28,7 @@ using testing::TTempDir;
 struct TRead {
     std::vector<std::string> Lines;
     std::int64_t Unshown = 0;
+    std::int64_t Kept = 0;
     bool Utf8Failed = false;  // Auto met text that is not UTF-8
 };
 
@@ -42,6 +43,7 @@ TRead OneCore(const std::string& text, int width, int tab, TEncoding encoding) {
     read.Utf8Failed = !(decoder.Feed(text, feed) && decoder.Finish(feed));
     wrapper.Finish(sink);
     read.Unshown = decoder.Unshown();
+    read.Kept = decoder.Kept();
     return read;
 }
 
@@ -94,10 +96,12 @@ TEST_F(ParallelWrap, GivesTheLinesOfOneCore) {
         SCOPED_TRACE("round " + std::to_string(round));
         const TRead expected = OneCore(text, how.Width, how.TabSize, how.Encoding);
         ASSERT_FALSE(expected.Utf8Failed);
-        std::int64_t unshown = -1;
+        std::int64_t unshown = -1, kept = -1;
+        how.Kept = &kept;
         ASSERT_EQ(Wrap(text, how, unshown), TParallelOutcome::Read);
         EXPECT_EQ(LinesOf(*store), expected.Lines);
         EXPECT_EQ(unshown, expected.Unshown);
+        EXPECT_EQ(kept, expected.Kept);
         EXPECT_TRUE(store->Packed());
     }
 }

@@ -3,6 +3,7 @@
 // packed mode, and leaving it must cost the heap budget what the plain collection's changes cost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -71,6 +72,24 @@ std::vector<std::int32_t> LinesOfRuns(const TLineStore& s) {
     return out;
 }
 
+// ReadLines over ranges that start and end anywhere in a group, a whole group, and every line at once.
+void ExpectReadLinesGive(const TLineStore& s, const std::vector<void*>& items) {
+    const std::int32_t count = s.Count;
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges = {{0, count}, {0, std::min(count, 64)}};
+    std::mt19937 rng(static_cast<unsigned>(count) + 1);
+    for (int n = 0; n < 300; ++n) {
+        const auto first = static_cast<std::int32_t>(rng() % static_cast<unsigned>(count));
+        ranges.emplace_back(first,
+                            1 + static_cast<std::int32_t>(rng() % static_cast<unsigned>(std::min(count - first, 200))));
+    }
+    std::vector<const char*> read(static_cast<std::size_t>(count));
+    for (const auto& [first, n] : ranges) {
+        s.ReadLines(first, n, read.data());
+        for (std::int32_t i = 0; i < n; ++i)
+            ASSERT_EQ(static_cast<const void*>(read[i]), items[first + i]) << first << " + " << i;
+    }
+}
+
 TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
     const std::vector<std::string> only255(200, std::string(255, 'z'));
     const std::vector<std::string> onlyEmpty(300, std::string());
@@ -122,6 +141,7 @@ TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
                 ASSERT_EQ(s->At(i + 3), items[i + 3]) << i + 3;
             }
         }
+        ExpectReadLinesGive(*s, items);
         const std::vector<std::int32_t> packedLines = LinesOfRuns(*s);
         const std::string packedStream = Stored(*s);
 
@@ -131,6 +151,7 @@ TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
             ASSERT_EQ(s->At(i), items[i]) << i;
             ASSERT_EQ(s->UncheckedAt(i), items[i]) << i;
         }
+        ExpectReadLinesGive(*s, items);
         EXPECT_EQ(LinesOfRuns(*s), packedLines);
         EXPECT_EQ(Stored(*s), packedStream);
         for (std::int32_t i = 0; i < s->Count; i += 37) {

@@ -57,6 +57,7 @@ const std::string kCjk7 = "\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\x97\xA5\xE6\
 TEST_F(PrintEncoding, AFileGetsUtf8WithTheBytesOfTheFile) {
     Open(kText, "Encoding=UTF-8\r\n");
     EXPECT_EQ(book->Chapter(1)->ReadAs, TEncoding::Utf8);
+    EXPECT_EQ(book->Chapter(1)->KeptBytes, 1);  // the print job looks for it in each line
     TFilePrintDevice device(dir / "out.prn", false);
     Print(device);
     // 14 columns a line: seven CJK characters fill it (an empty line follows); the header is cut at 14.
@@ -64,6 +65,33 @@ TEST_F(PrintEncoding, AFileGetsUtf8WithTheBytesOfTheFile) {
                                               "e K\xC3\xB6ln Bo",
                                               {"\xCE\xB1\xCE\xB2 \xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", kCjk7, "",
                                                "e\xCC\x81t\xC3\xA9 \xFF!"}));
+}
+
+// A text the loader found no kept byte in goes out with no look at its lines; one with the bytes of a
+// kept-byte character itself gets them back as they were.
+TEST_F(PrintEncoding, AFileGetsTheTextsBytesWhateverItKeeps) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::int64_t kept;
+    };
+    const Row rows[] = {
+        {"clean UTF-8", "\xCE\xB1\xCE\xB2 ok", 0},
+        {"ASCII only", "plain", 0},
+        {"the bytes of U+EF80", "a\xEE\xBE\x80z", 3},
+        {"a byte that is not UTF-8", "a\x80z", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open(row.text, "Encoding=UTF-8\r\n");
+        EXPECT_EQ(book->Chapter(1)->KeptBytes, row.kept);
+        const std::string out = dir / (std::string("out-") + std::to_string(row.kept) + row.name[0] + ".prn");
+        TFilePrintDevice device(out, false);
+        Print(device);
+        EXPECT_EQ(ReadFile(out), Page("Stra\xC3\x9F"
+                                      "e K\xC3\xB6ln Bo",
+                                      {row.text}));
+    }
 }
 
 TEST_F(PrintEncoding, APortGetsCodePage437) {
