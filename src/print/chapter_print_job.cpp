@@ -8,8 +8,6 @@
 
 namespace lecterna {
 
-std::unique_ptr<TChapterPrintJob> TChapterPrintJob::Init(PChapter chapter) { return Init(chapter, CurrentBook); }
-
 namespace {
 
 // The index of chapter in book; 0 when it is not one of its chapters.

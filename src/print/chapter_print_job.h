@@ -18,10 +18,8 @@ namespace lecterna {
 
 class TChapterPrintJob final : public TLinesPrintJob {
 public:
-    // A job for chapter with the settings of CurrentBook; empty when chapter is nullptr. Without an open
-    // book every setting reads as missing.
-    static std::unique_ptr<TChapterPrintJob> Init(PChapter chapter);
-    // The same with the settings of book, the book that holds chapter (nullptr: none).
+    // A job for chapter with the settings of book, the book that holds chapter; empty when chapter is
+    // nullptr. Without a book (nullptr) every setting reads as missing.
     static std::unique_ptr<TChapterPrintJob> Init(PChapter chapter, PBook book);
     // The same, but a "StartPage" of NEXT starts at nextPage, for a caller that has just printed the
     // chapter before (the book job) and so knows the number without laying anything out.

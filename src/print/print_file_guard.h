@@ -15,7 +15,4 @@ namespace lecterna {
 // refused. Relative chapter FILE keys are taken from the book file's folder, as the book loads them.
 std::string PrintFileRefusal(std::string_view path, const TBook* book);
 
-// The same against CurrentBook.
-inline std::string PrintFileRefusal(std::string_view path) { return PrintFileRefusal(path, CurrentBook); }
-
 }  // namespace lecterna

@@ -36,9 +36,9 @@ TEST_F(CupsPrinting, ChapterAndBookReachTheQueueWholeAndInOrder) {
          {"~T~hird", "", ChapterText(3, 9)}});
 
     TPrintQueue queue("lp:q");
-    TPrintOutcome chapter = queue.Print(TChapterPrintJob::Init(book.Chapter(2)), {}, CurrentBook);
+    TPrintOutcome chapter = queue.Print(TChapterPrintJob::Init(book.Chapter(2), CurrentBook), {}, CurrentBook);
     ASSERT_TRUE(chapter.Printed) << chapter.Message;
-    std::string expected = SpooledForm(PlainPrint(TChapterPrintJob::Init(book.Chapter(2))));
+    std::string expected = SpooledForm(PlainPrint(TChapterPrintJob::Init(book.Chapter(2), CurrentBook)));
     ExpectSamePages(Printed("q"), expected);
     EXPECT_EQ(static_cast<std::size_t>(chapter.Pages), Pages(expected).size());
     EXPECT_NE(expected.find("Test Book \u00e9"), std::string::npos) << "the footer went through as UTF-8";
@@ -105,14 +105,14 @@ TEST_F(CupsPrinting, TextFilterKeepsEveryPageOnOneSheet) {
 TEST_F(CupsPrinting, MissingQueueGivesWhatLpSaid) {
     TBookOnDisk book("", {{"One", "", ChapterText(1, 3)}});
     TPrintQueue queue("lp:nosuch");
-    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1)));
+    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook));
     EXPECT_TRUE(outcome.Failed);
     EXPECT_FALSE(outcome.Printed);
     EXPECT_EQ(outcome.Message.rfind("Print spooler failed (lp:nosuch): lp: ", 0), 0u) << outcome.Message;
 
     // No default queue at all.
     queue.SetDestination("lp");
-    outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1)));
+    outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook));
     EXPECT_TRUE(outcome.Failed);
     EXPECT_EQ(outcome.Message.rfind("Print spooler failed (lp): lp: ", 0), 0u) << outcome.Message;
 }

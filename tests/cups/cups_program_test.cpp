@@ -112,7 +112,7 @@ TEST_F(CupsProgram, PrintsTheFrontChapterOnAltP) {
     ASSERT_TRUE(program.WaitFor("Chapter 2 line 0 ")) << program.Screen();
     program.Keys("M-p");
     std::string printed = FirstJob(program);
-    ExpectSamePages(printed, SpooledForm(PlainPrint(TChapterPrintJob::Init(book_.Chapter(2)))));
+    ExpectSamePages(printed, SpooledForm(PlainPrint(TChapterPrintJob::Init(book_.Chapter(2), CurrentBook))));
 }
 
 TEST_F(CupsProgram, TellsWhatLpSaidInAnErrorBox) {

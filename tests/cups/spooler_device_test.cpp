@@ -177,7 +177,7 @@ TEST(SpoolerDevice, QueueRunsAChapterJobOnTheSpooler) {
         {{"~C~hapter \x80", "", {"first \xE1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}}});
 
     TMemoryPrintDevice plain;
-    auto reference = TChapterPrintJob::Init(book.Chapter(1));
+    auto reference = TChapterPrintJob::Init(book.Chapter(1), CurrentBook);
     reference->Device = &plain;
     reference->Run();
 
@@ -185,7 +185,7 @@ TEST(SpoolerDevice, QueueRunsAChapterJobOnTheSpooler) {
     queue.SetDeviceOpener([&](std::string_view destination, bool) {
         return std::make_unique<TSpoolerPrintDevice>(destination, BookJobTitle(CurrentBook), lp);
     });
-    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1)));
+    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook));
     EXPECT_TRUE(outcome.Printed);
     EXPECT_EQ(outcome.Pages, 2);
     EXPECT_EQ(ReadFile(dir / "input"), testing::SpooledForm(plain.Bytes()));
@@ -210,7 +210,7 @@ TEST(SpoolerDevice, DestinationNamesOpenTheSpooler) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.destination);
         TPrintQueue queue(row.destination);
-        EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1)), {}, CurrentBook).Printed);
+        EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook), {}, CurrentBook).Printed);
         std::vector<std::string> args = Lines(ReadFile(dir / "args"));
         args.resize(row.head.size());
         EXPECT_EQ(args, row.head);
@@ -218,7 +218,7 @@ TEST(SpoolerDevice, DestinationNamesOpenTheSpooler) {
     // A print file whose name only starts like the spooler's stays a print file.
     std::string file = dir / "lp.prn";
     TPrintQueue queue(file);
-    EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1)), {}, CurrentBook).Printed);
+    EXPECT_TRUE(queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook), {}, CurrentBook).Printed);
     EXPECT_EQ(ReadFile(file).substr(0, 6), "a\r\nb\r\n");
 }
 
@@ -230,7 +230,7 @@ TEST(SpoolerDevice, QueueTellsTheSpoolersFailure) {
     queue.SetDeviceOpener([&](std::string_view destination, bool) {
         return std::make_unique<TSpoolerPrintDevice>(destination, "t", lp);
     });
-    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1)));
+    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Chapter(1), CurrentBook));
     EXPECT_FALSE(outcome.Printed);
     EXPECT_TRUE(outcome.Failed);
     EXPECT_EQ(outcome.Message, "Print spooler failed (lp:gone): lp: The printer or class does not exist.");

@@ -75,7 +75,7 @@ std::vector<std::vector<std::string>> PrintJob(TPrintJob& job) {
 }
 
 std::vector<std::vector<std::string>> PrintChapter(PChapter chapter) {
-    return PrintJob(*TChapterPrintJob::Init(chapter));
+    return PrintJob(*TChapterPrintJob::Init(chapter, CurrentBook));
 }
 
 std::vector<std::vector<std::string>> PrintBook(TBook& book) { return PrintJob(*TBookPrintJob::Init(&book)); }
@@ -175,7 +175,7 @@ TEST(ChapterPrintJob, PageNumbersFollowTheChapter) {
 TEST(ChapterPrintJob, SettingsAreReadFromTheBookSection) {
     TBookOnDisk disk("Margins=TRUE\nMarginTop=2\nMarginBottom=8\nMarginLeft=4\nMarginRight=40\nLinesPerPage=12",
                      {{"One", "", 10}});
-    auto job = TChapterPrintJob::Init(disk.Chapter(1));
+    auto job = TChapterPrintJob::Init(disk.Chapter(1), CurrentBook);
     EXPECT_EQ(job->Options, poMargins);
     EXPECT_EQ(job->MarginTop, 2);
     EXPECT_EQ(job->MarginBottom, 8);
@@ -190,7 +190,7 @@ TEST(ChapterPrintJob, SettingsAreReadFromTheBookSection) {
 
     // Margins off: the margin keys are not read, and missing keys read as 0.
     TBookOnDisk plain("MarginBottom=8\nMarginLeft=4", {{"One", "", 1}});
-    job = TChapterPrintJob::Init(plain.Chapter(1));
+    job = TChapterPrintJob::Init(plain.Chapter(1), CurrentBook);
     EXPECT_EQ(job->Options, 0u);
     EXPECT_EQ(job->MarginBottom, 66);
     EXPECT_EQ(job->MarginLeft, 0);
@@ -198,10 +198,10 @@ TEST(ChapterPrintJob, SettingsAreReadFromTheBookSection) {
 }
 
 TEST(ChapterPrintJob, NoChapterNoJobNoBookNoSettings) {
-    EXPECT_EQ(TChapterPrintJob::Init(nullptr), nullptr);
+    EXPECT_EQ(TChapterPrintJob::Init(nullptr, CurrentBook), nullptr);
     TBookOnDisk disk("Header=TRUE\nFooter=TRUE\nTitle=Guide", {{"One", "", 2}});
     CurrentBook = nullptr;
-    auto job = TChapterPrintJob::Init(disk.Chapter(1));
+    auto job = TChapterPrintJob::Init(disk.Chapter(1), CurrentBook);
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->Options, 0u);
     auto pages = PrintJob(*job);

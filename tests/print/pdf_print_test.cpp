@@ -350,7 +350,7 @@ TEST_F(PdfPrint, ARangeOfPagesKeepsItsChapterAndItsNumbers) {
         {{"Only", "FILE={dir}/only.txt\r\nPageNumbers=TRUE\r\nStartPage=1\r\n"}}, {{"only.txt", text}});
     const std::string pdf = book.Folder() + "/range.pdf";
     TPrintQueue queue(pdf);
-    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Book().Chapter(1)), TPageRange{3, 4});
+    TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Book().Chapter(1), CurrentBook), TPageRange{3, 4});
     ASSERT_TRUE(outcome.Printed) << outcome.Message;
     EXPECT_EQ(outcome.Pages, 2);
     EXPECT_EQ(PdfPages(pdf), 2);
