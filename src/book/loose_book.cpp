@@ -150,6 +150,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
     if (!book->InitLoad(&text, why)) return {};
     for (std::size_t t = 0; t < texts.size(); ++t) {
         const std::string& path = texts[t];
+        const std::shared_ptr<TTextFeed> given = t < options.Feeds.size() ? options.Feeds[t] : nullptr;
         // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
         const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
                               path.find('/', dir.size()) == std::string::npos;
@@ -165,9 +166,10 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
             whole = path;
             value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
         }
-        const bool stream = IsStreamText(path);
-        std::unique_ptr<TProfileSection> chapter =
-            book->NewSection(path == "-" ? std::string(kStandardInputTitle) : EscapeTildes(NameOf(path)));
+        const bool stream = given || IsStreamText(path);
+        std::unique_ptr<TProfileSection> chapter = book->NewSection(given         ? EscapeTildes(path)
+                                                                    : path == "-" ? std::string(kStandardInputTitle)
+                                                                                  : EscapeTildes(NameOf(path)));
         std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
         std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
         // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.
@@ -185,7 +187,7 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
         auto* text = static_cast<PChapter>(chapter.get());
         text->TrackStarts = options.ScreenWidth > 0;
         text->FitsWindow = options.ScreenWidth > 0 && !options.Chop;
-        if (stream && !(text->Feed = StartFeed(path, options))) {
+        if (stream && !(text->Feed = given ? given : StartFeed(path, options))) {
             if (why) *why = {TLoadFault::NoMemory, 0};
             return {};
         }

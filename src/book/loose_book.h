@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/text_feed.h"
 
 namespace lecterna {
 
@@ -48,6 +49,9 @@ struct TLooseOptions {
     bool Chop = false;
     // Called on a reading thread whenever more of a pipe has come (TTextFeed's arrived).
     std::function<void()> Arrived;
+    // Texts already being read, by their place in texts (none there, or empty: read as the text names it):
+    // such a chapter is titled by its text, which names no file ("ls(1)").
+    std::vector<std::shared_ptr<TTextFeed>> Feeds;
 };
 // The same, stopping when cancel says so (asked as TBook::Init asks it): then empty, *why Cancelled.
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,

@@ -55,6 +55,7 @@ struct TChildPlan {
     int out = -1;
     int err = -1;
     bool ownSession = false;
+    char* const* environment = nullptr;  // nullptr: the parent's
 };
 
 // The child's side: only async-signal-safe calls between fork and exec. A failure is told through report.
@@ -86,7 +87,10 @@ struct TChildPlan {
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execv(program, argv);
+    if (plan.environment)
+        ::execve(program, argv, plan.environment);
+    else
+        ::execv(program, argv);
     int why = errno;
     (void)!::write(report, &why, sizeof why);
     ::_exit(127);
@@ -102,6 +106,23 @@ std::vector<char*> ArgvOf(const std::string& program, const std::vector<std::str
     for (auto& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     return argv;
+}
+
+// The parent's environment with the entries of changes put over the ones of the same name, kept in words.
+std::vector<char*> EnvironmentWith(const std::vector<std::string>& changes, std::vector<std::string>& words) {
+    words.clear();
+    auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+    for (char** e = environ; e && *e; ++e) {
+        std::string_view entry(*e);
+        bool replaced = false;
+        for (const std::string& change : changes) replaced = replaced || nameOf(change) == nameOf(entry);
+        if (!replaced) words.emplace_back(entry);
+    }
+    words.insert(words.end(), changes.begin(), changes.end());
+    std::vector<char*> env;
+    for (auto& w : words) env.push_back(w.data());
+    env.push_back(nullptr);
+    return env;
 }
 
 // Forks and execs program. The pid of a started child, else -1 with startError set; forked tells a
@@ -298,9 +319,17 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
 
 TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args, int inputFd, int outputFd,
                          int timeoutMs, TCancelCheck cancel, void* cancelContext) {
+    return RunProgramTo(program, args, {}, inputFd, outputFd, timeoutMs, cancel, cancelContext);
+}
+
+TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, int inputFd, int outputFd, int timeoutMs,
+                         TCancelCheck cancel, void* cancelContext) {
     TProgramRun run;
-    std::vector<std::string> words;
+    std::vector<std::string> words, envWords;
     std::vector<char*> argv = ArgvOf(program, args, words);
+    std::vector<char*> envp;
+    if (!environment.empty()) envp = EnvironmentWith(environment, envWords);
     int out[2] = {-1, -1}, err[2] = {-1, -1};
     int in = inputFd >= 0 ? inputFd : ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     bool ready = in >= 0 && (outputFd >= 0 || ::pipe2(out, O_CLOEXEC) == 0) && ::pipe2(err, O_CLOEXEC) == 0;
@@ -312,7 +341,7 @@ TProgramRun RunProgramTo(const std::string& program, const std::vector<std::stri
     for (int sig : kEndingSignals) ::sigaddset(&ending, sig);
     ::pthread_sigmask(SIG_BLOCK, &ending, &before);
     if (ready) {
-        TChildPlan plan{in, outputFd >= 0 ? outputFd : out[1], err[1], true};
+        TChildPlan plan{in, outputFd >= 0 ? outputFd : out[1], err[1], true, envp.empty() ? nullptr : envp.data()};
         bool forked = false;
         pid = Spawn(program, argv.data(), plan, run.StartError, forked);
     } else {

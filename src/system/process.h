@@ -47,6 +47,12 @@ TProgramRun RunProgram(const std::string& program, const std::vector<std::string
 TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args, int inputFd, int outputFd,
                          int timeoutMs = 60000, TCancelCheck cancel = nullptr, void* cancelContext = nullptr);
 
+// As RunProgramTo, with the entries of environment ("NAME=value") set in the program's environment over
+// those it inherits.
+TProgramRun RunProgramTo(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, int inputFd, int outputFd, int timeoutMs = 60000,
+                         TCancelCheck cancel = nullptr, void* cancelContext = nullptr);
+
 // Runs program (a bare name is looked up as FindProgram does) on the terminal and waits for it however
 // long it takes. While it runs, Ctrl+C and Ctrl+\ reach only the child. Returns its exit status, 128 + the
 // signal when a signal ended it, 127 when it could not be started, and -1 when no child could be made.

@@ -280,6 +280,44 @@ TEST(CommandLine, UnknownOrMalformedUnixOptionsAreErrors) {
     EXPECT_EQ(Parse({"-S", "-FRX", "--chop-long-lines"}).Error, "");
 }
 
+// man:NAME names a manual page, whatever letters it holds; a name man could read as an option or a path is
+// an error, and a later book or text replaces the page, as later options replace earlier ones.
+TEST(CommandLine, ManualPagesByName) {
+    TTempDir dir;
+    const std::string text = dir.Write("notes.txt", "plain");
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string page;
+        std::vector<std::string> texts;
+        std::string error;
+    } rows[] = {
+        {"a name", {"man:ls"}, "ls", {}, ""},
+        {"with a section", {"man:ls.1"}, "ls.1", {}, ""},
+        {"in brackets", {"man:printf(3)"}, "printf(3)", {}, ""},
+        {"holding an h, never help", {"man:chmod"}, "chmod", {}, ""},
+        {"a shell's characters", {"man:a;b|c"}, "a;b|c", {}, ""},
+        {"the later page", {"man:ls", "man:cp"}, "cp", {}, ""},
+        {"a text after the page", {"man:ls", text}, "", {text}, ""},
+        {"a page after the text", {text, "man:ls"}, "ls", {}, ""},
+        {"after --, a file", {"--", "man:ls"}, "", {}, "No file or folder named \"man:ls\"."},
+        {"no name", {"man:"}, "", {}, "\"man:\" names no manual page."},
+        {"an option", {"man:-k"}, "", {}, "\"man:-k\" names no manual page."},
+        {"a path", {"man:../x.1"}, "", {}, "\"man:../x.1\" names no manual page."},
+        {"a blank", {"man:ls -l"}, "", {}, "\"man:ls -l\" names no manual page."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TCommandLine cl = Parse(row.args);
+        EXPECT_FALSE(cl.ShowHelp);
+        EXPECT_EQ(cl.ManPage, row.page);
+        EXPECT_EQ(cl.Texts, row.texts);
+        EXPECT_EQ(cl.BookPath, "");
+        EXPECT_EQ(cl.Error, row.error);
+    }
+    EXPECT_NE(UnixUsageText().find("man:NAME"), std::string::npos);
+}
+
 // --print= naming a text or a folder prints it as loose texts, as the screen opens it; a book stays a book.
 TEST(CommandLine, PrintTakesLooseTexts) {
     TTempDir dir;

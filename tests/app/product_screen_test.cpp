@@ -179,12 +179,12 @@ TEST_F(ProductScreenTest, MenuBoxFollowsTheScreenSize) {
         ui.Key(kbEnd);  // Exit scrolls into view
     });
     ui.Then([&] {
-        EXPECT_TRUE(ui.Contains("Exit           Alt+X"));
+        EXPECT_TRUE(ui.Contains("Exit                 Alt+X"));
         ui.Resize(80, 25);
     });
     ui.Then([&] {
-        EXPECT_TRUE(ui.Contains("Open              F3"));  // whole again: nothing scrolled away
-        EXPECT_TRUE(ui.Contains("Exit           Alt+X"));
+        EXPECT_TRUE(ui.Contains("Open                    F3"));  // whole again: nothing scrolled away
+        EXPECT_TRUE(ui.Contains("Exit                 Alt+X"));
         ui.Key(kbEnter);  // Exit
     });
     EXPECT_TRUE(ui.Run());

@@ -174,6 +174,19 @@ TEST(Process, FindProgramUsesOnlyAbsolutePathFolders) {
     EXPECT_EQ(FindProgram("./lp"), "./lp");  // a path the caller wrote is taken as it is
 }
 
+// The entries given replace the inherited ones of the same name and add new ones; the rest is inherited.
+TEST(Process, SetsTheGivenEnvironmentOverTheInheritedOne) {
+    ::setenv("LECTERNA_TEST_KEPT", "kept", 1);
+    ::setenv("LECTERNA_TEST_CHANGED", "old", 1);
+    TProgramRun run =
+        RunProgramTo("/bin/sh", {"-c", "printf '%s|%s|%s' \"$LECTERNA_TEST_KEPT\" \"$LECTERNA_TEST_CHANGED\" \"$NEW\""},
+                     {"LECTERNA_TEST_CHANGED=new", "NEW=a b;c"}, -1, -1);
+    ::unsetenv("LECTERNA_TEST_KEPT");
+    ::unsetenv("LECTERNA_TEST_CHANGED");
+    EXPECT_TRUE(run.Succeeded());
+    EXPECT_EQ(run.Output, "kept|new|a b;c");
+}
+
 struct TCancelAfter {
     int calls = 0;
     int limit = 0;

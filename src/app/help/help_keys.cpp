@@ -13,6 +13,7 @@ constexpr THelpKey kHelpKeys[] = {
     {Commands, "F1", "Shows the keys of the view in front."},
     {Commands, "Shift+F1", "Opens the user guide."},
     {Commands, "F3", "Opens a book, or any text file (All files)."},
+    {Commands, "Alt+M", "Opens a manual page by its name, such as ls or printf(3)."},
     {Commands, "Ctrl+F3", "Closes the book."},
     {Commands, "Alt+S", "Searches the book for a text."},
     {Commands, "Alt+N", "Goes on to the next match."},

@@ -52,6 +52,9 @@ inline constexpr std::uint16_t cmPageBreaks = 141;
 // File > Print preview.
 inline constexpr std::uint16_t cmPrintPreview = 142;
 
+// File > Open manual page.
+inline constexpr std::uint16_t cmOpenManPage = 143;
+
 // Help context of the File submenu.
 inline constexpr std::uint16_t hcFileMenu = 1000;
 

@@ -1,5 +1,6 @@
 // TBookViewerApp: the events and the command dispatch, the idle time's work and closing the chapter
 // windows.
+#include "app/loading/man_pages.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
@@ -51,6 +52,7 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
     } else {
         switch (command) {
             case cmOpen: OpenBook(); break;
+            case cmOpenManPage: AskManPage(*this); break;
             case cmCloseBook: CloseBook(); break;
             case cmPrint: Printing.PrintChapter(); break;
             case cmPrintAll: Printing.PrintBook(); break;

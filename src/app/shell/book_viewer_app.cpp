@@ -1,6 +1,7 @@
 // TBookViewerApp: start-up, the menu tree, the status line and the out-of-memory box.
 #include "app/shell/book_viewer_app.h"
 
+#include "app/loading/man_pages.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/command_line.h"
 #include "book/loose_book.h"
@@ -46,8 +47,10 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     if (!commandLine.BookPath.empty()) LoadBook(commandLine.BookPath);
     LineNumbers = commandLine.LineNumbers;
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
-    StartedOnOneText =
-        commandLine.Texts.size() == 1 && (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]));
+    if (!commandLine.ManPage.empty()) OpenManPage(*this, commandLine.ManPage);
+    StartedOnOneText = (commandLine.Texts.size() == 1 &&
+                        (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]))) ||
+                       !commandLine.ManPage.empty();
     GoToStart(commandLine);
     if (commandLine.PrintBook) Printing.PrintBook();
     Printing.UpdateCommands();
@@ -63,7 +66,10 @@ void TBookViewerApp::InitMenuBar() {
         "~F~ile", hcFileMenu,
         NewMenu(NewItem(
             "~O~pen", "F3", kbF3, cmOpen, hcNoContext,
-            NewItem("~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
+            NewItem(
+                "Open ~m~anual page...", "Alt+M", kbAltM, cmOpenManPage, hcNoContext,
+                NewItem(
+                    "~C~lose", "Ctrl+F3", kbCtrlF3, cmCloseBook, hcNoContext,
                     NewLine(NewItem(
                         "~P~rint", "Alt+P", kbAltP, cmPrint, hcNoContext,
                         NewItem("Print a~l~l", "", kbNoKey, cmPrintAll, hcNoContext,
@@ -75,7 +81,7 @@ void TBookViewerApp::InitMenuBar() {
                                                             NewItem("~S~uspend", "Ctrl+Z", CtrlKey('z'), cmSuspend,
                                                                     hcNoContext,
                                                                     NewLine(NewItem("E~x~it", "Alt+X", kbAltX, cmQuit,
-                                                                                    hcNoContext)))))))))))))),
+                                                                                    hcNoContext))))))))))))))),
         NewSubMenu(
             "~E~dit", hcNoContext,
             NewMenu(NewItem(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/loose_book.h"
+#include "book/man_page.h"
 #include "book/text_utils.h"
 #include "objects/ascii_fold.h"
 #include "objects/format.h"
@@ -20,6 +21,9 @@ namespace lecterna {
 namespace {
 
 enum class TOptionKind { None, Book, Print, Port };
+
+// A manual page by name: man:ls, man:ls.1, man:ls(1).
+constexpr std::string_view kManPrefix = "man:";
 
 struct TOption {
     TOptionKind kind = TOptionKind::None;
@@ -234,6 +238,17 @@ TCommandLine ParseCommandLine(const TArguments& args) {
             continue;
         } else if (PagerOption(arg, out)) {  // before the help check: "+/the" and "-R" are no help
             continue;
+        } else if (arg.starts_with(kManPrefix)) {  // before the help check: "man:ls" holds no help
+            TManPageName page;
+            if (!ParseManPageName(std::string_view(arg).substr(kManPrefix.size()), page)) {
+                fail(FormatStr("\"%s\" names no manual page.", {arg}));
+                continue;
+            }
+            out.ManPage = arg.substr(kManPrefix.size());
+            out.BookPath.clear();
+            out.PrintBook = false;
+            out.Texts.clear();
+            continue;
         } else if (arg == "--batch") {  // before the help check, which its "h" would trip
             out.Batch = true;
             continue;
@@ -249,6 +264,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
             continue;
         } else if (arg == "-") {  // standard input, among the texts
             if (!out.BookPath.empty()) out.Texts.clear();
+            out.ManPage.clear();
             out.BookPath.clear();
             out.PrintBook = false;
             out.Texts.push_back(arg);
@@ -273,10 +289,12 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                     out.BookPath.clear();
                     out.PrintBook = true;
                     out.Texts = {std::string(option.value)};
+                    out.ManPage.clear();
                     break;
                 }
                 [[fallthrough]];
             case TOptionKind::Book:
+                out.ManPage.clear();
                 out.BookPath = std::string(option.value);
                 out.PrintBook = option.kind == TOptionKind::Print;
                 out.Texts.clear();
@@ -290,6 +308,7 @@ TCommandLine ParseCommandLine(const TArguments& args) {
                     if (!out.BookPath.empty() || out.PrintBook) out.Texts.clear();
                     out.BookPath.clear();
                     out.PrintBook = false;
+                    out.ManPage.clear();
                     out.Texts.push_back(arg);
                 } else if (optionsEnded || IsPathArgument(arg)) {
                     out.Error = FormatStr("No file or folder named \"%s\".", {arg});
@@ -302,8 +321,8 @@ TCommandLine ParseCommandLine(const TArguments& args) {
 }
 
 bool ShowsStandardInput(const TCommandLine& commandLine) {
-    return commandLine.BookPath.empty() && commandLine.Texts.empty() && !commandLine.ShowHelp &&
-           !commandLine.ShowVersion && StandardInputIsText();
+    return commandLine.BookPath.empty() && commandLine.Texts.empty() && commandLine.ManPage.empty() &&
+           !commandLine.ShowHelp && !commandLine.ShowVersion && StandardInputIsText();
 }
 
 bool ReadsStandardInput(const TCommandLine& commandLine) {
@@ -371,7 +390,7 @@ std::string PagerUsageText() {
 
 std::string UnixUsageText() {
     static constexpr std::string_view lines[] = {
-        "Usage: lecterna [OPTION]... [BOOK | FILE... | FOLDER]",
+        "Usage: lecterna [OPTION]... [BOOK | FILE... | FOLDER | man:NAME]",
         "Shows documentation books and text files in full-screen windows, searches",
         "them and prints them as laid-out pages.",
         "",
@@ -380,6 +399,8 @@ std::string UnixUsageText() {
         "                    a chapter each, in the order given",
         "  FOLDER            the text files of a folder as a book, sorted by name",
         "                    (sub-folders are not read)",
+        "  man:NAME          the manual page NAME (man:ls, man:ls.1, man:ls(1)), as",
+        "                    the machine's man formats it",
         "",
         "  -b, --book=BOOK   open the book file BOOK",
         "  -p, --print=BOOK  open BOOK (or a text file) and print it whole",

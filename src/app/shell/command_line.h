@@ -15,7 +15,8 @@
 // Later options replace earlier ones. A word beginning with "-" that is no option ("--BATCH", "-q",
 // "--batch=yes") and a value option with nothing after it ("--port" last, "--port=") are errors (exit
 // status 2); other arguments beginning with "/" are ignored without a message. After "--" every argument
-// names a file. --print= naming a text or a folder prints it as loose texts.
+// names a file. --print= naming a text or a folder prints it as loose texts. man:NAME (man:ls, man:ls.1,
+// man:ls(1)) opens the manual page NAME; a NAME man could take for an option or a path is an error.
 // The options of a pager: +N opens the text at line N, +/TEXT at the first line holding TEXT, +G at the
 // end (an argument beginning with "+" is always one of these, never a file); -N (--line-numbers) shows
 // line numbers; -F (--quit-if-one-screen) writes a text that fits on one screen to standard output and
@@ -45,6 +46,7 @@ struct TCommandLine {
     bool Batch = false;  // --batch: print the book of the print option without the screen, and end
     std::vector<std::string> Texts;  // loose text files or one folder to open as a book, in order; "-" for
                                      // standard input
+    std::string ManPage;  // man:NAME: the manual page to open, as the user wrote it after "man:"; "" for none
     bool Chop = false;  // -S: loose texts keep their long lines whole, scrolled sideways, not wrapped
     std::int32_t StartLine = 0;  // +N: the line (from 1) the first window opens at; 0 for none
     std::string StartText;  // +/TEXT: the text the first window opens at; "" for none

@@ -1,0 +1,109 @@
+// Manual pages by name on the memory driver, with a fake man on PATH: man:NAME on the command line and
+// File > Open manual page (Alt+M).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "book/text_feed.h"
+#include "reading_fixture.h"
+#include "support/fake_man.h"
+#include "tui/desktop.h"
+#include "viewer/chapter_window.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TFakeMan;
+
+class ManPagesTest : public ReadingTest {
+protected:
+    // Waits until man's output is wrapped whole, then draws.
+    void ReadToEnd() {
+        ASSERT_NE(CurrentBook, nullptr);
+        PChapter page = CurrentBook->Chapter(1);
+        for (int i = 0; i < 5000 && page->Growing(); ++i) {
+            App().GrowTexts();
+            ::usleep(1000);
+        }
+        ASSERT_FALSE(page->Growing());
+        Ui().Run();
+    }
+    std::string FrontTitle() {
+        auto* front = dynamic_cast<TChapterWindow*>(Desktop->First());
+        return front ? front->Title : "";
+    }
+    // Asks for a page with Alt+M; the screen after, with any box that came up, goes to *box.
+    void AskFor(const std::string& name, std::string* box) {
+        Ui().Key(kbAltM);
+        Ui().Then([&] {
+            EXPECT_TRUE(Ui().Contains("Open Manual Page"));
+            Ui().Text(name);
+            Ui().Key(kbEnter);
+        });
+        Ui().Then([&] {
+            *box = Ui().Screen();
+            Ui().Key(kbEnter);
+        });
+        Ui().Run();
+    }
+};
+
+TEST_F(ManPagesTest, ThePageOfTheCommandLineOpensWithItsStyles) {
+    TFakeMan man(folder);
+    Start({"man:ls"});
+    ReadToEnd();
+    EXPECT_TRUE(startScreens.empty());
+    EXPECT_EQ(man.Log(), "--\nls\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");  // the window's width inside its frame
+    EXPECT_EQ(FrontTitle(), "ls(1)");
+    EXPECT_EQ(CurrentBook->Chapter(1)->Name, "ls(1)");
+    EXPECT_TRUE(CurrentBook->Loose);
+    EXPECT_EQ(Ui().Row(4).substr(0, 8), "║NAME ");
+    EXPECT_EQ(Ui().Row(5), "║       ls - a fake page" + std::string(55, ' ') + "▒");
+    EXPECT_NE(Ui().Attr(1, 4), Ui().Attr(1, 5)) << "NAME is shown as plain text";
+    EXPECT_NE(Ui().Attr(16, 5), Ui().Attr(13, 5)) << "fake is shown as plain text";
+    EXPECT_TRUE(App().StartedOnOneText);  // q leaves, as it leaves man
+}
+
+TEST_F(ManPagesTest, AltMAsksForAPageAndAMissingOneLosesNothing) {
+    TFakeMan man(folder);
+    Start({"man:ls"});
+    ReadToEnd();
+    std::string box;
+    AskFor("printf(3)", &box);
+    ReadToEnd();
+    EXPECT_EQ(man.Log(), "-s\n3\n--\nprintf\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
+    EXPECT_EQ(FrontTitle(), "printf(3)");
+
+    // A page man does not have, and names it could read as an option or a command: a box, the page stays.
+    const struct {
+        const char* typed;
+        const char* message;
+        const char* log;
+    } rows[] = {
+        {"nosuch", "No manual entry for nosuch.", "--\nnosuch\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n"},
+        {"nosuch.5", "No manual entry for nosuch in section 5.",
+         "-s\n5\n--\nnosuch\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n"},
+        {"-k", "\"-k\" names no manual page.", ""},
+        {"../../etc/passwd", "\"../../etc/passwd\" names no manual page.", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        ::unlink((folder / "man.log").c_str());
+        AskFor(row.typed, &box);
+        EXPECT_NE(box.find(row.message), std::string::npos) << box;
+        EXPECT_EQ(man.Log(), row.log);
+        ASSERT_NE(CurrentBook, nullptr);
+        EXPECT_EQ(CurrentBook->Chapter(1)->Name, "printf(3)");
+        EXPECT_EQ(FrontTitle(), "printf(3)");
+    }
+
+    // A name holding a shell's characters reaches man as one argument, and runs nothing.
+    ::unlink((folder / "man.log").c_str());
+    AskFor("x;touch${IFS}ran|y", &box);
+    ReadToEnd();
+    EXPECT_EQ(man.Log(), "--\nx;touch${IFS}ran|y\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
+    EXPECT_EQ(FrontTitle(), "x;touch${IFS}ran|y(1)");
+    EXPECT_NE(::access((folder / "ran").c_str(), F_OK), 0);
+}
+
+}  // namespace
+}  // namespace lecterna

@@ -1,0 +1,194 @@
+// Manual pages by name: names, the references in a page's lines, and man run as a program.
+#include "book/man_page.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/fake_man.h"
+#include "support/temp_dir.h"
+#include "system/process.h"
+
+namespace lecterna {
+namespace {
+
+using testing::TFakeMan;
+using testing::TTempDir;
+
+TEST(ManPage, NamesAndSections) {
+    struct Row {
+        const char* text;
+        bool ok;
+        const char* name;
+        const char* section;
+    } rows[] = {
+        {"ls", true, "ls", ""},
+        {"ls.1", true, "ls", "1"},
+        {"ls(1)", true, "ls", "1"},
+        {"printf(3p)", true, "printf", "3p"},
+        {"File::Spec.3perl", true, "File::Spec", "3perl"},
+        {"systemd.unit", true, "systemd.unit", ""},  // "unit" is no section
+        {"systemd.unit.5", true, "systemd.unit", "5"},
+        {"f(x)", true, "f(x)", ""},  // a name man may be asked for, though no page has it
+        {"a;b", true, "a;b", ""},  // only ever an argument, never read by a shell
+        {"$(reboot)", true, "$(reboot)", ""},
+        {".1", true, ".1", ""},
+        {"", false, "", ""},
+        {"-x", false, "", ""},  // would be an option
+        {"--help", false, "", ""},
+        {"(1)", true, "(1)", ""},  // no name before the section: all of it the name
+        {"../etc/passwd", false, "", ""},  // man reads a path as a file
+        {"a b", false, "", ""},
+        {"a\nb", false, "", ""},
+        {"ls(1", true, "ls(1", ""},
+        {"ls()", true, "ls()", ""},
+        {"ls(12345678901)", true, "ls(12345678901)", ""},  // too long for a section
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        TManPageName page{"kept", "k"};
+        EXPECT_EQ(ParseManPageName(r.text, page), r.ok);
+        if (r.ok)
+            EXPECT_EQ(page, (TManPageName{r.name, r.section}));
+        else
+            EXPECT_EQ(page, (TManPageName{"kept", "k"}));
+    }
+    TManPageName page;
+    EXPECT_FALSE(ParseManPageName(std::string(256, 'a'), page));
+    EXPECT_EQ(ManPageTitle({"ls", "1"}), "ls(1)");
+    EXPECT_EQ(ManPageTitle({"ls", ""}), "ls");
+}
+
+TEST(ManPage, ArgumentsPutTheNameAfterTheEndOfOptions) {
+    EXPECT_EQ(ManArguments({"ls", ""}), (std::vector<std::string>{"--", "ls"}));
+    EXPECT_EQ(ManArguments({"printf", "3"}), (std::vector<std::string>{"-s", "3", "--", "printf"}));
+}
+
+TEST(ManPage, ReferencesInALine) {
+    using Refs = std::vector<TManReference>;
+    struct Row {
+        const char* name;
+        std::string line, before, after;
+        Refs refs;
+    } rows[] = {
+        {"one", "       ls(1)", "", "", {{7, 12, {"ls", "1"}}}},
+        {"a list",
+         "dircolors(1), printf(3), systemd.unit(5)",
+         "",
+         "",
+         {{0, 12, {"dircolors", "1"}}, {14, 23, {"printf", "3"}}, {25, 40, {"systemd.unit", "5"}}}},
+        {"a hyphen in the name", "see git-log(1).", "", "", {{4, 14, {"git-log", "1"}}}},
+        {"the typographic hyphen", "git\u2010log(1)", "", "", {{0, 12, {"git-log", "1"}}}},
+        {"a section suffix",
+         "foo(3p) and File::Spec(3perl)",
+         "",
+         "",
+         {{0, 7, {"foo", "3p"}}, {12, 29, {"File::Spec", "3perl"}}}},
+        {"prose", "f(x) = g(n) + h(1a2b3c4d5e) and (1) alone", "", "", {}},
+        {"no name, or a blank before the section", "--(1) ls (1) ls(1 ls()", "", "", {}},
+        {"leading dashes are no part of a name", "--ls(1)", "", "", {{2, 7, {"ls", "1"}}}},
+        {"in brackets", "(see ls(1))", "", "", {{5, 10, {"ls", "1"}}}},
+        {"broken at a hyphen, first part",
+         "options in systemd.resource-",
+         "",
+         "           control(5)) may.",
+         {{11, 28, {"systemd.resource-control", "5"}}}},
+        {"broken at a hyphen, second part",
+         "           control(5)) may.",
+         "options in systemd.resource-",
+         "",
+         {{11, 21, {"systemd.resource-control", "5"}}}},
+        {"broken by the formatter", "see sys\u2010", "", "  temctl(1).", {{4, 10, {"systemctl", "1"}}}},
+        {"after a break by the formatter", "  temctl(1).", "see sys\u2010", "", {{2, 11, {"systemctl", "1"}}}},
+        {"a dash alone ends no name", "prefixed with --", "", "   foo(1)", {}},
+        {"the next line goes on with prose", "see sys-", "", "  tem and more", {}},
+        {"a broken word is joined only at the start", "  and ls(1)", "see sys-", "", {{6, 11, {"ls", "1"}}}},
+        {"a break in the middle of the line before does not count", "ls(1)", "a- b", "", {{0, 5, {"ls", "1"}}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FindManReferences(r.line, r.before, r.after), r.refs);
+    }
+}
+
+// A fake man on PATH: what it was given, and how the page comes back.
+TEST(ManPage, FormatsWithTheManOnPath) {
+    TTempDir dir;
+    TFakeMan man(dir);
+    struct Row {
+        TManPageName page;
+        int width;
+        const char* log;
+        const char* title;
+        const char* problem;
+    } rows[] = {
+        {{"ls", ""}, 72, "--\nls\nMANWIDTH=72\nMAN_KEEP_FORMATTING=1\n", "ls(1)", ""},
+        {{"printf", "3"}, 40, "-s\n3\n--\nprintf\nMANWIDTH=40\nMAN_KEEP_FORMATTING=1\n", "printf(3)", ""},
+        {{"a;b $(x) `y`|z", ""},
+         80,
+         "--\na;b $(x) `y`|z\nMANWIDTH=80\nMAN_KEEP_FORMATTING=1\n",
+         "a;b $(x) `y`|z(1)",
+         ""},
+        {{"nosuch", ""}, 80, "--\nnosuch\nMANWIDTH=80\nMAN_KEEP_FORMATTING=1\n", "", "No manual entry for nosuch."},
+        {{"nosuch", "5"},
+         80,
+         "-s\n5\n--\nnosuch\nMANWIDTH=80\nMAN_KEEP_FORMATTING=1\n",
+         "",
+         "No manual entry for nosuch in section 5."},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.page.Name);
+        TManPageText text = FormatManPage(r.page, r.width);
+        EXPECT_EQ(man.Log(), r.log);
+        EXPECT_EQ(text.Title, r.title);
+        EXPECT_EQ(text.Problem, r.problem);
+        EXPECT_EQ(text.Fd >= 0, *r.problem == 0);
+        if (text.Fd < 0) continue;
+        char head[64] = {};
+        EXPECT_GT(read(text.Fd, head, sizeof head - 1), 0);
+        EXPECT_EQ(std::string(head).substr(0, 5), "FAKE(");
+        close(text.Fd);
+    }
+}
+
+TEST(ManPage, WithoutManTheMessageSaysSo) {
+    TTempDir dir;
+    const char* old = getenv("PATH");
+    const std::string kept = old ? old : "";
+    setenv("PATH", dir.Path().c_str(), 1);
+    TManPageText text = FormatManPage({"ls", ""}, 80);
+    setenv("PATH", kept.c_str(), 1);
+    EXPECT_EQ(text.Fd, -1);
+    EXPECT_EQ(text.Problem, "Manual pages cannot be shown: the program man is not installed.");
+}
+
+// The machine's own man, where there is one with the page.
+TEST(ManPage, FormatsARealPage) {
+    if (FindProgram("man").empty()) GTEST_SKIP() << "man is not installed";
+    TManPageText text = FormatManPage({"ls", ""}, 60);
+    if (text.Fd < 0) GTEST_SKIP() << "no page for ls: " << text.Problem;
+    EXPECT_EQ(text.Title, "ls(1)");
+    std::string bytes(4096, '\0');
+    const ssize_t got = read(text.Fd, bytes.data(), bytes.size());
+    close(text.Fd);
+    ASSERT_GT(got, 0);
+    bytes.resize(static_cast<std::size_t>(got));
+    EXPECT_NE(bytes.find("N\bNA\bAM\bME\bE"), std::string::npos) << "no overstrike";
+    for (std::size_t from = 0, to; from < bytes.size(); from = to + 1) {
+        to = bytes.find('\n', from);
+        if (to == std::string::npos) break;
+        std::size_t columns = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            if (c == '\b')
+                --columns;
+            else if ((c & 0xC0) != 0x80)
+                ++columns;
+        }
+        EXPECT_LE(columns, 60u) << bytes.substr(from, to - from);
+    }
+}
+
+}  // namespace
+}  // namespace lecterna
