@@ -48,12 +48,26 @@ void TBook::LoadChapters(TLoadProgress progress) {
     LoadChapters(progress, [] { return false; });
 }
 
-bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
-    std::uint8_t width = ScreenWidth > 0 ? ScreenWidth : WrapWidth();
+TTextSettings TBook::LoadDefaults() const {
     TTextSettings defaults;
     // Loose texts are often written for a terminal (man pages, coloured output); a book says so itself.
     defaults.Highlights = Loose;
     if (PProfileSection book = FindSection(kBookSection)) defaults = ReadTextSettings(*book, defaults);
+    return defaults;
+}
+
+bool TBook::LoadChapter(int index, TLoadCancel cancel) {
+    if (index < 1 || index >= Count()) return true;
+    bool stop = false;
+    auto asked = [&] { return stop || (stop = cancel()); };
+    const TChapter::TCancel check = asked;
+    Chapter(index)->LoadText(LoadWidth(), LoadDefaults(), &check);
+    return !stop;
+}
+
+bool TBook::LoadChapters(TLoadProgress progress, TLoadCancel cancel) {
+    const std::uint8_t width = LoadWidth();
+    const TTextSettings defaults = LoadDefaults();
     // The cancel key is read once: the answer is kept for the checks inside a chapter and between them.
     bool stop = false;
     auto asked = [&] { return stop || (stop = cancel()); };

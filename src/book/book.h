@@ -53,6 +53,8 @@ public:
     void LoadChapters(TLoadProgress progress);
     // False when cancel stopped it; the chapters after that one are then empty.
     bool LoadChapters(TLoadProgress progress, TLoadCancel cancel);
+    // Reads the text of the chapter at index (1 .. Count-1) as LoadChapters does; false when cancel stopped it.
+    bool LoadChapter(int index, TLoadCancel cancel);
     // The lines the last load of every chapter dropped for lack of memory (TChapter::DroppedLines); above
     // 0 the book is incomplete.
     std::int64_t DroppedLines() const;
@@ -81,6 +83,9 @@ public:
 
 protected:
     explicit TBook(std::string_view path) : TProfile(path) {}
+    // The width and the settings LoadChapters reads the chapters with.
+    std::uint8_t LoadWidth() const { return ScreenWidth > 0 ? ScreenWidth : WrapWidth(); }
+    TTextSettings LoadDefaults() const;
 
 private:
     friend std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,

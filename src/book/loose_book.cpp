@@ -128,7 +128,69 @@ std::shared_ptr<TTextFeed> StartFeed(const std::string& path, const TLooseOption
     return TTextFeed::Start(fd, options.Arrived);
 }
 
+// Makes the chapter of the text path (read from given when there is one) and puts it last in book, whose
+// folder is dir. False with *why when there is no memory, or with full when the book holds no more.
+bool AddText(TBook& book, const std::string& dir, const std::string& path, const std::shared_ptr<TTextFeed>& given,
+             const TLooseOptions& options, TLoadError* why, bool& full) {
+    // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
+    const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+                          path.find('/', dir.size()) == std::string::npos;
+    // A value the profile would cut or trim would name another file: the name alone, else the full path,
+    // else (neither fits) the chapter names its file in Path and FILE holds the name only to show.
+    auto fits = [](const std::string& v) { return v.size() <= kMaxStringLength && TrimSpaces(v).size() == v.size(); };
+    std::string value = inFolder ? path.substr(dir.size()) : path;
+    std::string whole;
+    if (!fits(value)) value = path;
+    if (!fits(value)) {
+        whole = path;
+        value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
+    }
+    const bool stream = given || IsStreamText(path);
+    std::unique_ptr<TProfileSection> chapter = book.NewSection(given         ? EscapeTildes(path)
+                                                               : path == "-" ? std::string(kStandardInputTitle)
+                                                                             : EscapeTildes(NameOf(path)));
+    std::unique_ptr<TProfileEntry> file = book.NewEntry("FILE=" + value);
+    std::unique_ptr<TProfileEntry> show = book.NewEntry("Show=TRUE");  // listed in the Index
+    // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.
+    std::unique_ptr<TProfileEntry> numbers = book.NewEntry("PageNumbers=TRUE");
+    std::unique_ptr<TProfileEntry> start = book.NewEntry("StartPage=1");
+    if (!chapter || !file || !show || !numbers || !start) {
+        if (why) *why = {TLoadFault::NoMemory, 0};
+        return false;
+    }
+    static_cast<TChapter&>(*chapter).Path = whole;
+    chapter->Insert(file.release());
+    chapter->Insert(show.release());
+    chapter->Insert(numbers.release());
+    chapter->Insert(start.release());
+    auto* text = static_cast<PChapter>(chapter.get());
+    text->TrackStarts = options.ScreenWidth > 0;
+    text->FitsWindow = options.ScreenWidth > 0 && !options.Chop;
+    if (stream && !(text->Feed = given ? given : StartFeed(path, options))) {
+        if (why) *why = {TLoadFault::NoMemory, 0};
+        return false;
+    }
+    const int before = book.Count();
+    book.Insert(chapter.get());
+    if (book.Count() == before) {
+        full = true;
+        return false;
+    }
+    chapter.release();
+    return true;
+}
+
 }  // namespace
+
+int AddLooseText(TBook& book, const std::string& text, const std::shared_ptr<TTextFeed>& feed,
+                 const TLooseOptions& options, TLoadError* why) {
+    bool full = false;
+    if (!AddText(book, FSplit(book.FileName).Dir, text, feed, options, why, full)) {
+        if (full && why) *why = {TLoadFault::TooManyItems, 0};
+        return 0;
+    }
+    return book.Count() - 1;
+}
 
 std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                      const std::string& title, TLoadError* why, TLoadProgress progress) {
@@ -149,56 +211,14 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
     const std::string_view text = settings;
     if (!book->InitLoad(&text, why)) return {};
     for (std::size_t t = 0; t < texts.size(); ++t) {
-        const std::string& path = texts[t];
         const std::shared_ptr<TTextFeed> given = t < options.Feeds.size() ? options.Feeds[t] : nullptr;
-        // Built directly, not parsed, so that any file name can be a title and any path a FILE value.
-        const bool inFolder = path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
-                              path.find('/', dir.size()) == std::string::npos;
-        // A value the profile would cut or trim would name another file: the name alone, else the full path,
-        // else (neither fits) the chapter names its file in Path and FILE holds the name only to show.
-        auto fits = [](const std::string& v) {
-            return v.size() <= kMaxStringLength && TrimSpaces(v).size() == v.size();
-        };
-        std::string value = inFolder ? path.substr(dir.size()) : path;
-        std::string whole;
-        if (!fits(value)) value = path;
-        if (!fits(value)) {
-            whole = path;
-            value = CutStr(TrimSpaces(NameOf(path)), kMaxStringLength);
-        }
-        const bool stream = given || IsStreamText(path);
-        std::unique_ptr<TProfileSection> chapter = book->NewSection(given         ? EscapeTildes(path)
-                                                                    : path == "-" ? std::string(kStandardInputTitle)
-                                                                                  : EscapeTildes(NameOf(path)));
-        std::unique_ptr<TProfileEntry> file = book->NewEntry("FILE=" + value);
-        std::unique_ptr<TProfileEntry> show = book->NewEntry("Show=TRUE");  // listed in the Index
-        // Each text's pages are numbered from 1, as the book's PageNumbers switch promises.
-        std::unique_ptr<TProfileEntry> numbers = book->NewEntry("PageNumbers=TRUE");
-        std::unique_ptr<TProfileEntry> start = book->NewEntry("StartPage=1");
-        if (!chapter || !file || !show || !numbers || !start) {
-            if (why) *why = {TLoadFault::NoMemory, 0};
-            return {};
-        }
-        static_cast<TChapter&>(*chapter).Path = whole;
-        chapter->Insert(file.release());
-        chapter->Insert(show.release());
-        chapter->Insert(numbers.release());
-        chapter->Insert(start.release());
-        auto* text = static_cast<PChapter>(chapter.get());
-        text->TrackStarts = options.ScreenWidth > 0;
-        text->FitsWindow = options.ScreenWidth > 0 && !options.Chop;
-        if (stream && !(text->Feed = given ? given : StartFeed(path, options))) {
-            if (why) *why = {TLoadFault::NoMemory, 0};
-            return {};
-        }
-        int before = book->Count();
-        book->Insert(chapter.get());
-        if (book->Count() == before) {  // the most chapters a book holds: the rest are told, not lost
-            book->LeftOutTexts = texts.size() - t;
-            book->FirstLeftOut = path;
-            break;
-        }
-        chapter.release();
+        bool full = false;
+        if (AddText(*book, dir, texts[t], given, options, why, full)) continue;
+        if (!full) return {};
+        // The most chapters a book holds: the rest are told, not lost.
+        book->LeftOutTexts = texts.size() - t;
+        book->FirstLeftOut = texts[t];
+        break;
     }
     book->Loose = true;
     book->ScreenWidth = options.ScreenWidth;

@@ -58,6 +58,12 @@ std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, cons
                                      const std::string& title, TLoadError* why, TLoadProgress progress,
                                      TLoadCancel cancel, const TLooseOptions& options = {});
 
+// Adds the chapter of text to book, a book of loose texts, after its last, as InitLooseBook makes it (read
+// from feed when given); its text is not read yet (TBook::LoadChapter). Its book item index, or 0 with *why
+// (NoMemory, or TooManyItems when the book holds no more chapters).
+int AddLooseText(TBook& book, const std::string& text, const std::shared_ptr<TTextFeed>& feed,
+                 const TLooseOptions& options, TLoadError* why);
+
 // The title of the chapter of standard input.
 inline constexpr std::string_view kStandardInputTitle = "standard input";
 // Whether a text of CollectTexts is read while it comes: "-" or a pipe.

@@ -16,15 +16,19 @@ using testing::TFakeMan;
 
 class ManPagesTest : public ReadingTest {
 protected:
-    // Waits until man's output is wrapped whole, then draws.
+    // Waits until man's output is wrapped whole in every page of the book, then draws.
     void ReadToEnd() {
         ASSERT_NE(CurrentBook, nullptr);
-        PChapter page = CurrentBook->Chapter(1);
-        for (int i = 0; i < 5000 && page->Growing(); ++i) {
+        auto growing = [] {
+            for (int i = 1; i < CurrentBook->Count(); ++i)
+                if (CurrentBook->Chapter(i)->Growing()) return true;
+            return false;
+        };
+        for (int i = 0; i < 5000 && growing(); ++i) {
             App().GrowTexts();
             ::usleep(1000);
         }
-        ASSERT_FALSE(page->Growing());
+        ASSERT_FALSE(growing());
         Ui().Run();
     }
     std::string FrontTitle() {
@@ -103,6 +107,50 @@ TEST_F(ManPagesTest, AltMAsksForAPageAndAMissingOneLosesNothing) {
     EXPECT_EQ(man.Log(), "--\nx;touch${IFS}ran|y\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
     EXPECT_EQ(FrontTitle(), "x;touch${IFS}ran|y(1)");
     EXPECT_NE(::access((folder / "ran").c_str(), F_OK), 0);
+}
+
+// A SEE ALSO entry is a link: Tab and Enter open its page in the same window, as a chapter of the book,
+// Back returns; a link to a page man does not have says so and keeps the page.
+TEST_F(ManPagesTest, SeeAlsoLinksOpenTheirPagesInTheSameWindow) {
+    TFakeMan man(folder);
+    Start({"man:ls"});
+    ReadToEnd();
+    Ui().Key(kbTab);
+    Ui().Key(kbEnter);
+    Ui().Run();
+    ReadToEnd();
+    EXPECT_EQ(man.Log(), "-s\n3\n--\nprintf\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
+    EXPECT_EQ(FrontTitle(), "printf(3)");
+    EXPECT_EQ(Desktop->Count(), 2);  // one window and the background: the same window
+    ASSERT_EQ(CurrentBook->Count(), 3);
+    EXPECT_EQ(CurrentBook->Chapter(2)->Name, "printf(3)");
+    EXPECT_EQ(CurrentBook->Chapter(2)->Line(3), "       printf - a fake page");
+    Ui().Key(kbAltLeft);
+    Ui().Run();
+    EXPECT_EQ(FrontTitle(), "ls(1)");
+
+    // Twice Tab: the link after printf(3), to a page there is none of.
+    std::string box;
+    Ui().Key(kbTab);
+    Ui().Key(kbTab);
+    Ui().Key(kbEnter);
+    Ui().Then([&] {
+        box = Ui().Screen();
+        Ui().Key(kbEnter);
+    });
+    Ui().Run();
+    EXPECT_NE(box.find("No manual entry for nosuchpage in section 7."), std::string::npos) << box;
+    EXPECT_EQ(FrontTitle(), "ls(1)");
+    EXPECT_EQ(CurrentBook->Count(), 3);
+
+    // A page the book holds already is shown again, not formatted anew.
+    ::unlink((folder / "man.log").c_str());
+    Ui().Key(kbTab);
+    Ui().Key(kbEnter);
+    Ui().Run();
+    EXPECT_EQ(FrontTitle(), "printf(3)");
+    EXPECT_EQ(man.Log(), "");
+    EXPECT_EQ(CurrentBook->Count(), 3);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "book/man_book.h"
+#include "book/text_links.h"
 #include "support/fake_man.h"
 #include "support/temp_dir.h"
 #include "system/process.h"
@@ -128,7 +130,7 @@ TEST(ManPage, FormatsWithTheManOnPath) {
         {{"a;b $(x) `y`|z", ""},
          80,
          "--\na;b $(x) `y`|z\nMANWIDTH=80\nMAN_KEEP_FORMATTING=1\n",
-         "a;b $(x) `y`|z(1)",
+         "a;b $(x) `y`|z",  // its header's first word holds no section
          ""},
         {{"nosuch", ""}, 80, "--\nnosuch\nMANWIDTH=80\nMAN_KEEP_FORMATTING=1\n", "", "No manual entry for nosuch."},
         {{"nosuch", "5"},
@@ -147,7 +149,7 @@ TEST(ManPage, FormatsWithTheManOnPath) {
         if (text.Fd < 0) continue;
         char head[64] = {};
         EXPECT_GT(read(text.Fd, head, sizeof head - 1), 0);
-        EXPECT_EQ(std::string(head).substr(0, 5), "FAKE(");
+        EXPECT_NE(std::string(head).find("Fake Manual"), std::string::npos);
         close(text.Fd);
     }
 }
@@ -188,6 +190,56 @@ TEST(ManPage, FormatsARealPage) {
         }
         EXPECT_LE(columns, 60u) << bytes.substr(from, to - from);
     }
+}
+
+// A book of pages: each chapter's references are links to the pages they name, but for the page itself; a
+// page followed is added as a chapter, found again by its name, and a missing one adds nothing.
+TEST(ManPage, BookOfPagesLinksAndGrows) {
+    TTempDir dir;
+    TFakeMan man(dir);
+    auto never = [] { return false; };
+    auto noProgress = [](const TChapter&, int, int) {};
+    TLoadError why;
+    std::string problem;
+    TLooseOptions options;
+    options.ScreenWidth = 70;
+    std::unique_ptr<TBook> book = InitManBook({"ls", ""}, dir.Path(), &why, &problem, noProgress, never, options);
+    ASSERT_NE(book, nullptr) << problem;
+    auto readWhole = [&](int index) {
+        PChapter page = book->Chapter(index);
+        for (int i = 0; i < 5000 && page->Growing(); ++i) {
+            page->Grow();
+            ::usleep(1000);
+        }
+        ASSERT_FALSE(page->Growing());
+    };
+    readWhole(1);
+    PChapter ls = book->Chapter(1);
+    EXPECT_EQ(ls->Name, "ls(1)");
+    EXPECT_EQ(ls->Line(6), "       ls(1), printf(3), nosuchpage(7)");
+    ASSERT_NE(ls->Links, nullptr);
+    std::vector<TTextLink> links;
+    for (std::int32_t line = 0; line < ls->Lines->Count; ++line) ls->Links->LinksOf(*ls, line, links);
+    ASSERT_EQ(links.size(), 2u);  // ls(1), and the header's LS(1), are the page itself
+    EXPECT_EQ(links[0].Target, (TLinkTarget{"man:printf(3)", "", 0}));
+    EXPECT_EQ(links[0].Line, 6);
+    EXPECT_EQ(links[0].Start, 14);
+    EXPECT_EQ(links[0].Length, 9);
+    EXPECT_EQ(links[1].Target, (TLinkTarget{"man:nosuchpage(7)", "", 0}));
+
+    EXPECT_EQ(AddManPage(*book, {"printf", "3"}, &why, &problem, never, options), 2);
+    readWhole(2);
+    EXPECT_EQ(book->Chapter(2)->Name, "printf(3)");
+    EXPECT_NE(book->Chapter(2)->Links, nullptr);
+    EXPECT_EQ(ManPageChapter(*book, {"printf", "3"}), 2);
+    EXPECT_EQ(ManPageChapter(*book, {"PRINTF", ""}), 2);  // any section, any case
+    EXPECT_EQ(ManPageChapter(*book, {"printf", "1"}), 0);
+    EXPECT_EQ(ManPageChapter(*book, {"ls", "1"}), 1);
+    EXPECT_EQ(ManPageChapter(*book, {"l", ""}), 0);
+
+    EXPECT_EQ(AddManPage(*book, {"nosuchpage", "7"}, &why, &problem, never, options), 0);
+    EXPECT_EQ(problem, "No manual entry for nosuchpage in section 7.");
+    EXPECT_EQ(book->Count(), 3);
 }
 
 }  // namespace

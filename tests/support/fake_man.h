@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in for the machine's man in a test's own folder: it writes each argument it got on a line of
-// man.log, then MANWIDTH and MAN_KEEP_FORMATTING, and prints a short page in overstrike whose SEE ALSO
-// names ls(1) and printf(3). A name beginning with "nosuch" is not found (exit status 16, as man's).
+// A stand-in for the machine's man in a test's own folder, its page headed as man's are ("LS(1)"): it writes each
+// argument it got on a line of man.log, then MANWIDTH and MAN_KEEP_FORMATTING, and prints a short page in overstrike
+// whose SEE ALSO names ls(1), printf(3) and nosuchpage(7). A name beginning with "nosuch" is not found (exit status 16,
+// as man's).
 #include <stdlib.h>
 
 #include <optional>
@@ -20,9 +21,10 @@ section=1
 [ "$1" = "-s" ] && section=$2
 for name; do :; done
 case "$name" in nosuch*) echo "No manual entry for $name" >&2; exit 16;; esac
-printf 'FAKE(%s)                 Fake Manual                 FAKE(%s)\n\n' "$section" "$section"
+upper=$(printf '%s' "$name" | tr a-z A-Z)
+printf '%s(%s)                 Fake Manual                 %s(%s)\n\n' "$upper" "$section" "$upper" "$section"
 printf 'N\bNA\bAM\bME\bE\n       %s - a _\bf_\ba_\bk_\be page\n\n' "$name"
-printf 'S\bSE\bEE\bE A\bAL\bLS\bSO\bO\n       l\bls\bs(1), printf(3)\n'
+printf 'S\bSE\bEE\bE A\bAL\bLS\bSO\bO\n       l\bls\bs(1), printf(3), nosuchpage(7)\n'
 )";
 
 // Writes the fake man into dir's bin/ and puts that folder first on PATH while it lives.

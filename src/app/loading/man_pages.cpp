@@ -45,6 +45,15 @@ TDialog* ManPageDialog() {
     return dialog;
 }
 
+// Formatted for the window a page opens in: the desktop's width inside a frame.
+TLooseOptions PageOptions(TBookViewerApp& app) {
+    TLooseOptions options;
+    options.ScreenWidth = static_cast<std::uint8_t>(std::clamp(Desktop->Size.X - 2, 1, 255));
+    options.Chop = app.ChopLongLines;
+    options.Arrived = [&driver = app.Driver()] { driver.Wake(); };
+    return options;
+}
+
 }  // namespace
 
 void OpenManPage(TBookViewerApp& app, std::string_view name) {
@@ -54,11 +63,7 @@ void OpenManPage(TBookViewerApp& app, std::string_view name) {
         MessageBox(FormatStr("\"%s\" names no manual page.", {std::string(typed)}), mfError | mfOKButton);
         return;
     }
-    // Formatted for the window it opens in: the desktop's width inside a frame.
-    TLooseOptions options;
-    options.ScreenWidth = static_cast<std::uint8_t>(std::clamp(Desktop->Size.X - 2, 1, 255));
-    options.Chop = app.ChopLongLines;
-    options.Arrived = [&driver = app.Driver()] { driver.Wake(); };
+    const TLooseOptions options = PageOptions(app);
     // The open book stays until the page has come, so a page that is missing loses nothing.
     const std::string before = GetCurDir();
     const TBookLocation where = LocateBook(before + "/");
@@ -74,8 +79,37 @@ void OpenManPage(TBookViewerApp& app, std::string_view name) {
         return;
     }
     if (!app.AdoptBook(std::move(book), why, where.Dir, before, failures)) return;
-    CurrentBook->Origin = "man:" + std::string(StripTildes(CurrentBook->Chapter(1)->Name));
+    CurrentBook->Origin = std::string(kManBookPrefix) + StripTildes(CurrentBook->Chapter(1)->Name);
     if (!app.Memory.RestoreBook()) app.ShowChapter(cmChapterBase + 1);
+}
+
+int LinkedManPage(TBookViewerApp& app, const std::string& book) {
+    if (!CurrentBook || !CurrentBook->Origin.starts_with(kManBookPrefix) || !book.starts_with(kManBookPrefix))
+        return -1;
+    TManPageName page;
+    if (!ParseManPageName(std::string_view(book).substr(kManBookPrefix.size()), page)) return -1;
+    if (const int index = ManPageChapter(*CurrentBook, page); index > 0) return index;
+    TLooseOptions options = PageOptions(app);
+    TLoadError why;
+    std::string problem;
+    int index = 0;
+    {
+        TLoadingNotice notice(app);
+        index = AddManPage(
+            *CurrentBook, page, &why, &problem, [&] { return notice.CancelAsked(); }, options);
+    }
+    if (index < 1) {
+        if (!problem.empty())
+            MessageBox(problem, mfError | mfOKButton);
+        else if (why.Fault == TLoadFault::TooManyItems)
+            MessageBox("The book holds no more pages.", mfError | mfOKButton);
+        else if (why.Fault == TLoadFault::NoMemory)
+            app.OutOfMemory();
+        return 0;
+    }
+    app.RemoveIndexMenu();
+    app.BuildIndexMenu();
+    return index;
 }
 
 void AskManPage(TBookViewerApp& app) {

@@ -5,10 +5,12 @@
 #include "app/loading/book_location.h"
 #include "app/loading/load_messages.h"
 #include "app/loading/loading_notice.h"
+#include "app/loading/man_pages.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
 #include "book/loose_book.h"
+#include "book/man_book.h"
 #include "objects/ascii_fold.h"
 #include "objects/format.h"
 #include "print/print_file_guard.h"
@@ -106,7 +108,9 @@ bool TBookViewerApp::SaveLooseBook(std::string* backup) {
 }
 
 void TBookViewerApp::OpenFile(const std::string& path) {
-    if (IsBookFile(path) || EqualNoCase(FSplit(path).Ext, ".bk"))
+    if (path.starts_with(kManBookPrefix))
+        OpenManPage(*this, std::string_view(path).substr(kManBookPrefix.size()));
+    else if (IsBookFile(path) || EqualNoCase(FSplit(path).Ext, ".bk"))
         LoadBook(path);
     else
         OpenTexts({path});

@@ -1,6 +1,7 @@
 // TBookViewerApp: following a link of a chapter viewer (book/text_links.h). A link into the open book
 // shows its chapter in the window it was followed in, noted for Back as any jump; one into another book
 // opens that book as the command line would name it, then goes to the chapter.
+#include "app/loading/man_pages.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "objects/ascii_fold.h"
@@ -38,13 +39,16 @@ bool IsOpenBook(const TBook& book, const std::string& name) {
 void TBookViewerApp::FollowLink(const TLinkTarget& target, TView* from) {
     if (!CurrentBook) return;
     auto* window = dynamic_cast<TChapterWindow*>(from ? from->Owner : nullptr);
-    if (!target.Book.empty() && !IsOpenBook(*CurrentBook, target.Book)) {
+    // A page of a book of manual pages joins the book, so Back returns to the page it was followed from.
+    int index = target.Book.empty() ? -1 : LinkedManPage(*this, target.Book);
+    if (index == 0) return;  // it could not be had: that was said
+    if (index < 0 && !target.Book.empty() && !IsOpenBook(*CurrentBook, target.Book)) {
         const TBook* before = CurrentBook;
         OpenFile(target.Book);
         if (!CurrentBook || CurrentBook == before) return;  // it could not be opened: that was said
         window = FrontChapterWindow();
     }
-    const int index = ChapterTitled(*CurrentBook, target.Chapter);
+    if (index < 0) index = ChapterTitled(*CurrentBook, target.Chapter);
     if (index < 1) {
         MessageBox(FormatStr("There is no \"%s\" here.", {target.Chapter}), mfError | mfOKButton);
         return;
