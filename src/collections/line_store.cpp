@@ -418,7 +418,7 @@ std::int32_t TLineStore::IndexOf(void* item) {
     if (!item || Count == 0 || Status < 0) return Low - 1;
     Status = 0;
     if (InText(item)) {
-        const std::int32_t line = PackedLineOf(lastChunk_, static_cast<const char*>(item));
+        const std::int32_t line = PackedLineOf(lastChunk_, static_cast<const char*>(item), -1);
         if (line >= 0 && DeferredItem(line) == item) return line + Low;
     }
     Status = hcNextAtLast;
@@ -449,7 +449,7 @@ bool TLineStore::AtPut(std::int32_t index, void* item) {
 }
 
 // The last group of the run whose text starts at or before p, then its lines: at most 64 steps.
-std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p) const {
+std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p, std::int32_t from) const {
     if (run >= runs_.size()) return -1;
     const TRun& r = runs_[run];
     if (p < r.Begin || p >= r.End) return -1;
@@ -458,6 +458,20 @@ std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p) const {
     // starts with the rest of that group.
     std::int32_t lo = (first + kGroupLines - 1) >> kGroupShift, hi = (end - 1) >> kGroupShift;
     std::int32_t g = first >> kGroupShift;
+    if (from < end && (from >> kGroupShift) >= lo) {
+        // A scan going forward: from's group starts at or before p, and p is most often in it or soon after.
+        g = from >> kGroupShift;
+        lo = g + 1;
+        for (std::int32_t step = 1; lo <= hi; step *= 2) {
+            const std::int32_t probe = std::min(g + step, hi);
+            if (groups_[static_cast<std::size_t>(probe)].Start > p) {
+                hi = probe - 1;
+                break;
+            }
+            g = probe;
+            lo = probe + 1;
+        }
+    }
     while (lo <= hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
         if (groups_[static_cast<std::size_t>(mid)].Start <= p) {
@@ -466,6 +480,26 @@ std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p) const {
         } else {
             hi = mid - 1;
         }
+    }
+    const TGroup& e = groups_[static_cast<std::size_t>(g)];
+    const std::int32_t groupFirst = g << kGroupShift, groupEnd = std::min(groupFirst + kGroupLines, end);
+    if (!e.Split && groupFirst >= first) {
+        // From the last sixteenth line at or before p, over the lines after it.
+        std::int32_t offset = groupFirst;
+        const char* line = e.Start;
+        for (std::int32_t q = 3; q >= 1; --q)
+            if (groupFirst + 16 * q < groupEnd && e.Start + e.Quarter[q - 1] <= p) {
+                offset = groupFirst + 16 * q;
+                line = e.Start + e.Quarter[q - 1];
+                break;
+            }
+        for (; offset < groupEnd; ++offset) {
+            if ((e.Empty >> (offset - groupFirst)) & 1) continue;
+            if (p < line) return -1;
+            line += static_cast<unsigned char>(*line) + 1;
+            if (p < line) return offset;
+        }
+        return -1;
     }
     std::int32_t found = -1;
     VisitGroup(g, [&](std::int32_t offset, const char* line) {
@@ -481,8 +515,8 @@ std::int32_t TLineStore::PackedLineOf(std::size_t run, const char* p) const {
     return found;
 }
 
-std::int32_t TLineStore::LineOf(std::size_t run, const char* p) const {
-    if (packed_) return PackedLineOf(run, p);
+std::int32_t TLineStore::LineOf(std::size_t run, const char* p, std::int32_t from) const {
+    if (packed_) return PackedLineOf(run, p, from);
     if (run >= runs_.size()) return -1;
     const TRun& r = runs_[run];
     if (p < r.Begin || p >= r.End) return -1;

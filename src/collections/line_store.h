@@ -88,12 +88,13 @@ public:
     std::size_t Longest() const { return longest_; }
     // The runs of packed text, in line order (see the header comment). Valid until the next change.
     std::span<const TRun> Runs() const { return runs_; }
-    // The line of run `run` whose length byte or text holds p, or -1 when p lies in none of its lines.
-    std::int32_t LineOf(std::size_t run, const char* p) const;
     // Puts the items of lines first .. first + count - 1 (nullptr for an empty one) into lines, in order, walking
     // each length byte once: a reader that goes through the text in order, from any thread while nothing
     // changes the store. The range must lie within Low .. Low + Count - 1.
     void ReadLines(std::int32_t first, std::int32_t count, const char** lines) const;
+    // The line of run `run` whose length byte or text holds p, or -1 when p lies in none of its lines. A scan
+    // going forward tells from, a line whose length byte is at or before p: the answer near it comes sooner.
+    std::int32_t LineOf(std::size_t run, const char* p, std::int32_t from = -1) const;
 
     bool DeleteAll() override;
     bool FreeAll() override;
@@ -151,7 +152,7 @@ private:
     // Calls visit(offset, item) for each line of group g in order, until it returns true.
     template <class Visit>
     void VisitGroup(std::int32_t g, Visit visit) const;
-    std::int32_t PackedLineOf(std::size_t run, const char* p) const;
+    std::int32_t PackedLineOf(std::size_t run, const char* p, std::int32_t from) const;
 
     std::size_t longest_ = 0;
     std::vector<TGroup> groups_;

@@ -90,6 +90,22 @@ void ExpectReadLinesGive(const TLineStore& s, const std::vector<void*>& items) {
     }
 }
 
+// LineOf told an earlier line by a forward scan, from the run's first line to the answer itself, gives what
+// it gives untold.
+void ExpectLineOfFromAgrees(const TLineStore& s) {
+    for (std::size_t r = 0; r < s.Runs().size(); ++r) {
+        const TLineStore::TRun& run = s.Runs()[r];
+        for (const char* p = run.Begin; p < run.End; p += 11) {
+            const std::int32_t line = s.LineOf(r, p);
+            if (line < 0) continue;
+            for (std::int32_t back : {0, 1, 15, 16, 17, 63, 64, 65, 200, 5000}) {
+                const std::int32_t from = std::max(run.FirstLine, line - back);
+                ASSERT_EQ(s.LineOf(r, p, from), line) << "run " << r << ", from " << from;
+            }
+        }
+    }
+}
+
 TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
     const std::vector<std::string> only255(200, std::string(255, 'z'));
     const std::vector<std::string> onlyEmpty(300, std::string());
@@ -143,6 +159,7 @@ TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
         }
         ExpectReadLinesGive(*s, items);
         const std::vector<std::int32_t> packedLines = LinesOfRuns(*s);
+        ExpectLineOfFromAgrees(*s);
         const std::string packedStream = Stored(*s);
 
         ASSERT_TRUE(s->AtPut(0, s->At(0)));  // the same item: only the mode changes
@@ -153,6 +170,7 @@ TEST_F(LineStoreIndex, AnswersAsTheSlotsItStandsFor) {
         }
         ExpectReadLinesGive(*s, items);
         EXPECT_EQ(LinesOfRuns(*s), packedLines);
+        ExpectLineOfFromAgrees(*s);
         EXPECT_EQ(Stored(*s), packedStream);
         for (std::int32_t i = 0; i < s->Count; i += 37) {
             if (items[i]) {
