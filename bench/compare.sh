@@ -55,6 +55,7 @@ COMMON=the
 run_grep_e() { grep -c -E "$PATTERN" "$TEXT" | cat >/dev/null; }
 run_grep_ie() { grep -c -i -E "$PATTERN" "$TEXT" | cat >/dev/null; }
 run_grep_count() { grep -o -i -F "$COMMON" "$TEXT" | wc -l >/dev/null; }
+run_grep_n() { grep -n "$COMMON" "$TEXT" | cat >/dev/null; }
 
 ROWS=()
 # row NAME OURS PEER GOAL: a table row with the ratio and whether it meets the goal.
@@ -130,6 +131,10 @@ for KIND in $CORPORA; do
     GREP=$(median run_grep)
     row "$KIND: search (vs grep -c -i -F)" "$("$CLI" search "$BOOK" "$ABSENT" "$RUNS")" "$GREP" 0.5
 
+    GREP_N=$(median run_grep_n)
+    row "$KIND: Find all \"$COMMON\" (vs grep -n)" "$("$CLI" findall "$BOOK" "$COMMON" "$RUNS" |
+        awk '{ print $4 }')" "$GREP_N" 0.2
+
     PEAK_KB=$("$CLI" load "$BOOK" | awk '{ for (i = 1; i < NF; i++) if ($i == "peak_rss_kb") print $(i + 1) }')
     MEM_GOAL=$( ((TEXT_BYTES >= 100000000)) && echo 1.25 || echo 1.4)
     mem_row "$KIND: peak RSS, MB (vs text)" "$PEAK_KB"
@@ -151,6 +156,10 @@ for KIND in $CORPORA; do
         row "$KIND: count of \"$COMMON\" on the terminal (vs grep -o -i -F | wc -l)" "$(pty_time count \
             --start-quiet "$OPEN_QUIET" '-:\es' "-:$COMMON" 'count:\r:match 1 of' '-:\ex' -- \
             "$PROGRAM" "/b=$BOOK")" "$(median run_grep_count)" 0.5
+        # Find all of a common word: from Alt+F7 to the list's window, after a search for it.
+        row "$KIND: Find all \"$COMMON\" on the terminal (vs grep -n)" "$(pty_time findall --start-quiet \
+            "$OPEN_QUIET" '-:\es' "-:$COMMON" '-:\r' 'findall:\e[18;3~:Find all' '-:\ex' -- \
+            "$PROGRAM" "/b=$BOOK")" "$GREP_N" 0.2
         OPEN=$("$PTY" --runs "$RUNS" --start-quiet "$OPEN_QUIET" '-:\ex' -- "$PROGRAM" "/b=$BOOK")
         row "$KIND: open on the terminal (vs fold)" "$(awk '$1 == "start" { print $2 }' <<<"$OPEN")" \
             "$(median run_fold)" 0.35

@@ -10,6 +10,8 @@
 //                                              chapter RUNS times; prints the pages and the median time
 //   lecterna_bench_cli search BOOK TEXT RUNS   opens the book, then searches every chapter RUNS times;
 //                                              prints the median search time in seconds
+//   lecterna_bench_cli findall BOOK TEXT RUNS  opens the book, then gathers every line holding TEXT as
+//                                              Find all does, RUNS times; prints the lines and the median
 // Exit code 0 on success, 1 on a failure (message on standard error), 2 on a usage error.
 #include <algorithm>
 #include <chrono>
@@ -23,6 +25,7 @@
 
 #include "bench_corpus.h"
 #include "book/book.h"
+#include "book/find_all.h"
 #include "print/book_print_job.h"
 #include "print/page_map.h"
 #include "print/print_queue.h"
@@ -110,11 +113,28 @@ int Search(const char* path, std::string_view text, int runs) {
     return 0;
 }
 
+// Find all: every line holding text, as the Find all list gathers them.
+int FindAll(const char* path, std::string_view text, int runs) {
+    auto book = TBook::Init(path);
+    if (!book) return Fail("the book did not open", path);
+    std::vector<double> seconds;
+    std::int64_t lines = 0;
+    for (int r = 0; r < std::max(runs, 1); ++r) {
+        auto start = std::chrono::steady_clock::now();
+        const TMatchList list = FindAllMatches(*book, text);
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        lines = static_cast<std::int64_t>(list.Hits.size()) + list.More;
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("lines %lld findall_s %.6f\n", static_cast<long long>(lines), seconds[seconds.size() / 2]);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(
         stderr,
         "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT [numbers] | pagemap BOOK RUNS | "
-        "search BOOK TEXT RUNS\n");
+        "search BOOK TEXT RUNS | findall BOOK TEXT RUNS\n");
     return 2;
 }
 
@@ -135,5 +155,6 @@ int main(int argc, char** argv) {
     if (command == "print" && argc == 5 && std::string_view(argv[4]) == "numbers") return Print(argv[2], argv[3], true);
     if (command == "pagemap" && argc == 4) return PageMap(argv[2], std::atoi(argv[3]));
     if (command == "search" && argc == 5) return Search(argv[2], argv[3], std::atoi(argv[4]));
+    if (command == "findall" && argc == 5) return FindAll(argv[2], argv[3], std::atoi(argv[4]));
     return Usage();
 }

@@ -25,6 +25,20 @@ inline std::uint64_t AnyByteBelow(std::uint64_t w, unsigned n) { return (w - kEv
 // Nonzero when some byte of w is zero.
 inline std::uint64_t AnyZeroByte(std::uint64_t w) { return (w - kEveryByte) & ~w & kEveryHigh; }
 
+// How often byte b stands in a typical text, in parts per ten thousand (English prose and its
+// punctuation; any other byte is rare): a scan for a needed byte takes the rarest it can.
+inline int TypicalByteShare(unsigned char b) {
+    static constexpr short kSmall[26] = {650, 120, 220, 340, 1000, 180, 160, 480, 570, 10,  60, 320, 200,
+                                         560, 600, 150, 8,   480,  510, 700, 220, 80,  180, 12, 160, 6};
+    if (b >= 'a' && b <= 'z') return kSmall[b - 'a'];
+    if (b >= 'A' && b <= 'Z') return kSmall[b - 'A'] / 10 + 1;
+    if (b == ' ') return 1700;
+    if (b == ',' || b == '.') return 100;
+    if (b >= '0' && b <= '9') return 30;
+    if (b > ' ' && b < 0x7F) return 20;
+    return 5;
+}
+
 // The first CR, LF or tab in [p, end), or end.
 inline const char* FindLineControl(const char* p, const char* end) {
 #if defined(__SSE2__)

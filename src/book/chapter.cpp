@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "book/chapter_source.h"
+#include "book/line_matcher.h"
 #include "book/line_wrapper.h"
 #include "book/parallel_wrap.h"
-#include "book/search_text.h"
 #include "book/terminal_text.h"
 #include "book/text_feed.h"
-#include "book/text_search.h"
 #include "book/text_utils.h"
 #include "book/utf8_lookout.h"
 #include "objects/format.h"
@@ -487,42 +486,12 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most, std::int64_t until) {
 
 bool TChapter::Search(std::string_view text, std::int32_t first, std::int32_t last, std::int32_t& line) const {
     if (first < 0 || first > last || last >= Lines->Count || Lines->Status < 0) return false;
-    const TSearchText needle(text, ReadAs);
-    if (needle.Empty()) {
-        line = last + 1;
+    const TLineMatcher matcher(text, ReadAs);
+    line = last + 1;
+    return !ForEachMatchingLine(*this, matcher, first, last, [&line](std::int32_t found) {
+        line = found;
         return false;
-    }
-    const std::string& upper = needle.Upper();
-    if (needle.Ascii() && Lines->Packed()) {  // the text as the long stretches it is stored in, not line by line
-        auto lineAt = [this](std::int32_t index) { return static_cast<const char*>(Lines->UncheckedAt(index)); };
-        std::vector<TTextRun> runs;
-        runs.reserve(Lines->Runs().size());
-        for (const TLineStore::TRun& r : Lines->Runs()) {
-            if (r.FirstLine > last) break;
-            TTextRun run{r.Begin, r.End, r.FirstLine, r.EndLine};
-            for (std::int32_t i = last + 1; i < run.EndLine; ++i)  // the run cut after line last
-                if (const char* after = lineAt(i)) {
-                    run.End = after;
-                    break;
-                }
-            run.EndLine = std::min(run.EndLine, last + 1);
-            runs.push_back(run);
-        }
-        auto lineOf = [this](std::size_t run, const char* p) { return Lines->LineOf(run, p); };
-        // In UTF-8 a hit that a mark follows ends inside a character.
-        auto whole = [&needle](std::string_view line, std::size_t at) {
-            std::size_t length;
-            return needle.Find(line, at, length) == at;
-        };
-        const TRunAccept accept(whole);
-        const std::int32_t found =
-            SearchRuns(runs, upper, first, lineOf, lineAt, ReadAs == TEncoding::Utf8 ? &accept : nullptr);
-        line = found < 0 ? last + 1 : found;
-        return found >= 0;
-    }
-    for (line = first; line <= last; ++line)
-        if (needle.In(StrView(static_cast<const char*>(Lines->UncheckedAt(line))))) return true;
-    return false;
+    });
 }
 
 }  // namespace lecterna

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "book/pattern_search.h"
+#include "book/line_matcher.h"
 
 namespace lecterna {
 
@@ -21,10 +21,11 @@ bool TChapterScan::Step(std::int32_t budget) {
     if (done_) return true;
     const std::int32_t count = chapter_->Lines->Count;
     budget = std::max(budget, 1);
+    const TLineMatcher matcher(*pattern_, chapter_->ReadAs);
     if (backward_) {
         const std::int32_t stop = std::max(next_ - budget, -1);
         for (; next_ > stop; --next_)
-            if (pattern_->Matches(chapter_->Line(next_))) {
+            if (matcher.Matches(chapter_->Line(next_))) {
                 Found = true;
                 Line = next_;
                 done_ = true;
@@ -35,26 +36,13 @@ bool TChapterScan::Step(std::int32_t budget) {
     }
     const std::int32_t last =
         static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{next_} + budget, count) - 1);
-    std::int32_t line = next_;
-    if (IsPlainSearch(*pattern_)) {
-        // The chapter's own fast scan, over the slice.
-        if (chapter_->Search(pattern_->Text(), next_, last, line) && line <= last) {
-            Found = true;
-            Line = line;
-            done_ = true;
-            return true;
-        }
-    } else {
-        for (; line <= last; ++line)
-            if (pattern_->Matches(chapter_->Line(line))) {
-                Found = true;
-                Line = line;
-                done_ = true;
-                return true;
-            }
-    }
+    ForEachMatchingLine(*chapter_, matcher, next_, last, [this](std::int32_t line) {
+        Found = true;
+        Line = line;
+        return false;
+    });
     next_ = last + 1;
-    done_ = next_ >= count;
+    done_ = Found || next_ >= count;
     return done_;
 }
 

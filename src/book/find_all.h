@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/search_pattern.h"
 
 namespace lecterna {
 
@@ -19,6 +20,7 @@ struct TMatchHit {
 
 struct TMatchList {
     std::string Text;  // what was searched for
+    TSearchOptions Options;  // and how
     std::vector<TMatchHit> Hits;  // at most the limit asked for
     std::int64_t More = 0;  // matching lines past the limit, counted and not kept
 };

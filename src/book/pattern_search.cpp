@@ -2,33 +2,40 @@
 
 #include <algorithm>
 
+#include "book/line_matcher.h"
+
 namespace lecterna {
 
 bool IsPlainSearch(const TSearchPattern& pattern) { return pattern.Options() == TSearchOptions{}; }
 
 bool SearchBook(const TBook& book, const TSearchPattern& pattern, int& chapter, std::int32_t& line) {
-    if (IsPlainSearch(pattern)) return book.Search(pattern.Text(), chapter, line);
-    if (chapter < 1 || !pattern.Ok()) return false;
+    if (chapter < 1) return false;
     for (; chapter < book.Count(); ++chapter) {
         PChapter c = book.Chapter(chapter);
-        for (std::int32_t i = std::max(line, 0); i < c->Lines->Count; ++i)
-            if (pattern.Matches(c->Line(i))) {
-                line = i;
-                return true;
-            }
+        const TLineMatcher matcher(pattern, c->ReadAs);
+        std::int32_t found = -1;
+        ForEachMatchingLine(*c, matcher, std::max(line, 0), c->Lines->Count - 1, [&found](std::int32_t at) {
+            found = at;
+            return false;
+        });
+        if (found >= 0) {
+            line = found;
+            return true;
+        }
         line = 0;
     }
     return false;
 }
 
 bool SearchBookBack(const TBook& book, const TSearchPattern& pattern, int& chapter, std::int32_t& line) {
-    if (IsPlainSearch(pattern)) return book.SearchBack(pattern.Text(), chapter, line);
-    if (chapter < 1 || chapter >= book.Count() || !pattern.Ok()) return false;
+    if (chapter < 1 || chapter >= book.Count()) return false;
     std::int32_t from = line;
     for (int c = chapter; c >= 1; --c) {
         PChapter ch = book.Chapter(c);
-        for (std::int32_t i = std::min(from, ch->Lines->Count - 1); i >= 0; --i)
-            if (pattern.Matches(ch->Line(i))) {
+        const TLineMatcher matcher(pattern, ch->ReadAs);
+        const std::int32_t count = matcher.Empty() ? 0 : ch->Lines->Count;
+        for (std::int32_t i = std::min(from, count - 1); i >= 0; --i)
+            if (matcher.Matches(ch->Line(i))) {
                 chapter = c;
                 line = i;
                 return true;
@@ -40,33 +47,29 @@ bool SearchBookBack(const TBook& book, const TSearchPattern& pattern, int& chapt
 
 std::vector<std::int32_t> ChapterMatchLines(const TBook& book, const TSearchPattern& pattern, int chapter) {
     std::vector<std::int32_t> lines;
-    if (chapter < 1 || chapter >= book.Count() || !pattern.Ok() || pattern.Text().empty()) return lines;
+    if (chapter < 1 || chapter >= book.Count()) return lines;
     PChapter c = book.Chapter(chapter);
-    const std::int32_t last = c->Lines->Count - 1;
-    if (IsPlainSearch(pattern)) {
-        for (std::int32_t line = 0; line <= last && c->Search(pattern.Text(), line, last, line); ++line)
-            lines.push_back(line);
-        return lines;
-    }
-    for (std::int32_t i = 0; i <= last; ++i)
-        if (pattern.Matches(c->Line(i))) lines.push_back(i);
+    ForEachMatchingLine(*c, TLineMatcher(pattern, c->ReadAs), 0, c->Lines->Count - 1, [&lines](std::int32_t line) {
+        lines.push_back(line);
+        return true;
+    });
     return lines;
 }
 
 TMatchList FindAllPatternMatches(const TBook& book, const TSearchPattern& pattern, std::size_t limit) {
-    if (IsPlainSearch(pattern)) return FindAllMatches(book, pattern.Text(), limit);
     TMatchList list;
     list.Text = pattern.Text();
-    if (!pattern.Ok()) return list;
+    list.Options = pattern.Options();
+    // One pass over each chapter's text.
     for (int chapter = 1; chapter < book.Count(); ++chapter) {
         PChapter c = book.Chapter(chapter);
-        for (std::int32_t i = 0; i < c->Lines->Count; ++i) {
-            if (!pattern.Matches(c->Line(i))) continue;
+        ForEachMatchingLine(*c, TLineMatcher(pattern, c->ReadAs), 0, c->Lines->Count - 1, [&](std::int32_t line) {
             if (list.Hits.size() < limit)
-                list.Hits.push_back({chapter, i});
+                list.Hits.push_back({chapter, line});
             else
                 ++list.More;
-        }
+            return true;
+        });
     }
     return list;
 }

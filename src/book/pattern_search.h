@@ -1,7 +1,8 @@
 #pragma once
 // Searches of a book by a search pattern of any options (search_pattern.h), in the book's order and
 // over hidden chapters too, as the book's own text search goes. A plain text with case ignored and no
-// whole-word rule is the book's own search, with its fast scan; every other search reads each line.
+// whole-word rule is the book's own search; each goes through a chapter's text in one pass
+// (line_matcher.h).
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -10,6 +10,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "book/text_decoder.h"
 
 namespace lecterna {
 
@@ -47,13 +50,28 @@ public:
         std::size_t b = 0, e = 0;
         return Find(line, 0, b, e);
     }
+    // The same for a line held as lines says: a code page 437 line is matched as the characters its bytes
+    // stand for (as it is shown), and [begin, end) are its bytes.
+    bool Find(std::string_view line, TEncoding lines, std::size_t from, std::size_t& begin, std::size_t& end) const;
+    bool Matches(std::string_view line, TEncoding lines) const {
+        std::size_t b = 0, e = 0;
+        return Find(line, lines, 0, b, e);
+    }
+
+    // Bytes one of which every match holds (at most four, so that a scan for them is fast), as PCRE2 knows
+    // them: the match's first byte or the last one it must hold. Empty when no such set is known, or a match
+    // may be empty.
+    const std::string& NeededBytes() const { return needed_; }
 
 private:
     struct TCode;
     std::string text_;
     TSearchOptions options_;
     std::string error_;
+    std::string needed_;
     std::unique_ptr<TCode> code_;
+    mutable std::string converted_;  // a code page 437 line as UTF-8, for Find
+    mutable std::vector<std::size_t> starts_;
 };
 
 }  // namespace lecterna

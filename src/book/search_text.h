@@ -24,7 +24,7 @@ public:
 
     // Nothing to look for: an empty text, or one that cannot match lines of this kind.
     bool Empty() const { return empty_; }
-    // The ASCII fast path applies: Upper() is the needle for FindUpper and SearchRuns.
+    // The ASCII fast path applies: Upper() is the needle for FindUpper.
     bool Ascii() const { return ascii_; }
     const std::string& Upper() const { return upper_; }
 
@@ -34,6 +34,12 @@ public:
     bool In(std::string_view line) const {
         std::size_t length;
         return Find(line, 0, length) != std::string_view::npos;
+    }
+
+    // With the ASCII fast path: whether the upper-cased needle, found by a scan at byte at of line, is a
+    // match there (in UTF-8, it must not end inside a character).
+    bool AsciiMatchAt(std::string_view line, std::size_t at) const {
+        return at + upper_.size() <= line.size() && (!utf8_ || EndsWhole(line, at + upper_.size()));
     }
 
 private:

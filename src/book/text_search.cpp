@@ -119,35 +119,4 @@ std::size_t FindUpper(std::string_view text, std::string_view upperNeedle) {
 #endif
 }
 
-std::int32_t SearchRuns(std::span<const TTextRun> runs, std::string_view upperNeedle, std::int32_t first,
-                        TRunLineOf lineOf, TRunLineAt lineAt, const TRunAccept* accept) {
-    if (upperNeedle.empty()) return -1;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const TTextRun& run = runs[r];
-        if (run.EndLine <= first) continue;
-        const char* p = run.Begin;
-        if (run.FirstLine < first) {  // start at the first stored line from `first` on
-            p = nullptr;
-            for (std::int32_t i = first; i < run.EndLine && !p; ++i) p = lineAt(i);
-            if (!p) continue;
-        }
-        while (p < run.End) {
-            const std::size_t at = FindUpper(std::string_view(p, static_cast<std::size_t>(run.End - p)), upperNeedle);
-            if (at == std::string_view::npos) break;
-            const char* hit = p + at;
-            const std::int32_t line = lineOf(r, hit);
-            if (line >= 0) {
-                const char* text = lineAt(line);
-                const char* textEnd = text + 1 + static_cast<unsigned char>(text[0]);
-                if (hit > text && hit + upperNeedle.size() <= textEnd &&
-                    (!accept || (*accept)(std::string_view(text + 1, static_cast<std::size_t>(textEnd - text - 1)),
-                                          static_cast<std::size_t>(hit - text - 1))))
-                    return line;
-            }
-            p = hit + 1;
-        }
-    }
-    return -1;
-}
-
 }  // namespace lecterna

@@ -1,6 +1,5 @@
 // The case-folding line search: folding a to z only, positions across word boundaries, and agreement with
-// a plain search over upper-cased copies on random lines; the search over lines stored back to back against
-// the plain search line by line.
+// a plain search over upper-cased copies on random lines.
 #include "book/text_search.h"
 
 #include <gtest/gtest.h>
@@ -170,114 +169,6 @@ TEST(TextSearch, NoScanReadsOutsideTheText) {
                 }
             }
     munmap(map, 3 * page);
-}
-
-// A chapter's lines packed the way the line store keeps them: each non-empty line as its length byte and its
-// bytes, back to back, cut into runs.
-struct TPackedLines {
-    std::vector<std::string> lines;
-    std::string bytes;
-    std::vector<const char*> at;  // each line's length byte in bytes, nullptr for an empty line
-    std::vector<TTextRun> runs;
-
-    // Packs lines, starting a new run before each line index in cuts.
-    void Pack(const std::vector<std::int32_t>& cuts) {
-        bytes.clear();
-        for (const std::string& l : lines)
-            if (!l.empty()) bytes += static_cast<char>(l.size()) + l;
-        at.assign(lines.size(), nullptr);
-        runs.clear();
-        std::size_t offset = 0;
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(lines.size()); ++i) {
-            if (runs.empty() || std::find(cuts.begin(), cuts.end(), i) != cuts.end())
-                runs.push_back({bytes.data() + offset, bytes.data() + offset, i, i});
-            if (!lines[i].empty()) at[i] = bytes.data() + offset;
-            offset += lines[i].empty() ? 0 : 1 + lines[i].size();
-            runs.back().End = bytes.data() + offset;
-            runs.back().EndLine = i + 1;
-        }
-    }
-    std::int32_t Search(std::string_view upperNeedle, std::int32_t first) const {
-        auto lineOf = [&](std::size_t r, const char* p) {
-            for (std::int32_t i = runs[r].EndLine - 1; i >= runs[r].FirstLine; --i)
-                if (at[i] && at[i] <= p) return p <= at[i] + lines[i].size() ? i : -1;
-            return -1;
-        };
-        auto lineAt = [&](std::int32_t i) { return at[i]; };
-        return SearchRuns(runs, upperNeedle, first, lineOf, lineAt);
-    }
-    // The plain search: line by line from first.
-    std::int32_t Model(std::string_view upperNeedle, std::int32_t first) const {
-        for (std::int32_t i = first; i < static_cast<std::int32_t>(lines.size()); ++i)
-            if (!upperNeedle.empty() && UpperCase(lines[i]).find(upperNeedle) != std::string::npos) return i;
-        return -1;
-    }
-};
-
-TEST(TextSearch, RunsNeverMatchAcrossLinesOrLengthBytes) {
-    struct TCase {
-        const char* name;
-        std::vector<std::string> lines;
-        std::string needle;
-        std::int32_t found;
-    } cases[] = {
-        {"the end of one line and the start of the next", {"an err", "or here"}, "ERROR", -1},
-        {"across an empty line", {"err", "", "or"}, "ERROR", -1},
-        {"the length byte before the text", {std::string(65, 'x') + "", "hello"}, "XHELLO", -1},
-        {"a length byte that spells the needle", {"hello", std::string(65, 'b')}, "OA", -1},
-        {"a hit that starts on the length byte", {std::string(65, 'b')}, "AB", -1},
-        {"the last bytes of the last line", {"one", "two", "three"}, "REE", 2},
-        {"the first bytes of the first line", {"three", "two"}, "THR", 0},
-        {"a line of one byte", {"", "x", ""}, "X", 1},
-        {"a line of 255 bytes, hit at its end", {"a", std::string(252, '.') + "end"}, "END", 1},
-        {"the whole of a line", {"ab", "cd", "ef"}, "CD", 1},
-        {"a near miss at a line end, the hit later", {"err", "or", "error"}, "ERROR", 2},
-        {"empty needle", {"a", "b"}, "", -1},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TPackedLines packed;
-        packed.lines = c.lines;
-        packed.Pack({});
-        EXPECT_EQ(packed.Search(c.needle, 0), c.found);
-        EXPECT_EQ(packed.Model(c.needle, 0), c.found);
-    }
-}
-
-// Random chapters: lines of 0 to 255 bytes (the lengths 0, 1 and 255 often), cut into runs at random lines,
-// the needle planted at line starts and ends and split over line ends; every start line is searched from.
-TEST(TextSearch, RunsAgreeWithTheLineByLineSearch) {
-    std::mt19937 rng(3);
-    const char alphabet[] = {'m', 'M', 'a', 'A', 't', ' ', '\xE4'};
-    for (int round = 0; round < 300; ++round) {
-        TPackedLines packed;
-        const std::string needle = UpperCase(std::string("mat").substr(0, 1 + rng() % 3) + (rng() % 2 ? "ta" : ""));
-        const int count = 1 + static_cast<int>(rng() % 40);
-        for (int i = 0; i < count; ++i) {
-            const std::size_t lengths[] = {0, 1, 255, rng() % 256, rng() % 20};
-            std::string line(lengths[rng() % 5], ' ');
-            for (char& c : line) c = alphabet[rng() % sizeof alphabet];
-            if (!line.empty() && rng() % 4 == 0) {
-                const std::string piece = rng() % 2 ? needle : needle.substr(0, 1 + rng() % needle.size());
-                const std::size_t n = std::min(piece.size(), line.size());
-                const std::size_t at = rng() % 2 ? 0 : line.size() - n;  // at the start or the end
-                line.replace(at, n, rng() % 2 ? piece.substr(0, n) : piece.substr(piece.size() - n));
-            }
-            if (line.size() >= needle.size() && needle.size() > 1 && rng() % 4 == 0) {  // split over two lines
-                const std::size_t k = 1 + rng() % (needle.size() - 1);
-                line.replace(line.size() - k, k, needle.substr(0, k));
-                packed.lines.push_back(line);
-                line = (needle.substr(k) + line).substr(0, 255);
-            }
-            packed.lines.push_back(line);
-        }
-        std::vector<std::int32_t> cuts;
-        for (std::size_t n = rng() % 4; n > 0; --n) cuts.push_back(static_cast<std::int32_t>(rng() % count));
-        packed.Pack(cuts);
-        for (std::int32_t first = 0; first < count; ++first)
-            ASSERT_EQ(packed.Search(needle, first), packed.Model(needle, first))
-                << "round " << round << " needle \"" << needle << "\" from line " << first;
-    }
 }
 
 }  // namespace

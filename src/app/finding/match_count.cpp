@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "book/pattern_search.h"
+#include "book/line_matcher.h"
 
 namespace lecterna {
 
@@ -43,7 +43,6 @@ bool TMatchCount::Step() {
 }
 
 void TMatchCount::CountOn(std::int64_t budget, int stopChapter, std::int32_t stopLine) {
-    const bool plain = pattern_ && IsPlainSearch(*pattern_);
     while (!done_ && budget > 0) {
         PChapter c = book_->Chapter(at_);
         std::int32_t end = c->Lines->Count - 1;  // the last line of this stretch
@@ -52,13 +51,10 @@ void TMatchCount::CountOn(std::int64_t budget, int stopChapter, std::int32_t sto
             std::min<std::int64_t>(end, std::int64_t{atLine_} + std::min<std::int64_t>(budget, INT32_MAX) - 1));
         if (atLine_ <= end) {
             budget -= end - atLine_ + 1;
-            if (plain) {
-                for (std::int32_t l = atLine_; l <= end && c->Search(pattern_->Text(), l, end, l) && l <= end; ++l)
-                    hits_.push_back({at_, l});
-            } else {
-                for (std::int32_t l = atLine_; l <= end; ++l)
-                    if (pattern_->Matches(c->Line(l))) hits_.push_back({at_, l});
-            }
+            ForEachMatchingLine(*c, TLineMatcher(*pattern_, c->ReadAs), atLine_, end, [this](std::int32_t l) {
+                hits_.push_back({at_, l});
+                return true;
+            });
             atLine_ = end + 1;
         }
         if (atLine_ >= c->Lines->Count) {
