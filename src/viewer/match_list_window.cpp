@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "book/search_text.h"
 #include "book/text_utils.h"
 #include "objects/cp437_text.h"
 #include "objects/utf8_text.h"
@@ -29,6 +28,10 @@ TMatchListViewer::TMatchListViewer(const TRect& bounds, TScrollBar* vScrollBar, 
                                    TCommand openCommand)
     : TListViewer(bounds, 1, nullptr, vScrollBar), book_(book), list_(std::move(list)), openCommand_(openCommand) {
     GrowMode = gfGrowHiX | gfGrowHiY;
+    marks_.Text = list_.Text;
+    if (!(list_.Options == TSearchOptions{}))
+        if (auto pattern = std::make_shared<const TSearchPattern>(list_.Text, list_.Options); pattern->Ok())
+            marks_.Pattern = std::move(pattern);
     int lastChapter = 0;
     std::int32_t maxLine = 0;
     for (const TMatchHit& hit : list_.Hits) {
@@ -72,7 +75,6 @@ void TMatchListViewer::Draw() {
     const std::uint8_t normal = LowAttr(GetColor(1));
     const std::uint8_t focused = LowAttr(GetColor(3));
     const std::uint8_t hitColor = LowAttr(GetColor(6));
-    const TSearchText utf8(list_.Text, TEncoding::Utf8), cp437(list_.Text, TEncoding::Cp437);
     const int width = std::min(Size.X, TDrawBuffer::kMaxWidth);
     for (int y = 0; y < Size.Y; ++y) {
         const int item = TopItem + y;
@@ -86,13 +88,12 @@ void TMatchListViewer::Draw() {
                 PChapter c = book_.Chapter(hit.Chapter);
                 const std::string_view line = c ? c->Line(hit.Line) : std::string_view();
                 const bool inUtf8 = c && c->ReadAs == TEncoding::Utf8;
-                const TSearchText& needle = inUtf8 ? utf8 : cp437;
+                const TEncoding lines = inUtf8 ? TEncoding::Utf8 : TEncoding::Cp437;
                 const std::size_t indent = 1 + TextColumns(Prefix(hit));
-                std::size_t length = 0;
-                for (std::size_t at = needle.Find(line, 0, length); at != std::string_view::npos;
-                     at = needle.Find(line, at + std::max<std::size_t>(length, 1), length))
+                std::size_t at = 0, end = 0;
+                for (std::size_t from = 0; FindMark(marks_, line, lines, from, at, end); from = std::max(end, at + 1))
                     b.MoveChar(static_cast<int>(indent + ScreenColumn(line, inUtf8, at)), U'\0', hitColor,
-                               static_cast<int>(ScreenColumns(line.substr(at, length), inUtf8)));
+                               static_cast<int>(ScreenColumns(line.substr(at, end - at), inUtf8)));
             }
         }
         WriteLine(0, y, width, 1, b);

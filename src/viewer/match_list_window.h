@@ -14,6 +14,7 @@
 #include "book/find_all.h"
 #include "tui/list_viewer.h"
 #include "tui/window.h"
+#include "viewer/search_marks.h"
 
 namespace lecterna {
 
@@ -36,6 +37,7 @@ private:
 
     const TBook& book_;
     TMatchList list_;
+    TSearchMarks marks_;  // the list's search, to mark its matches as the search finds them
     TCommand openCommand_;
     int titleWidth_ = 0;
     int numberWidth_ = 0;

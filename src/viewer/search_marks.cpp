@@ -39,7 +39,7 @@ bool FindMark(const TSearchMarks& marks, std::string_view line, TEncoding lines,
               std::size_t& end) {
     if (marks.Pattern) {
         // A match of no characters marks nothing: the next one that holds some.
-        for (; marks.Pattern->Find(line, from, begin, end); from = begin + 1)
+        for (; marks.Pattern->Find(line, lines, from, begin, end); from = begin + 1)
             if (end > begin) return true;
         return false;
     }

@@ -307,6 +307,21 @@ TEST_F(FindAllTest, ListsEveryLineWithTheTextHighlighted) {
     EXPECT_EQ(App().WindowCount, 1);
 }
 
+// A pattern's list marks what the pattern matches, not the text as it stands.
+TEST_F(FindAllTest, APatternMarksItsOwnMatches) {
+    App().Search.Text = "ERROR$";
+    App().Search.Options = {true, true, false};  // a pattern, case matched
+    Press(kbAltF7);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->Title, "Find all \"ERROR$\": 1 line");
+    EXPECT_EQ(Ui().Text(1, 2, 25), " One  31  error and ERROR");
+    const int text = 1 + 1 + 3 + 2 + 2 + 2;  // frame, blank, title, gap, number, gap
+    EXPECT_NE(Ui().Attr(text, 2), kHit);  // the first "error": the row's own colour
+    EXPECT_EQ(Ui().Attr(text, 2), Ui().Attr(text + 6, 2));
+    EXPECT_EQ(Ui().Attr(text + 10, 2), kHit);
+    EXPECT_EQ(Ui().Attr(text + 14, 2), kHit);
+}
+
 TEST_F(FindAllTest, EnterAndDoubleClickOpenTheLineAsASearchDoes) {
     App().Search.Text = "error";
     Press(kbAltF7);
