@@ -76,6 +76,12 @@ bool TChapterPrintJob::InitChapter(PChapter chapter, PBook book, std::int64_t ne
     return true;
 }
 
+TChapterPrintJob::TChapterPrintJob(const TChapterPrintJob& other)
+    : TLinesPrintJob(other),
+      Chapter(other.Chapter),
+      Book(other.Book),
+      pageTexts_(other.pageTexts_ ? std::make_unique<TPageTexts>(*other.pageTexts_) : nullptr) {}
+
 bool TChapterPrintJob::PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) {
     PrintPlainLines(count, margins, lines);
     return true;

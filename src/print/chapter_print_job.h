@@ -40,8 +40,13 @@ public:
     // Tells the device the page's number as printed, then begins the page.
     void BeginPage() override;
 
+    // A copy on another thread lays out pages as this job would.
+    std::unique_ptr<TPrintJob> CopyForPages() const override { return CopyOnStore(*this); }
+
 private:
+    friend class TLinesPrintJob;  // CopyOnStore
     TChapterPrintJob() = default;
+    TChapterPrintJob(const TChapterPrintJob& other);
     // The fallible step of Init: false when chapter is nullptr or has no line store. nextPage is where a
     // NEXT start page starts; below 0, it is found by laying out the chapters before.
     bool InitChapter(PChapter chapter, PBook book, std::int64_t nextPage = -1);

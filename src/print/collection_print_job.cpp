@@ -21,6 +21,9 @@ public:
 
 class TPlainLinesJob final : public TLinesPrintJob {
 public:
+    TPlainLinesJob() = default;
+    TPlainLinesJob(const TPlainLinesJob& other) = default;
+    std::unique_ptr<TPrintJob> CopyForPages() const override { return CopyOnStore(*this); }
     bool PrintPlainBody(std::int32_t count, bool margins, TPlainLines lines) override {
         PrintPlainLines(count, margins, lines);
         return true;
@@ -111,6 +114,13 @@ bool TLinesPrintJob::AtEnd() { return TextLine >= LineCount; }
 
 void TLinesPrintJob::PrintLine() {
     if (TextLine >= List->Count) return;
+    // Read so that copies of the job may print lines of one store at once.
+    if (const auto* store = dynamic_cast<const TLineStore*>(List)) {
+        const char* line = nullptr;
+        store->ReadLines(TextLine, 1, &line);
+        WriteText(StrView(line));
+        return;
+    }
     void* line = List->At(TextLine);
     WriteText(StrView(static_cast<const char*>(line)));
     List->ReleaseItem(line);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "collections/huge_collection.h"
+#include "collections/line_store.h"
 #include "objects/collection.h"
 #include "print/print_job.h"
 
@@ -51,6 +52,13 @@ public:
 
 protected:
     TLinesPrintJob() = default;
+    TLinesPrintJob(const TLinesPrintJob& other) : TPrintJob(other), List(other.List), LineCount(other.LineCount) {}
+    // A copy for CopyForPages when the lines are in a line store, which copies may read at once; else nullptr.
+    template <class Kind>
+    static std::unique_ptr<TPrintJob> CopyOnStore(const Kind& job) {
+        if (!dynamic_cast<const TLineStore*>(job.List)) return nullptr;
+        return std::unique_ptr<TPrintJob>(new Kind(job));
+    }
     // Scans the lines; a chapter's job asks its chapter, which keeps what it found.
     std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
     // The plain body of this kind's body hooks, for a final kind that keeps them.

@@ -68,6 +68,7 @@ class TFilePrintDevice final : public TPrintDevice {
 public:
     TFilePrintDevice(const std::string& path, bool append, int stallMs = kPrintStallMs);
     TPlainLines PlainLines() override;
+    bool TakesWholePages() const override { return StreamTakesWholePages(); }
     // "Error writing print file." and, on a line of its own, "PATH: reason.".
     std::string FailureMessage() const override;
 
@@ -88,6 +89,7 @@ public:
     // A printer on a parallel port speaks code page 437.
     bool TakesCp437() const override { return true; }
     TPlainLines PlainLines() override;
+    bool TakesWholePages() const override { return StreamTakesWholePages(); }
 
 private:
     std::string name_;

@@ -42,6 +42,7 @@ public:
     void FailAfter(std::size_t n) { Memory().FailAfter(n); }
     bool Released() const { return Memory().Released; }
     TPlainLines PlainLines() override;
+    bool TakesWholePages() const override { return StreamTakesWholePages(); }
 
 private:
     TMemoryPrintStream& Memory() const { return static_cast<TMemoryPrintStream&>(*Stream); }

@@ -58,6 +58,10 @@ void TPageRangeDevice::NextLine() {
     if (Active()) target_.NextLine();
 }
 
+bool TPageRangeDevice::TakesWholePages() const {
+    return range_.First == TPageRange().First && range_.Last == TPageRange().Last && target_.TakesWholePages();
+}
+
 TPlainLines TPageRangeDevice::PlainLines() { return Active() ? target_.PlainLines() : TPlainLines{nullptr, true}; }
 
 }  // namespace lecterna

@@ -30,6 +30,15 @@ std::string TPrintDevice::FailureMessage() const { return "Error writing print f
 
 TPlainLines TPrintDevice::PlainLines() { return {}; }
 
+bool TPrintDevice::TakesWholePages() const { return false; }
+
+void TPrintDevice::WritePages(std::string_view bytes, std::int64_t count) {
+    Stream->WriteHeld(bytes.data(), bytes.size());
+    pages_ += count;
+}
+
+void TPrintDevice::FinishPages() { Stream->Flush(); }
+
 TNullPrintDevice::TNullPrintDevice() : TPrintDevice(std::make_unique<TNullPrintStream>()) {}
 
 TPlainLines TPrintDevice::StreamLines() const {

@@ -66,7 +66,20 @@ public:
     // to derivation, answers empty.
     virtual TPlainLines PlainLines();
 
+    // True when the device's pages are nothing but their bytes (its page hooks are the plain ones, it keeps
+    // no labels or chapters) and its stream buffers them: pages laid out elsewhere may then come whole
+    // through WritePages. Only a final kind answers true; this base answers false.
+    virtual bool TakesWholePages() const;
+    // Takes count whole pages laid out elsewhere as bytes, which the caller keeps as they are until the
+    // next WritePages or FinishPages returns.
+    virtual void WritePages(std::string_view bytes, std::int64_t count);
+    // Sends what WritePages was given, so that its bytes may go.
+    virtual void FinishPages();
+
 protected:
+    // The answer of TakesWholePages for a final kind whose page hooks are the plain ones.
+    bool StreamTakesWholePages() const { return Stream->Mode() == TPrintStream::TMode::Buffered; }
+
     // The answer for a device whose line ends are the plain ones: its stream, by how it takes writes.
     TPlainLines StreamLines() const;
 

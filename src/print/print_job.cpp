@@ -1,30 +1,83 @@
 #include "print/print_job.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "objects/cp437_text.h"
 #include "objects/utf8_text.h"
 #include "print/page_number.h"
+#include "print/pages_on_cores.h"
 
 namespace lecterna {
 
 TPrintJob::TPrintJob() = default;
 TPrintJob::~TPrintJob() = default;
 
+// Every member but TObject's: a field added to the job is added here too.
+TPrintJob::TPrintJob(const TPrintJob& other)
+    : TObject(),
+      Device(other.Device),
+      Column(other.Column),
+      TextUtf8(other.TextUtf8),
+      TextKeepsBytes(other.TextKeepsBytes),
+      Options(other.Options),
+      LineNo(other.LineNo),
+      PageLine(other.PageLine),
+      LinesPerPage(other.LinesPerPage),
+      MarginBottom(other.MarginBottom),
+      MarginLeft(other.MarginLeft),
+      MarginRight(other.MarginRight),
+      MarginTop(other.MarginTop),
+      PageNo(other.PageNo),
+      TextLine(other.TextLine),
+      bodyLine_(other.bodyLine_),
+      textOnPage_(other.textOnPage_),
+      pageEnded_(other.pageEnded_),
+      anyFormFeed_(other.anyFormFeed_),
+      noRoom_(other.noRoom_),
+      formFeedsFound_(other.formFeedsFound_),
+      formFeeds_(other.formFeeds_) {}
+
 void TPrintJob::Run() {
     if (!Device) return;
     Device->SetTextUtf8(TextUtf8);
-    const bool margins = (Options & poMargins) != 0;
     anyFormFeed_ = !FormFeeds().empty();
     if (anyFormFeed_) SkipFormFeedLines();
-    while (!AtEnd()) {
+    noRoom_ = false;
+    if (!RunPagesOnCores(*this)) RunPages(INT64_MAX);
+}
+
+std::int64_t TPrintJob::RunPages(std::int64_t most) {
+    const bool margins = (Options & poMargins) != 0;
+    std::int64_t pages = 0;
+    while (pages < most && PagesLeft()) {
+        ++pages;
         // A page without a body line never moves on in the text: stop rather than repeat it forever.
-        if (RunPage(margins) == 0) break;
+        if (RunPage(margins) == 0) {
+            noRoom_ = true;
+            break;
+        }
         if (anyFormFeed_) SkipFormFeedLines();
     }
+    return pages;
 }
+
+bool TPrintJob::PagesLeft() { return !noRoom_ && !AtEnd(); }
+
+TPagePlace TPrintJob::Place() const { return {TextLine, PageNo, LineNo, PageLine, noRoom_}; }
+
+void TPrintJob::MoveTo(const TPagePlace& place) {
+    TextLine = place.TextLine;
+    PageNo = place.PageNo;
+    LineNo = place.LineNo;
+    PageLine = place.PageLine;
+    Column = 0;
+    noRoom_ = place.Ended;
+}
+
+std::unique_ptr<TPrintJob> TPrintJob::CopyForPages() const { return nullptr; }
 
 int TPrintJob::RunPage(bool margins) {
     BeginPage();

@@ -44,6 +44,15 @@ struct TPageShape {
 };
 TPageShape PageShape(std::uint32_t options, std::int32_t top, std::int32_t bottom);
 
+// Where a job stands between two pages: what its page loop goes on from.
+struct TPagePlace {
+    std::int32_t TextLine = 0;
+    std::int64_t PageNo = 1;
+    std::int64_t LineNo = 0;
+    std::int32_t PageLine = 0;
+    bool Ended = false;  // a page had no room for a body line: no page follows
+};
+
 class TPrintJob : public TObject {
 public:
     ~TPrintJob() override;
@@ -90,8 +99,22 @@ public:
     // The body lines one page holds with the current settings and Options; 0 for none.
     std::int32_t BodyLinesPerPage() const;
 
+    // The page loop of Run, once Run has begun: lays out up to most pages from where the job stands and
+    // returns how many. Place and MoveTo let a copy (CopyForPages) take up the loop where another stands.
+    std::int64_t RunPages(std::int64_t most);
+    // True while a page follows: text is left and no page lacked room for it.
+    bool PagesLeft();
+    TPagePlace Place() const;
+    void MoveTo(const TPagePlace& place);
+    // A job with this one's settings, text and state, that lays out any of its pages on another thread
+    // while this one waits, byte for byte as this one would; nullptr (the default) when the kind cannot
+    // vouch for that. Only a final kind answers, so that no kind derived from it is copied as its base.
+    virtual std::unique_ptr<TPrintJob> CopyForPages() const;
+
 protected:
     TPrintJob();
+    // Copies the settings, the text's form feeds and the state of other (not its device's pages).
+    TPrintJob(const TPrintJob& other);
 
     // Writes characters of the text and advances Column.
     void WriteChars(std::string_view chars);
@@ -144,6 +167,7 @@ private:
     bool textOnPage_ = false;  // the page holds a text line
     bool pageEnded_ = false;  // a form feed ended the page: its other body lines are blank
     bool anyFormFeed_ = false;  // the text holds one: set by Run
+    bool noRoom_ = false;  // a page held no body line: the loop stops
     bool formFeedsFound_ = false;
     std::shared_ptr<const TFormFeedLines> formFeeds_;
 };

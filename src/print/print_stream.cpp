@@ -81,6 +81,17 @@ char* TPrintStream::ReserveSlow(std::size_t count) {
     return Drain() ? next_ : nullptr;
 }
 
+void TPrintStream::WriteHeld(const char* bytes, std::size_t count) {
+    // A short piece costs less copied than handed on by itself.
+    if (mode_ != TMode::Buffered || count < kPrintBlock) return Write(bytes, count);
+    if (closed_ || Status != stOk || !Drain()) return;
+    if (int err = Put(bytes, count)) {
+        Error(stWriteError, err);
+        return;
+    }
+    written_ += static_cast<std::int64_t>(count);
+}
+
 void TPrintStream::Seek(std::int64_t) { Error(stError, ESPIPE); }
 
 void TPrintStream::Flush() {

@@ -52,6 +52,9 @@ public:
     // A text line: its characters only (cut to 255), no length byte. Hides the length-counted form on
     // purpose; jobs reach the stream through TPrintDevice::GetStream, which returns this type.
     void WriteStr(std::string_view s) { Write(s.data(), s.size() > 255 ? 255 : s.size()); }
+    // Writes count bytes that the caller keeps as they are until the next WriteHeld, Flush or Close returns:
+    // a buffered kind hands them on without copying them into its block.
+    void WriteHeld(const char* bytes, std::size_t count);
 
     TMode Mode() const { return mode_; }
     // Where the next count bytes may be put straight into the block, then handed back with Commit; nullptr
