@@ -111,6 +111,13 @@ std::string HeaderSection(std::string_view text) {
     return IsManSection(section) ? section : std::string();
 }
 
+constexpr std::string_view kNoMan = "Manual pages cannot be shown: the program man is not installed.";
+
+std::string NotFound(const TManPageName& page) {
+    return page.Section.empty() ? FormatStr("No manual entry for %s.", {page.Name})
+                                : FormatStr("No manual entry for %s in section %s.", {page.Name, page.Section});
+}
+
 // A file in memory for man's output, or -1.
 int OutputFile() {
     int fd = memfd_create("lecterna-man", MFD_CLOEXEC);
@@ -194,12 +201,21 @@ std::vector<std::string> ManArguments(const TManPageName& page) {
     return args;
 }
 
+std::string ManPageProblem(const TManPageName& page) {
+    const std::string man = FindProgram("man");
+    if (man.empty()) return std::string(kNoMan);
+    std::vector<std::string> args = ManArguments(page);
+    args.insert(args.begin(), "-w");
+    const TProgramRun run = RunProgram(man, args, -1, 10000);
+    return run.Started && run.ExitStatus == kNotFound ? NotFound(page) : std::string();
+}
+
 TManPageText FormatManPage(const TManPageName& page, int width, TCancelCheck cancel, void* cancelContext) {
     TManPageText text;
     const std::string title = ManPageTitle(page);
     const std::string man = FindProgram("man");
     if (man.empty()) {
-        text.Problem = "Manual pages cannot be shown: the program man is not installed.";
+        text.Problem = kNoMan;
         return text;
     }
     int fd = OutputFile();
@@ -219,9 +235,7 @@ TManPageText FormatManPage(const TManPageName& page, int width, TCancelCheck can
     } else if (run.TimedOut) {
         text.Problem = FormatStr("man took too long to format %s.", {title});
     } else if (run.ExitStatus == kNotFound || (run.Succeeded() && size <= 0)) {
-        text.Problem = page.Section.empty()
-                           ? FormatStr("No manual entry for %s.", {page.Name})
-                           : FormatStr("No manual entry for %s in section %s.", {page.Name, page.Section});
+        text.Problem = NotFound(page);
     } else if (!run.Succeeded() && size <= 0) {
         text.Problem = FormatStr("man could not format %s.", {title});
     }

@@ -56,6 +56,10 @@ struct TManPageText {
     bool Cancelled = false;
 };
 
+// Whether man has page, asked without formatting it (man -w): empty when it has, or when man could not
+// say; else the sentence FormatManPage would give, as "No manual entry for ls.".
+std::string ManPageProblem(const TManPageName& page);
+
 // Formats page with the man on PATH, width columns wide, keeping the overstrike of bold and underline.
 // cancel (when given) is asked while man runs, as RunProgram asks it.
 TManPageText FormatManPage(const TManPageName& page, int width, TCancelCheck cancel = nullptr,

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "app/shell/app_commands.h"
 #include "book/text_feed.h"
 #include "reading_fixture.h"
 #include "support/fake_man.h"
@@ -151,6 +154,31 @@ TEST_F(ManPagesTest, SeeAlsoLinksOpenTheirPagesInTheSameWindow) {
     EXPECT_EQ(FrontTitle(), "printf(3)");
     EXPECT_EQ(man.Log(), "");
     EXPECT_EQ(CurrentBook->Count(), 3);
+}
+
+// Printer setup on a page keeps its settings for the run: a page names no file a book could hold, so no
+// Save As Book is offered; the page, read again, keeps its text and its links.
+TEST_F(ManPagesTest, PrinterSetupOffersNoBookFileForAPage) {
+    TFakeMan man(folder);
+    Start({"man:ls"});
+    ReadToEnd();
+    std::string after;
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            after = Ui().Screen();
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(after.find("Save As Book"), std::string::npos) << after;
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_TRUE(CurrentBook->Loose);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Line(3), "       ls - a fake page");
+    EXPECT_NE(CurrentBook->Chapter(1)->Links, nullptr);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".bk") << entry.path();
 }
 
 }  // namespace

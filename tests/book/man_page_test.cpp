@@ -154,13 +154,24 @@ TEST(ManPage, FormatsWithTheManOnPath) {
     }
 }
 
+TEST(ManPage, AsksManWhetherItHasAPage) {
+    TTempDir dir;
+    TFakeMan man(dir);
+    EXPECT_EQ(ManPageProblem({"ls", ""}), "");
+    EXPECT_EQ(man.Log(), "-w\n--\nls\nMANWIDTH=\nMAN_KEEP_FORMATTING=\n");
+    EXPECT_EQ(ManPageProblem({"nosuch", "3"}), "No manual entry for nosuch in section 3.");
+    EXPECT_EQ(man.Log(), "-w\n-s\n3\n--\nnosuch\nMANWIDTH=\nMAN_KEEP_FORMATTING=\n");
+}
+
 TEST(ManPage, WithoutManTheMessageSaysSo) {
     TTempDir dir;
     const char* old = getenv("PATH");
     const std::string kept = old ? old : "";
     setenv("PATH", dir.Path().c_str(), 1);
     TManPageText text = FormatManPage({"ls", ""}, 80);
+    const std::string asked = ManPageProblem({"ls", ""});
     setenv("PATH", kept.c_str(), 1);
+    EXPECT_EQ(asked, "Manual pages cannot be shown: the program man is not installed.");
     EXPECT_EQ(text.Fd, -1);
     EXPECT_EQ(text.Problem, "Manual pages cannot be shown: the program man is not installed.");
 }

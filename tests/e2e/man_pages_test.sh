@@ -48,7 +48,10 @@ tmux_capture | grep -q ' ls(1) ' || tmux_fail "the page of ls went"
 tmux_send q
 tmux_wait_for 'EXIT=0'
 
-# A name man could take for an option is refused before the screen.
+# A page man does not have, and a name man could take for an option, are told before the screen.
+tmux_send_line "clear; '$app' man:nosuchpage-lecterna; echo MISSING=\$?"
+tmux_wait_for 'MISSING=2'
+tmux_capture | grep -F -q 'No manual entry for nosuchpage-lecterna.' || tmux_fail "no message for a missing page"
 tmux_send_line "clear; '$app' man:-k; echo REFUSED=\$?"
 tmux_wait_for 'REFUSED=2'
 tmux_capture | grep -F -q '"man:-k" names no manual page.' || tmux_fail "no message for man:-k"

@@ -1,8 +1,8 @@
 #pragma once
-// A stand-in for the machine's man in a test's own folder, its page headed as man's are ("LS(1)"): it writes each
-// argument it got on a line of man.log, then MANWIDTH and MAN_KEEP_FORMATTING, and prints a short page in overstrike
-// whose SEE ALSO names ls(1), printf(3) and nosuchpage(7). A name beginning with "nosuch" is not found (exit status 16,
-// as man's).
+// A stand-in for the machine's man in a test's own folder: it writes each argument it got on a line of
+// man.log, then MANWIDTH and MAN_KEEP_FORMATTING, and prints a short page in overstrike, headed as man's
+// are ("LS(1)"), whose SEE ALSO names ls(1), printf(3) and nosuchpage(7); with -w first, it prints where
+// such a page would lie. A name beginning with "nosuch" is not found (exit status 16, as man's).
 #include <stdlib.h>
 
 #include <optional>
@@ -17,10 +17,13 @@ log="$(dirname "$0")/../man.log"
 : >"$log"
 for a in "$@"; do printf '%s\n' "$a" >>"$log"; done
 printf 'MANWIDTH=%s\nMAN_KEEP_FORMATTING=%s\n' "$MANWIDTH" "$MAN_KEEP_FORMATTING" >>"$log"
+where=
+[ "$1" = "-w" ] && where=1 && shift
 section=1
 [ "$1" = "-s" ] && section=$2
 for name; do :; done
 case "$name" in nosuch*) echo "No manual entry for $name" >&2; exit 16;; esac
+[ -n "$where" ] && echo "/usr/share/man/man$section/$name.$section.gz" && exit 0
 upper=$(printf '%s' "$name" | tr a-z A-Z)
 printf '%s(%s)                 Fake Manual                 %s(%s)\n\n' "$upper" "$section" "$upper" "$section"
 printf 'N\bNA\bAM\bME\bE\n       %s - a _\bf_\ba_\bk_\be page\n\n' "$name"

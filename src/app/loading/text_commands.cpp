@@ -54,7 +54,8 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 bool TBookViewerApp::SaveLooseBook(std::string* backup) {
-    if (!CurrentBook) return true;
+    // Manual pages are man's output, named by no file: their settings hold for the run only.
+    if (!CurrentBook || CurrentBook->Origin.starts_with(kManBookPrefix)) return true;
     // A text no FILE value can name would be lost from the saved book: it stays a loose one.
     auto cannotName = [](const std::string& file) {
         MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "

@@ -7,6 +7,7 @@
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
 #include "app/shell/maker_texts.h"
+#include "book/man_page.h"
 #include "objects/heap.h"
 #include "system/arguments.h"
 #include "system/console.h"
@@ -27,6 +28,13 @@ int RunMain(int argc, char** argv) {
     }
     int early = RunInfoOptions(commandLine);
     if (early >= 0) return early;
+    // A page man does not have is told before the screen is taken, as a file that is not there is.
+    if (TManPageName page; !commandLine.ManPage.empty() && ParseManPageName(commandLine.ManPage, page)) {
+        if (const std::string problem = ManPageProblem(page); !problem.empty()) {
+            WriteMessageLine(2, problem);
+            return 2;
+        }
+    }
     // A cap below the machine's (or the control group's) memory, so a gigantic chapter ends in the
     // out-of-memory outcomes.
     SetHeapLimit(DefaultHeapLimit(PhysicalMemory(), CgroupMemoryLimit()));
