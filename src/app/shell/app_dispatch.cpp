@@ -45,6 +45,20 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
         }
         return;
     }
+    if (event.Command == cmQuit) {
+        Memory.Save();
+        TApplication::HandleEvent(event);
+        return;
+    }
+    if (RunCommand(event))
+        ClearEvent(event);
+    else
+        TApplication::HandleEvent(event);
+    Printing.UpdateCommands();
+    Navigation.UpdateCommands();
+}
+
+bool TBookViewerApp::RunCommand(TEvent& event) {
     const std::uint16_t command = event.Command;
     if (ChapterOfCommand(command) >= 0) {
         if (CurrentBook && ChapterOfCommand(command) < CurrentBook->Count()) RecordJump();
@@ -84,23 +98,13 @@ void TBookViewerApp::HandleEvent(TEvent& event) {
             case cmForward: Navigation.Forward(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
-            case cmQuit:
-                Memory.Save();
-                TApplication::HandleEvent(event);
-                return;
             case cmUserGuide: Help.OpenUserGuide(); break;
             case cmPageBreaks: TogglePageBreaks(); break;
             case cmPrintPreview: PrintPreview(); break;
-            default:
-                TApplication::HandleEvent(event);
-                Printing.UpdateCommands();
-                Navigation.UpdateCommands();
-                return;
+            default: return false;
         }
     }
-    ClearEvent(event);
-    Printing.UpdateCommands();
-    Navigation.UpdateCommands();
+    return true;
 }
 
 void TBookViewerApp::Idle() {

@@ -212,13 +212,111 @@ bool IsHelpSwitch(std::string_view arg) {
     return !PathExists(std::string(arg));
 }
 
+namespace {
+
+// Keeps the first error of the command line.
+void Fail(TCommandLine& out, std::string message) {
+    if (out.Error.empty()) out.Error = std::move(message);
+}
+
+// Takes arg into out when it is a switch that stands alone, with no value to read; false when it is none.
+// The order matters: the help check would take "+/the", "-R", "man:ls" and "--batch".
+bool TakeSwitch(const std::string& arg, TCommandLine& out) {
+    if (PagerOption(arg, out)) return true;  // before the help check: "+/the" and "-R" are no help
+    if (arg.starts_with(kManPrefix)) {  // before the help check: "man:ls" holds no help
+        TManPageName page;
+        if (!ParseManPageName(std::string_view(arg).substr(kManPrefix.size()), page)) {
+            Fail(out, FormatStr("\"%s\" names no manual page.", {arg}));
+            return true;
+        }
+        out.ManPage = arg.substr(kManPrefix.size());
+        out.BookPath.clear();
+        out.PrintBook = false;
+        out.Texts.clear();
+        return true;
+    }
+    if (arg == "--batch") {  // before the help check, which its "h" would trip
+        out.Batch = true;
+        return true;
+    }
+    if (IsHelpSwitch(arg)) {
+        out.ShowHelp = true;
+        if (arg == "--help" || arg == "-h") out.UnixHelp = true;
+        return true;
+    }
+    if (arg == "--version") {
+        out.ShowVersion = true;
+        return true;
+    }
+    if (arg == "-S" || arg == "--chop-long-lines") {
+        out.Chop = true;
+        return true;
+    }
+    if (arg == "-") {  // standard input, among the texts
+        if (!out.BookPath.empty()) out.Texts.clear();
+        out.ManPage.clear();
+        out.BookPath.clear();
+        out.PrintBook = false;
+        out.Texts.push_back(arg);
+        return true;
+    }
+    return false;
+}
+
+// The option arg gives with its value, the classic book form included.
+TOption OptionOf(const std::string& arg) {
+    TOption option = ValueOption(arg);
+    std::string_view path;
+    // "/boot/notes.txt" is a text to open, not the wide classic book form.
+    if (option.kind == TOptionKind::None && BookOption(arg, path) && !PathExists(arg))
+        option = {TOptionKind::Book, path};
+    return option;
+}
+
+// Puts what option (read from arg) gives into out: a book or a text to print, a port, or a path among
+// the texts; a bare argument that names nothing is an error when it cannot be a switch.
+void TakeOption(TCommandLine& out, const TOption& option, const std::string& arg, bool optionsEnded) {
+    switch (option.kind) {
+        case TOptionKind::Print:
+            // A text or a folder prints as a book of loose texts, as it opens on the screen.
+            if (PrintsTexts(option.value)) {
+                out.BookPath.clear();
+                out.PrintBook = true;
+                out.Texts = {std::string(option.value)};
+                out.ManPage.clear();
+                break;
+            }
+            [[fallthrough]];
+        case TOptionKind::Book:
+            out.ManPage.clear();
+            out.BookPath = std::string(option.value);
+            out.PrintBook = option.kind == TOptionKind::Print;
+            out.Texts.clear();
+            break;
+        case TOptionKind::Port: out.Port = PortOption(option.value); break;
+        case TOptionKind::None:
+            if (arg.size() > kMaxPath) {
+                out.Error = kPathTooLong;
+            } else if (PathExists(arg)) {
+                // Later texts replace a book or print option given before them.
+                if (!out.BookPath.empty() || out.PrintBook) out.Texts.clear();
+                out.BookPath.clear();
+                out.PrintBook = false;
+                out.ManPage.clear();
+                out.Texts.push_back(arg);
+            } else if (optionsEnded || IsPathArgument(arg)) {
+                out.Error = FormatStr("No file or folder named \"%s\".", {arg});
+            }
+            break;
+    }
+}
+
+}  // namespace
+
 TCommandLine ParseCommandLine(const TArguments& args) {
     TCommandLine out;
     const std::vector<std::string> params = WithEnvironment(args.Params());
     bool optionsEnded = false;  // after "--" every argument names a file
-    auto fail = [&](std::string message) {
-        if (out.Error.empty()) out.Error = std::move(message);
-    };
     for (std::size_t i = 0; i < params.size(); ++i) {
         const std::string& arg = params[i];
         TOption option;
@@ -229,92 +327,25 @@ TCommandLine ParseCommandLine(const TArguments& args) {
             continue;
         } else if (TOptionKind kind = SeparateValueOption(arg); kind != TOptionKind::None) {
             if (i + 1 == params.size()) {
-                fail(FormatStr("Option \"%s\" needs a value.", {arg}));
+                Fail(out, FormatStr("Option \"%s\" needs a value.", {arg}));
                 continue;
             }
             option = {kind, params[++i]};  // the value is a path or a port, never a help switch
         } else if (UnknownUnixOption(arg)) {  // before the help check: "--BATCH" asks for no help
-            fail(FormatStr("Unknown option \"%s\".", {arg}));
+            Fail(out, FormatStr("Unknown option \"%s\".", {arg}));
             continue;
-        } else if (PagerOption(arg, out)) {  // before the help check: "+/the" and "-R" are no help
-            continue;
-        } else if (arg.starts_with(kManPrefix)) {  // before the help check: "man:ls" holds no help
-            TManPageName page;
-            if (!ParseManPageName(std::string_view(arg).substr(kManPrefix.size()), page)) {
-                fail(FormatStr("\"%s\" names no manual page.", {arg}));
-                continue;
-            }
-            out.ManPage = arg.substr(kManPrefix.size());
-            out.BookPath.clear();
-            out.PrintBook = false;
-            out.Texts.clear();
-            continue;
-        } else if (arg == "--batch") {  // before the help check, which its "h" would trip
-            out.Batch = true;
-            continue;
-        } else if (IsHelpSwitch(arg)) {
-            out.ShowHelp = true;
-            if (arg == "--help" || arg == "-h") out.UnixHelp = true;
-            continue;
-        } else if (arg == "--version") {
-            out.ShowVersion = true;
-            continue;
-        } else if (arg == "-S" || arg == "--chop-long-lines") {
-            out.Chop = true;
-            continue;
-        } else if (arg == "-") {  // standard input, among the texts
-            if (!out.BookPath.empty()) out.Texts.clear();
-            out.ManPage.clear();
-            out.BookPath.clear();
-            out.PrintBook = false;
-            out.Texts.push_back(arg);
+        } else if (TakeSwitch(arg, out)) {
             continue;
         } else {
-            option = ValueOption(arg);
-            std::string_view path;
-            // "/boot/notes.txt" is a text to open, not the wide classic book form.
-            if (option.kind == TOptionKind::None && BookOption(arg, path) && !PathExists(arg))
-                option = {TOptionKind::Book, path};
+            option = OptionOf(arg);
         }
         if (option.value.size() > kMaxPath) out.Error = kPathTooLong;
         // "--port=" or "--book" "" would fall back to the book's port or to no book without a word.
         if (option.kind != TOptionKind::None && option.value.empty() && arg.starts_with("-")) {
-            fail(FormatStr("Option \"%s\" needs a value.", {arg.substr(0, arg.find('='))}));
+            Fail(out, FormatStr("Option \"%s\" needs a value.", {arg.substr(0, arg.find('='))}));
             continue;
         }
-        switch (option.kind) {
-            case TOptionKind::Print:
-                // A text or a folder prints as a book of loose texts, as it opens on the screen.
-                if (PrintsTexts(option.value)) {
-                    out.BookPath.clear();
-                    out.PrintBook = true;
-                    out.Texts = {std::string(option.value)};
-                    out.ManPage.clear();
-                    break;
-                }
-                [[fallthrough]];
-            case TOptionKind::Book:
-                out.ManPage.clear();
-                out.BookPath = std::string(option.value);
-                out.PrintBook = option.kind == TOptionKind::Print;
-                out.Texts.clear();
-                break;
-            case TOptionKind::Port: out.Port = PortOption(option.value); break;
-            case TOptionKind::None:
-                if (arg.size() > kMaxPath) {
-                    out.Error = kPathTooLong;
-                } else if (PathExists(arg)) {
-                    // Later texts replace a book or print option given before them.
-                    if (!out.BookPath.empty() || out.PrintBook) out.Texts.clear();
-                    out.BookPath.clear();
-                    out.PrintBook = false;
-                    out.ManPage.clear();
-                    out.Texts.push_back(arg);
-                } else if (optionsEnded || IsPathArgument(arg)) {
-                    out.Error = FormatStr("No file or folder named \"%s\".", {arg});
-                }
-                break;
-        }
+        TakeOption(out, option, arg, optionsEnded);
     }
     TakeTexts(out);
     return out;
