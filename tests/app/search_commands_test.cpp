@@ -274,6 +274,76 @@ TEST_F(SearchTest, TheFrontWindowFollowsTheDialogAsItIsTyped) {
     EXPECT_EQ(App().Search.Text, "error");
 }
 
+// As it is typed the search goes on past the front chapter as the search proper would: into later ones,
+// hidden ones too, and from the start of the book again with scope Book, of the chapter with scope
+// Chapter. Esc puts the window back on its own chapter.
+TEST_F(SearchTest, TheDialogFollowsTheTextThroughTheBook) {
+    Search("error");
+    ASSERT_EQ(FrontTitle(), "One");
+    ASSERT_EQ(Top(), 10);
+    struct TSeen {
+        std::string title;
+        std::int32_t hitLine;
+    };
+    std::vector<TSeen> seen;
+    TChapterWindow* window = Front();  // while the dialog is in front
+    const auto look = [&] { seen.push_back({window->Title, SearchMarks().Active() ? SearchMarks().HitLine : -1}); };
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("final");
+    Ui().Then([&] {
+        look();  // Three, 58
+        Ui().Key(CtrlKey('y'));
+        Ui().Text("hidden");
+        Ui().Then([&] {
+            look();  // Two, 5: not in the index, still searched
+            Ui().Key(CtrlKey('y'));
+            Ui().Text("nowhere");
+            Ui().Then([&] {
+                look();  // back on One
+                Ui().Key(kbEsc);
+            });
+        });
+    });
+    Ui().Run();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].title, "Three");
+    EXPECT_EQ(seen[0].hitLine, 58);
+    EXPECT_EQ(seen[1].title, "Two");
+    EXPECT_EQ(seen[1].hitLine, 5);
+    EXPECT_EQ(seen[2].title, "One");
+    EXPECT_EQ(seen[2].hitLine, -1);
+    EXPECT_EQ(FrontTitle(), "One");
+    EXPECT_EQ(Top(), 10);
+
+    // From the last chapter: scope Book goes on from the start of the book, scope Chapter only from the
+    // start of this chapter.
+    Search("final");
+    ASSERT_EQ(FrontTitle(), "Three");
+    const std::int32_t threeTop = Top();
+    window = Front();
+    seen.clear();
+    Ui().Key(kbAltS);
+    Ui().Key(CtrlKey('y'));
+    Ui().Text("an error");
+    Ui().Then([&] {
+        look();  // One, 10
+        Ui().Key(kbAltC);
+        Ui().Then([&] {
+            look();  // not in Three: back there
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "One");
+    EXPECT_EQ(seen[0].hitLine, 10);
+    EXPECT_EQ(seen[1].title, "Three");
+    EXPECT_EQ(seen[1].hitLine, -1);
+    EXPECT_EQ(FrontTitle(), "Three");
+    EXPECT_EQ(Top(), threeTop);
+}
+
 // A text picked from the dialog's history sets the check boxes as they were for it.
 TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
     Ui().Key(kbAltS);

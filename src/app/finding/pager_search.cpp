@@ -27,7 +27,7 @@ void TBookSearch::FindFromTop(bool backward) {
     std::string text;
     // The window follows the first match as the pattern is typed, from where Enter searches from; it
     // goes back before the search proper, which then finds the same line.
-    live_.Begin(desk_.FrontChapterWindow(), backward ? -1 : 1);
+    live_.Begin(desk_.FrontChapterWindow(), backward ? -1 : 1, desk_.Book());
     const bool asked = AskOnFootLine(backward ? "?" : "/", text, 255, [this, backward](const std::string& typed) {
         live_.Edit(typed.substr(0, 255), SmartCaseOptions(typed.substr(0, 255)), backward);
     });

@@ -43,11 +43,14 @@ void TBookSearch::Find() {
     // typed the front window follows its first match from its top line; the window goes back before the
     // search proper.
     for (;;) {
-        live_.Begin(desk_.ChapterWindowInFront(), 0);
-        const auto onEdit = [this](const std::string& text, std::uint16_t boxes) {
+        live_.Begin(desk_.ChapterWindowInFront(), 0, desk_.Book());
+        // As the search proper goes: on through the book, and again from the start of the book or of
+        // the front chapter as the scope says.
+        const auto onEdit = [this](const std::string& text, std::uint16_t boxes, std::uint16_t scope) {
             TSearchData bits;
             bits.Options = boxes;
-            live_.Edit(text, bits.GetOptions(), false);
+            live_.Edit(text, bits.GetOptions(), false,
+                       scope == kScopeBook ? TLiveWrap::BookStart : TLiveWrap::ChapterStart);
         };
         const std::uint16_t result = desk_.RunDialog(NewSearchDialog(onEdit), &data);
         live_.Restore();

@@ -44,24 +44,27 @@ public:
     void HandleEvent(TEvent& event) override {
         const std::string text = Text ? Text->Data : std::string();
         const std::uint16_t boxes = Boxes ? Boxes->Value : 0;
+        const std::uint16_t scope = Scope ? Scope->Value : 0;
         TDialog::HandleEvent(event);
         if (event.What == evBroadcast && event.Command == cmHistoryChosen && Text && event.InfoPtr == Text && Boxes) {
             Boxes->Value = static_cast<std::uint16_t>(HistoryTagOf(kSearchHistoryId, Text->Data) & kSearchAllOptions);
             Boxes->DrawView();
         }
-        if (OnEdit && Text && Boxes && (Text->Data != text || Boxes->Value != boxes))
-            OnEdit(Text->Data, static_cast<std::uint16_t>(Boxes->Value & kSearchAllOptions));
+        if (OnEdit && Text && Boxes && Scope && (Text->Data != text || Boxes->Value != boxes || Scope->Value != scope))
+            OnEdit(Text->Data, static_cast<std::uint16_t>(Boxes->Value & kSearchAllOptions),
+                   static_cast<std::uint16_t>(Scope->Value));
     }
 
-    std::function<void(const std::string&, std::uint16_t)> OnEdit;
+    TSearchEdit OnEdit;
 
     TInputLine* Text = nullptr;
     TCheckBoxes* Boxes = nullptr;
+    TRadioButtons* Scope = nullptr;
 };
 
 }  // namespace
 
-TDialog* NewSearchDialog(std::function<void(const std::string&, std::uint16_t)> onEdit) {
+TDialog* NewSearchDialog(TSearchEdit onEdit) {
     auto* d = new TSearchDialog(TRect(10, 2, 69, 12), "Search");
     d->OnEdit = std::move(onEdit);
     d->Options |= ofCenterX;
@@ -71,6 +74,7 @@ TDialog* NewSearchDialog(std::function<void(const std::string&, std::uint16_t)> 
     d->Insert(new TLabel(TRect(1, 2, 14, 3), "~T~ext to find", text));
     auto* scope = new TRadioButtons(TRect(15, 4, 44, 5), {"~C~hapter", "~B~ook"});
     d->Insert(scope);
+    d->Scope = scope;
     d->Insert(new TLabel(TRect(2, 4, 8, 5), "~S~cope", scope));
     d->Text = text;
     d->Boxes = new TCheckBoxes(TRect(15, 6, 44, 9), {"~R~egular expression", "Match c~a~se", "~W~hole words"});

@@ -42,8 +42,10 @@ struct TSearchData {
 };
 static_assert(sizeof(TSearchData) == kMaxStringLength + 1 + 2 * sizeof(std::uint16_t));
 
-// A new Search dialog, not yet executed; the caller owns it. onEdit, when given, is told the text and the
-// check boxes (kSearchPattern...) after each change of either while the dialog runs.
-TDialog* NewSearchDialog(std::function<void(const std::string&, std::uint16_t)> onEdit = {});
+// A new Search dialog, not yet executed; the caller owns it. onEdit, when given, is told the text, the
+// check boxes (kSearchPattern...) and the scope (kScopeChapter, kScopeBook) after each change of any of
+// them while the dialog runs.
+using TSearchEdit = std::function<void(const std::string& text, std::uint16_t boxes, std::uint16_t scope)>;
+TDialog* NewSearchDialog(TSearchEdit onEdit = {});
 
 }  // namespace lecterna
