@@ -167,13 +167,23 @@ int TChapterViewer::LineWidth() const {
     const auto* store = dynamic_cast<const TLineStore*>(Lines);
     if (!store) return Limit.X;
     if (!utf8_) return static_cast<int>(store->Longest());
-    // UTF-8 takes more bytes than columns: the lines are measured once each, as they come.
-    if (store->Count < measured_) measured_ = widest_ = 0;
-    for (; measured_ < store->Count; ++measured_) {
+    // UTF-8 takes at least a byte a column, so only a line of more bytes than the widest so far can be
+    // wider; and a chapter wrapped to w holds no line wider than w, so a line that wide ends the look.
+    const std::uint8_t wrap = Chapter && Lines == Chapter->Lines.get() ? Chapter->Width() : 0;
+    const std::size_t bound = std::min<std::size_t>(store->Longest(), wrap >= 2 ? wrap : kMaxStringLength);
+    if (store->Count < measured_ || wrap != measuredWrap_ || store->Longest() < measuredLongest_)
+        measured_ = widest_ = 0;
+    measuredWrap_ = wrap;
+    measuredLongest_ = store->Longest();
+    for (; measured_ < store->Count && widest_ < bound; ++measured_) {
         void* item = Lines->At(measured_);
-        if (item) widest_ = std::max(widest_, TextColumns(StrView(static_cast<const char*>(item))));
+        if (!item) continue;
+        const std::string_view line = StrView(static_cast<const char*>(item));
+        if (line.size() > widest_) widest_ = std::max(widest_, TextColumns(line));
         Lines->ReleaseItem(item);
     }
+    // What is not measured is no wider than the widest.
+    if (widest_ >= bound) measured_ = store->Count;
     return static_cast<int>(widest_);
 }
 

@@ -176,9 +176,12 @@ private:
     // The marked top lines: a..z, A..Z, then the place before the last jump; -1 unmarked.
     std::int32_t marks_[53];
     bool utf8_ = false;
-    // UTF-8 lines: how many were measured, and the widest of them in columns.
+    // UTF-8 lines: how many were looked at, and the widest of them in columns.
     mutable std::int32_t measured_ = 0;
     mutable std::size_t widest_ = 0;
+    // The wrap width and longest line in bytes they were measured at: another means the lines changed.
+    mutable std::uint8_t measuredWrap_ = 0;
+    mutable std::size_t measuredLongest_ = 0;
 };
 using PChapterViewer = TChapterViewer*;
 

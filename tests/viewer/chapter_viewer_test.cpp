@@ -9,6 +9,7 @@
 
 #include "objects/pstring.h"
 #include "objects/stream.h"
+#include "support/temp_dir.h"
 #include "support/ui_harness.h"
 #include "tui/desktop.h"
 #include "tui/scroll_bar.h"
@@ -193,6 +194,54 @@ TEST_F(ViewerTest, Utf8LinesScrollSidewaysByColumns) {
     EXPECT_EQ(ui.Char(1, 2), U' ');  // the right half of a wide character
     EXPECT_EQ(ui.Char(2, 2), U'\u672c');
     EXPECT_EQ(ui.Char(7, 2), U'e');  // with its mark
+}
+
+// The sideways range of UTF-8 lines is their widest in columns, though other lines hold more bytes, and
+// follows lines that come later.
+TEST_F(ViewerTest, Utf8RangeIsTheWidestLineInColumns) {
+    const std::string cjk = "\u65e5\u672c\u8a9e\u65e5\u672c\u8a9e";  // 18 bytes, 12 columns
+    const std::string marks = "e\u0301e\u0301e\u0301e\u0301e\u0301e\u0301";  // 18 bytes, 6 columns
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        int widest;
+    } cases[] = {
+        {"wide characters first", {cjk, "abcdefghijklmno", marks}, 15},
+        {"more bytes after the widest", {"abcdefghijklmn", marks, cjk + "\u00e9"}, 14},
+        {"widest last", {marks, cjk, cjk + "abcd"}, 16},
+        {"one column a character", {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", ""}, 10},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto c = MakeChapter("C", row.lines);
+        c->ReadAs = TEncoding::Utf8;
+        Open(std::move(c), TRect(0, 0, 10, 10));  // a viewer of 8 columns
+        EXPECT_EQ(HBar()->Max, row.widest - 8);
+        chapter->Lines->Insert(NewStr(std::string(30, 'x')));
+        Desktop->Redraw();
+        EXPECT_EQ(HBar()->Max, 30 - 8);
+        TView::Destroy(window);
+        ui.Run();
+    }
+}
+
+// A UTF-8 text read from its file and wrapped again narrower: the range is measured again.
+TEST_F(ViewerTest, Utf8RangeFollowsARewrap) {
+    testing::TTempDir dir;
+    std::string text;
+    for (int i = 0; i < 50; ++i) text += "\u65e5\u672c\u8a9e\u306e\u6587 \u00e9t\u00e9 word word word\n";
+    auto c = TChapter::Init("C");
+    c->Path = dir.Write("t.txt", text);
+    ASSERT_TRUE(c->LoadText(20));
+    ASSERT_EQ(c->ReadAs, TEncoding::Utf8);
+    Open(std::move(c), TRect(0, 0, 10, 10));
+    EXPECT_EQ(HBar()->Max, 20 - 8);
+    chapter->Rewrap(12);
+    Desktop->Redraw();
+    EXPECT_EQ(HBar()->Max, 11 - 8);  // "日本語の文 ": "été" does not fit after it
+    chapter->Rewrap(30);
+    Desktop->Redraw();
+    EXPECT_EQ(HBar()->Max, 29 - 8);  // each line whole
 }
 
 TEST_F(ViewerTest, ControlBytesShowAsGlyphs) {
