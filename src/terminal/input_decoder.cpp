@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "objects/utf8_text.h"
 #include "terminal/cp437.h"
 #include "terminal/key_map.h"
 
@@ -363,26 +364,19 @@ std::size_t TInputDecoder::Text(std::string_view s, std::size_t start, std::uint
         if (c >= 0xA0) PushChar(c, mods);
         return start + 1;
     }
-    std::size_t len;
-    char32_t cp;
-    if (c >= 0xC2 && c <= 0xDF)
-        len = 2, cp = c & 0x1F;
-    else if (c >= 0xE0 && c <= 0xEF)
-        len = 3, cp = c & 0x0F;
-    else if (c >= 0xF0 && c <= 0xF4)
-        len = 4, cp = c & 0x07;
-    else
-        return start + 1;  // no lead byte: drop it
-    for (std::size_t k = 1; k < len; ++k) {
-        if (start + k >= s.size()) return timedOut ? s.size() : 0;
-        auto cc = static_cast<std::uint8_t>(s[start + k]);
-        if ((cc & 0xC0) != 0x80) return start + k;  // cut short: drop what came
-        cp = (cp << 6) | (cc & 0x3F);
+    char32_t cp = 0;
+    const int length = DecodeUtf8Char(s.substr(start), cp);
+    if (length > 0) {
+        PushChar(cp, mods);
+        return start + static_cast<std::size_t>(length);
     }
-    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-    bool valid = cp >= kLeast[len] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
-    if (valid) PushChar(cp, mods);
-    return start + len;
+    if (length == 0) return timedOut ? s.size() : 0;  // the rest may still come
+    // Not UTF-8: the byte and the continuation bytes that came with it are dropped; the next byte that is
+    // no continuation starts afresh.
+    const std::size_t most = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 1;
+    std::size_t end = start + 1;
+    while (end < s.size() && end < start + most && (static_cast<std::uint8_t>(s[end]) & 0xC0) == 0x80) ++end;
+    return end;
 }
 
 // A character above ASCII: itself, with its code page 437 byte as the key (so Alt+é and the classic

@@ -195,6 +195,15 @@ const std::vector<TKeyRow> kKeyRows = {
      "KEY 0061"},
     {"overlong slash", "\xc0\xaf", ""},
     {"surrogate", "\xed\xa0\x80", ""},
+    {"overlong three bytes, text goes on",
+     "\xe0\x80\x80"
+     "a",
+     "KEY 0061"},
+    {"past U+10FFFF, text goes on",
+     "\xf4\x90\x80\x80"
+     "a",
+     "KEY 0061"},
+    {"a sequence cut by the next one", "\xe2\x82\xc3\xa9", "KEY 0082 U+00E9"},
     {"0xFF", "\xff", ""},
     // Streams and sequences that are no key.
     {"keys in a row",
