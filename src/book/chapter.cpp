@@ -181,7 +181,7 @@ struct TChapter::TGrowth {
           Styled(Target, store, styles),
           Wrapper(width, terminal ? 1 : tabSize, encoding != TEncoding::Cp437),  // a terminal's tabs are spaces
           Decoder(encoding),
-          Terminal(tabSize, false),
+          Terminal(tabSize, encoding != TEncoding::Cp437),
           Encoding(encoding),
           ForTerminal(terminal) {}
     // Decoded bytes on to the wrapper: through the terminal stage (overstrike, SGR) when the text is for one.
@@ -373,7 +373,7 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
     TStyledTarget target(store, *Lines, Styles);
     TLineWrapper wrapper(width, 1, encoding != TEncoding::Cp437);  // tabs are spaces already
     TTextDecoder decoder(encoding);
-    TTerminalText terminal(tabSize, false);
+    TTerminalText terminal(tabSize, encoding != TEncoding::Cp437);  // overstrikes strike whole characters
     auto line = [&](std::string_view text, std::span<const TTextStyle> styles, bool ends) {
         target.Source(text, styles);
         wrapper.Feed(text, target);

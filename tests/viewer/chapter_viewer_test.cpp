@@ -244,6 +244,51 @@ TEST_F(ViewerTest, Utf8RangeFollowsARewrap) {
     EXPECT_EQ(HBar()->Max, 29 - 8);  // each line whole
 }
 
+// A text for a terminal: its colours and overstrikes stand on the cells of the characters they cover, wide
+// ones and ones with marks too, also when the lines are wrapped or scrolled sideways. "S" is a styled cell.
+TEST_F(ViewerTest, StylesStandOnTheirCharactersCells) {
+    const struct {
+        const char* name;
+        std::string text;
+        int width;  // of the viewer
+        int scroll;
+        std::string rows;  // the cells of each display line in sight, rows split by "|"
+    } cases[] = {
+        {"colour on wide characters", "\u65e5\u672c\x1b[31m\u8a9e\u306e\x1b[0m\u6587", 20, 0, "....SSSS.."},
+        {"colour after a mark", "e\u0301\x1b[31mx\x1b[0my", 20, 0, ".S."},
+        {"colour over a mark", "\x1b[31me\u0301\x1b[0m\u65e5", 20, 0, "S.."},
+        {"colour over accented letters", "K\x1b[1m\u00f6ln\x1b[0m \u00e6r", 20, 0, ".SSS..."},
+        {"bold by overstrike", "\u65e5\b\u65e5\u672c \u00e9\b\u00e9", 20, 0, "SS...S"},
+        {"wrapped: the spans go with their line",
+         "\u65e5\u672c\u8a9e\u306e \x1b[32m\u6587\u5b57\x1b[0m ab\x1b[4mcd\x1b[0m", 20, 0, ".........|SSSS...SS"},
+        {"scrolled sideways: a wide character cut by either edge is a plain blank",
+         "\u65e5\u672c\x1b[31m\u8a9e\u306e\x1b[0m\u6587", 6, 3, ".SSSS."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        testing::TTempDir dir;
+        auto c = TChapter::Init("C");
+        c->Path = dir.Write("t.txt", row.text + "\n");
+        TTextSettings settings;
+        settings.Highlights = true;
+        ASSERT_TRUE(c->LoadText(12, settings));
+        ASSERT_EQ(c->ReadAs, TEncoding::Utf8);
+        auto* v = Open(std::move(c), TRect(0, 0, row.width + 2, 10));
+        v->ScrollTo(row.scroll, 0);
+        ui.Run();
+        const std::uint8_t plain = ui.Attr(1, 9);  // a row past the text
+        std::string shown;
+        for (int y = 0; y < chapter->Lines->Count; ++y) {
+            if (y > 0) shown += '|';
+            const int columns = static_cast<int>(TextColumns(chapter->Line(y))) - row.scroll;
+            for (int x = 0; x < std::min(columns, row.width); ++x) shown += ui.Attr(1 + x, 2 + y) == plain ? '.' : 'S';
+        }
+        EXPECT_EQ(shown, row.rows);
+        TView::Destroy(window);
+        ui.Run();
+    }
+}
+
 TEST_F(ViewerTest, ControlBytesShowAsGlyphs) {
     Open(MakeChapter("C", {std::string("\x01\x0C\x1A", 3)}));
     EXPECT_EQ(ui.Char(1, 2), U'☺');
