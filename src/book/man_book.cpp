@@ -16,7 +16,9 @@ class TManLinks : public TLinkFinder {
 public:
     void LinksOf(const TChapter& chapter, std::int32_t line, std::vector<TTextLink>& links) const override {
         const std::string_view text = chapter.Line(line);
-        if (text.find('(') == std::string_view::npos && !text.ends_with("-") && !text.ends_with("\xE2\x80\x90")) return;
+        // Most lines hold no reference: only one with a bracket, or one a hyphen ends, may.
+        const std::string_view end = text.substr(0, text.find_last_not_of(' ') + 1);
+        if (text.find('(') == std::string_view::npos && !end.ends_with("-") && !end.ends_with("\xE2\x80\x90")) return;
         const std::string self = StripTildes(chapter.Name);
         for (const TManReference& ref : FindManReferences(text, chapter.Line(line - 1), chapter.Line(line + 1))) {
             const std::string title = ManPageTitle(ref.Page);

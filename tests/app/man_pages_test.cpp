@@ -78,6 +78,16 @@ TEST_F(ManPagesTest, AltMAsksForAPageAndAMissingOneLosesNothing) {
     AskFor("printf(3)", &box);
     ReadToEnd();
     EXPECT_EQ(man.Log(), "-s\n3\n--\nprintf\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
+    // The page joins the book of pages, in the same window; Back returns to the page before.
+    EXPECT_EQ(FrontTitle(), "printf(3)");
+    EXPECT_EQ(Desktop->Count(), 2);
+    ASSERT_EQ(CurrentBook->Count(), 3);
+    EXPECT_EQ(CurrentBook->Chapter(2)->Name, "printf(3)");
+    Ui().Key(kbAltLeft);
+    Ui().Run();
+    EXPECT_EQ(FrontTitle(), "ls(1)");
+    Ui().Key(kbAltRight);
+    Ui().Run();
     EXPECT_EQ(FrontTitle(), "printf(3)");
 
     // A page man does not have, and names it could read as an option or a command: a box, the page stays.
@@ -99,7 +109,7 @@ TEST_F(ManPagesTest, AltMAsksForAPageAndAMissingOneLosesNothing) {
         EXPECT_NE(box.find(row.message), std::string::npos) << box;
         EXPECT_EQ(man.Log(), row.log);
         ASSERT_NE(CurrentBook, nullptr);
-        EXPECT_EQ(CurrentBook->Chapter(1)->Name, "printf(3)");
+        EXPECT_EQ(CurrentBook->Count(), 3);
         EXPECT_EQ(FrontTitle(), "printf(3)");
     }
 
@@ -110,6 +120,14 @@ TEST_F(ManPagesTest, AltMAsksForAPageAndAMissingOneLosesNothing) {
     EXPECT_EQ(man.Log(), "--\nx;touch${IFS}ran|y\nMANWIDTH=78\nMAN_KEEP_FORMATTING=1\n");
     EXPECT_EQ(FrontTitle(), "x;touch${IFS}ran|y(1)");
     EXPECT_NE(::access((folder / "ran").c_str(), F_OK), 0);
+
+    // Another kind of book gives way to a book of the page.
+    Start({folder.Write("notes.txt", "notes\n")});
+    AskFor("ls", &box);
+    ReadToEnd();
+    ASSERT_EQ(CurrentBook->Count(), 2);
+    EXPECT_EQ(CurrentBook->Chapter(1)->Name, "ls(1)");
+    EXPECT_EQ(FrontTitle(), "ls(1)");
 }
 
 // A SEE ALSO entry is a link: Tab and Enter open its page in the same window, as a chapter of the book,

@@ -63,6 +63,14 @@ void OpenManPage(TBookViewerApp& app, std::string_view name) {
         MessageBox(FormatStr("\"%s\" names no manual page.", {std::string(typed)}), mfError | mfOKButton);
         return;
     }
+    // In a book of pages the page joins it, in the front window, so Back returns to the page before.
+    if (CurrentBook && CurrentBook->Origin.starts_with(kManBookPrefix)) {
+        if (const int index = LinkedManPage(app, std::string(kManBookPrefix) + std::string(typed)); index > 0) {
+            app.Navigation.RecordJump();
+            app.Navigation.ShowPlace({index, 0});
+        }
+        return;
+    }
     const TLooseOptions options = PageOptions(app);
     // The open book stays until the page has come, so a page that is missing loses nothing.
     const std::string before = GetCurDir();

@@ -9,7 +9,8 @@ namespace lecterna {
 
 class TBookViewerApp;
 
-// Opens the page name names ("ls", "ls.1", "ls(1)") in app, its window in front.
+// Opens the page name names ("ls", "ls.1", "ls(1)") in app as the book, its window in front; in a book of
+// pages it joins the book instead, shown in the front window as a link's page is.
 void OpenManPage(TBookViewerApp& app, std::string_view name);
 // Asks for a page's name, then opens it.
 void AskManPage(TBookViewerApp& app);
