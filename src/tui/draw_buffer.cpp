@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal/cell_text.h"
+#include "tui/char_traits.h"
 
 namespace lecterna {
 
@@ -22,22 +23,21 @@ bool Clip(int indent, int count, int& first, int& n) {
 
 bool Printable(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// NextChar, with the common two and three byte forms read here.
-inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+// The code point of the two or three byte form at, which it moves past it; 0 for any other byte.
+inline char32_t ShortForm(std::string_view text, std::size_t& at) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;
     const std::size_t left = text.size() - at;
-    if (left >= 2 && (p[0] & 0xE0) == 0xC0 && p[0] >= 0xC2 && (p[1] & 0xC0) == 0x80) {
+    if (p[0] < 0xC2) return 0;
+    if (p[0] < 0xE0) {
+        if (left < 2 || (p[1] & 0xC0) != 0x80) return 0;
         at += 2;
         return (char32_t{p[0] & 0x1Fu} << 6) | (p[1] & 0x3Fu);
     }
-    if (left >= 3 && (p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        const char32_t cp = (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
-        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-            at += 3;
-            return cp;
-        }
-    }
-    return NextChar(text, at);
+    if (p[0] >= 0xF0 || left < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
+    const char32_t cp = (char32_t{p[0] & 0x0Fu} << 12) | (char32_t{p[1] & 0x3Fu} << 6) | (p[2] & 0x3Fu);
+    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    at += 3;
+    return cp;
 }
 
 // What drawing needs to know of a code point, worked out once: a screen of one script asks for the same
@@ -161,6 +161,31 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
             run.plain = true;
             i = end;
             continue;
+        }
+        if (run.plain && attr != 0 && x >= 0) {
+            // Plain characters after a plain one break before each: a cell or two each, as themselves.
+            const std::size_t begin = i;
+            char32_t last = 0;
+            int base = -1;
+            for (std::size_t at = i; i < size; i = at) {
+                const char32_t cp = ShortForm(text, at);
+                if (cp == 0) break;
+                const TCharTraits traits = CharTraits(cp);
+                if (!traits.AsItself || x + traits.Columns > kMaxWidth) break;
+                const TCell cell[2] = {TCell{cp, attr, traits.Columns, 0}, TCell{0, attr, 0, 0}};
+                if (traits.Columns == 2)
+                    std::memcpy(static_cast<void*>(cells_ + x), cell, sizeof cell);
+                else
+                    std::memcpy(static_cast<void*>(cells_ + x), cell, sizeof cell[0]);
+                base = x;
+                x += traits.Columns;
+                last = cp;
+            }
+            if (i > begin) {
+                run.base = base;
+                run.state = TGraphemeState{0, last, true};
+                continue;
+            }
         }
         const char32_t cp = NextCodePoint(text, i);
         if (!infos) infos = InfoCache();

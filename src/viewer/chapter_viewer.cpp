@@ -119,12 +119,14 @@ void TChapterViewer::SetChapter(PChapter chapter) {
     hasSelectedLink_ = false;
     measured_ = 0;
     widest_ = 0;
+    castOf_ = nullptr;
 }
 
 void TChapterViewer::SetLines(std::unique_ptr<THugeCollection> lines) {
     // Only a collection the viewer owns is freed: a chapter's lines stay with the chapter.
     ownedLines_ = std::move(lines);
     Lines = ownedLines_.get();
+    castOf_ = nullptr;  // a new collection may come at the address of the old
     Limit.Y = Lines ? Lines->Count : 0;
     DrawView();
 }
@@ -164,7 +166,12 @@ std::int32_t TChapterViewer::WantedLimit() const {
 }
 
 int TChapterViewer::LineWidth() const {
-    const auto* store = dynamic_cast<const TLineStore*>(Lines);
+    // Asked before every draw and event: the cast is made once for each collection.
+    if (Lines != castOf_) {
+        castOf_ = Lines;
+        store_ = dynamic_cast<const TLineStore*>(Lines);
+    }
+    const TLineStore* store = store_;
     if (!store) return Limit.X;
     if (!utf8_) return static_cast<int>(store->Longest());
     // UTF-8 takes at least a byte a column, so only a line of more bytes than the widest so far can be
@@ -190,7 +197,8 @@ int TChapterViewer::LineWidth() const {
 void TChapterViewer::SyncLimit() {
     if (!Lines) return;
     std::int32_t wanted = WantedLimit();
-    if (wanted != Limit.Y || LineWidth() != Limit.X) SetLimit(LineWidth(), wanted);
+    const int width = LineWidth();
+    if (wanted != Limit.Y || width != Limit.X) SetLimit(width, wanted);
 }
 
 void TChapterViewer::SetLineNumbers(bool on) {

@@ -182,6 +182,8 @@ private:
     // The wrap width and longest line in bytes they were measured at: another means the lines changed.
     mutable std::uint8_t measuredWrap_ = 0;
     mutable std::size_t measuredLongest_ = 0;
+    mutable const THugeCollection* castOf_ = nullptr;  // the Lines store_ was cast from
+    mutable const TLineStore* store_ = nullptr;
 };
 using PChapterViewer = TChapterViewer*;
 
