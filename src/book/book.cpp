@@ -105,6 +105,10 @@ std::int64_t TBook::DroppedLines() const {
     return dropped;
 }
 
+void TBook::FinishReading() {
+    for (int i = 1; i < Count(); ++i) Chapter(i)->FinishReading();
+}
+
 bool TBook::Search(std::string_view text, int& chapter, std::int32_t& line) const {
     if (chapter < 1) return false;
     for (; chapter < Count(); ++chapter) {

@@ -58,6 +58,8 @@ public:
     // The lines the last load of every chapter dropped for lack of memory (TChapter::DroppedLines); above
     // 0 the book is incomplete.
     std::int64_t DroppedLines() const;
+    // Reads the rest of every chapter still being read on (TChapter::FinishReading).
+    void FinishReading();
 
     // Finds the next line holding text, from line `line` of chapter `chapter` on, then every later chapter
     // from line 0; never wraps round. On a hit both name it. Without one, chapter becomes Count and line 0;

@@ -30,6 +30,12 @@ void ReportNothing(std::string_view, const TChapter&) {}
 
 TChapterErrorReporter gReporter = ReportNothing;
 
+bool gReadOn = false;
+// Chapters reading on. One at a time: each has threads and blocks of its own on their way.
+int gReadingOn = 0;
+// Lines read before LoadText returns when reading on: more than any screen shows.
+constexpr std::int32_t kFirstLines = 1024;
+
 // Opens the chapter file: as written, else as a DOS name. Empty unless it is an open regular file.
 std::unique_ptr<TBufStream> OpenChapterFile(const std::string& path) {
     if (path.empty()) return {};
@@ -218,7 +224,55 @@ struct TChapter::TGrowth {
     ~TGrowth() { MemUncharge(Charged); }
 };
 
+// A chapter read on cores while it is shown: the load and what it reads from. The load goes first.
+struct TChapter::TCoreRead {
+    ~TCoreRead() {
+        if (Kept) --gReadingOn;
+    }
+    bool Kept = false;  // by a chapter that reads on: counted in gReadingOn
+    std::unique_ptr<TChapterSource> Source;
+    std::unique_ptr<TBufStream> Ahead;
+    TParallelWrap How;
+    std::unique_ptr<TCoreLoad> Load;
+};
+
 TChapter::~TChapter() = default;
+
+void TChapter::SetReadOn(bool on) { gReadOn = on; }
+
+bool TChapter::ReadingOn() const { return coreRead_ != nullptr; }
+
+void TChapter::FinishReading() {
+    while (coreRead_) Grow(0);
+}
+
+// Grow for a chapter read on cores: the next blocks, about most bytes of them (0: all).
+bool TChapter::GrowOnCores(std::size_t most) {
+    TCoreRead& read = *coreRead_;
+    const std::size_t blocks = most == 0 ? 0 : std::max<std::size_t>(1, most / read.How.BlockBytes);
+    switch (read.Load->Step(blocks)) {
+        case TParallelOutcome::More: return true;
+        case TParallelOutcome::Read: {
+            UnshownChars = read.Load->Unshown();
+            KeptBytes = read.Load->Kept();
+            bool whole = false;
+            TellEnd(*read.Source, *this, whole);
+            coreRead_.reset();
+            return true;
+        }
+        case TParallelOutcome::Cancelled:
+        case TParallelOutcome::OneCore:
+        case TParallelOutcome::NotUtf8: break;
+    }
+    // As one core would read it: again from the start (as code page 437 when it was not UTF-8), whole, or it
+    // would end here again.
+    coreRead_.reset();
+    const bool readOn = gReadOn;
+    gReadOn = false;
+    LoadText(width_, settings_);
+    gReadOn = readOn;
+    return true;
+}
 
 std::string_view TChapter::Line(std::int32_t index) const {
     if (index < 0 || index >= Lines->Count) return {};
@@ -239,6 +293,7 @@ bool TChapter::LoadText(std::uint8_t width, TTextSettings defaults, const TCance
         std::lock_guard lock(formFeedsMutex_);
         formFeeds_.reset();
     }
+    coreRead_.reset();
     growth_.reset();
     Lines->Reset();
     Lines->FreeAll();
@@ -295,7 +350,9 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     const std::int64_t fileBytes = stream->GetSize();
     if (const int workers = WrapWorkersFor(fileBytes); workers > 0) {
         if (std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip)) {
-            TParallelWrap how;
+            auto read = std::make_unique<TCoreRead>();
+            read->Source = std::move(source);
+            TParallelWrap& how = read->How;
             how.Width = width;
             how.TabSize = tabSize;
             how.Encoding = encoding;
@@ -303,25 +360,38 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
             how.BlockBytes = WrapBlockBytesFor(fileBytes);
             how.Starts = TrackStarts ? &Starts : nullptr;
             // A plain file is cheap to read twice: a look ahead finds a late byte that is not UTF-8 early.
-            std::unique_ptr<TBufStream> ahead;
-            if (encoding == TEncoding::Auto && source->Plain())
+            if (encoding == TEncoding::Auto && read->Source->Plain())
                 if (const int lookouts = TUtf8Lookout::ThreadsFor(UsableCores()); lookouts > 0)
-                    if ((ahead = OpenChapterFile(path))) {
-                        how.AheadFile = ahead->Handle();
+                    if ((read->Ahead = OpenChapterFile(path))) {
+                        how.AheadFile = read->Ahead->Handle();
                         how.AheadBytes = fileBytes;
                         how.Lookouts = lookouts;
                     }
-            std::int64_t unshown = 0, kept = -1;
-            how.Kept = &kept;
-            switch (WrapOnCores(*source, *Lines, how, cancel, unshown)) {
-                case TParallelOutcome::NotUtf8: return false;  // read again as code page 437, on cores too
-                case TParallelOutcome::Cancelled: return true;
-                case TParallelOutcome::Read:
-                    UnshownChars = unshown;
-                    KeptBytes = kept;
-                    TellEnd(*source, *this, whole);
+            read->Load = std::make_unique<TCoreLoad>(*read->Source, *Lines, read->How);
+            if (read->Load->Start()) {
+                TParallelOutcome outcome = TParallelOutcome::More;
+                // Reading on: the first screenful now, the rest through Grow.
+                const bool readOn = gReadOn && gReadingOn == 0;
+                while (readOn && outcome == TParallelOutcome::More && Lines->Count < kFirstLines)
+                    outcome = read->Load->Step(1, cancel);
+                if (outcome == TParallelOutcome::More && readOn) {
+                    read->Kept = true;
+                    ++gReadingOn;
+                    coreRead_ = std::move(read);
                     return true;
-                case TParallelOutcome::OneCore: break;
+                }
+                if (outcome == TParallelOutcome::More) outcome = read->Load->Step(0, cancel);
+                switch (outcome) {
+                    case TParallelOutcome::NotUtf8: return false;  // read again as code page 437, on cores too
+                    case TParallelOutcome::Cancelled: return true;
+                    case TParallelOutcome::Read:
+                        UnshownChars = read->Load->Unshown();
+                        KeptBytes = read->Load->Kept();
+                        TellEnd(*read->Source, *this, whole);
+                        return true;
+                    case TParallelOutcome::OneCore:
+                    case TParallelOutcome::More: break;
+                }
             }
         }
         stream = OpenChapterFile(path);
@@ -422,11 +492,15 @@ bool TChapter::ReadFed(std::uint8_t width, std::uint8_t tabSize, TEncoding encod
     return GrowStep(0, Feed->Size()) != TGrowStep::NotUtf8;  // LoadText reads it again as code page 437
 }
 
-bool TChapter::Growing() const { return growth_ && !growth_->Ended; }
+bool TChapter::Growing() const { return coreRead_ || (growth_ && !growth_->Ended); }
 
-bool TChapter::Waiting() const { return Growing() && Feed && (growth_->From < Feed->Size() || !Feed->Reading()); }
+bool TChapter::Waiting() const {
+    if (coreRead_) return true;
+    return growth_ && !growth_->Ended && Feed && (growth_->From < Feed->Size() || !Feed->Reading());
+}
 
 bool TChapter::Grow(std::size_t most) {
+    if (coreRead_) return GrowOnCores(most);
     switch (GrowStep(most)) {
         case TGrowStep::Same: return false;
         case TGrowStep::Changed: return true;

@@ -122,10 +122,23 @@ public:
     // code page 437. Once the feed has ended and every byte is wrapped, the last line is ended. True when
     // lines were added or removed, or the text was just read to its end.
     bool Grow(std::size_t most = 0);
-    // True while a Feed may bring more bytes or some wait to be wrapped.
+    // True while a Feed may bring more bytes or some wait to be wrapped, or the text is being read on.
     bool Growing() const;
-    // True when bytes have come that Grow has not wrapped yet, or the feed has ended and Grow has not seen it.
+    // True when bytes have come that Grow has not wrapped yet, or the feed has ended and Grow has not seen it,
+    // or the text is being read on.
     bool Waiting() const;
+
+    // Reading on (for the program on a screen; off by default): a chapter file read on several cores gives
+    // LoadText its first screenful of lines and the rest is left to Grow, which appends more blocks on each
+    // call, so that the first screen need not wait for a long text. Until the last block is in, the chapter
+    // is Growing and ReadingOn; the lines, the budget's charges and every outcome are those of reading it
+    // whole (a text that turns out not to be UTF-8, or that the budget cannot surely hold, is read again from
+    // the start within one Grow). Whatever needs the whole text (search, printing, the page map) calls
+    // FinishReading first.
+    static void SetReadOn(bool on);
+    bool ReadingOn() const;
+    // Reads the rest of a text being read on, now.
+    void FinishReading();
 
     // Looks for text (case folded for a to z) in lines first .. last, setting line to the first hit, or to
     // last + 1 when none holds it. False, with line untouched, when first is below 0 or above last, or last
@@ -161,6 +174,9 @@ private:
     // Wraps up to most bytes (0: any number) of those before offset until of the feed.
     TGrowStep GrowStep(std::size_t most, std::int64_t until = INT64_MAX);
     std::unique_ptr<TGrowth> growth_;  // the wrapping of a Feed, carried from one Grow to the next
+    struct TCoreRead;
+    std::unique_ptr<TCoreRead> coreRead_;  // a text being read on
+    bool GrowOnCores(std::size_t most);
     std::uint8_t width_ = 0;
     TTextSettings settings_;  // of the last LoadText
 };

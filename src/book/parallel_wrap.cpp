@@ -23,6 +23,7 @@ namespace lecterna {
 namespace {
 
 constexpr std::size_t kSegmentBytes = std::size_t{64} << 10;
+constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 // Below this a chapter is read on one core: it takes a few milliseconds there, and the blocks on their way
 // between the threads would be a noticeable share of its memory.
 constexpr std::int64_t kParallelFrom = std::int64_t{16} << 20;
@@ -279,7 +280,8 @@ private:
             block.Last = false;
             block.NoMemory = block.Unsplit = false;
             try {
-                ReadBlock(source_, block, rest, how_.BlockBytes);
+                // The first block small: a screen read on is shown once it is in.
+                ReadBlock(source_, block, rest, n == 0 ? std::min(how_.BlockBytes, kFirstBlock) : how_.BlockBytes);
             } catch (const std::exception&) {
                 block.NoMemory = block.Last = true;
             }
@@ -362,39 +364,6 @@ bool BudgetReaches(std::int64_t bytes, const TParallelWrap& how) {
     return used <= limit && limit - used > need;
 }
 
-TParallelOutcome Run(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
-                     const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
-    TPipeline pipeline(source, how);
-    if (!pipeline.Start()) return TParallelOutcome::OneCore;
-    TUtf8Lookout lookout;  // after the pipeline, so that it stops first
-    const bool looking = how.Encoding == TEncoding::Auto && how.Lookouts > 0 &&
-                         lookout.Start(how.AheadFile, how.AheadBytes, how.Lookouts);
-    std::int64_t shown = 0, kept = 0;
-    for (std::size_t n = 0;; ++n) {
-        TBlock& block = pipeline.Wrapped(n);
-        // Auto gives up at the first byte that is not UTF-8 and reads again as code page 437: where one core
-        // surely gets that far, so does this, however far ahead of the blocks it lies.
-        if (block.NotUtf8 && !block.NoMemory && BudgetRoomFor(block.Lines)) return TParallelOutcome::NotUtf8;
-        if (const std::int64_t within = looking ? lookout.NotUtf8Within() : -1;
-            within >= 0 && BudgetReaches(within, how))
-            return TParallelOutcome::NotUtf8;
-        if (block.NotUtf8 || block.NoMemory || block.Unsplit || !BudgetRoomFor(block.Lines) ||
-            !block.Lines.AppendTo(store))
-            return TParallelOutcome::OneCore;
-        if (how.Starts)
-            how.Starts->AppendBlock(block.Lines.GoesOnBits(), static_cast<std::int32_t>(block.Lines.Lines()));
-        shown += block.Unshown;
-        kept += block.Kept;
-        const bool last = block.Last;
-        pipeline.Release(n);
-        if (last) break;
-        if (cancel && (*cancel)()) return TParallelOutcome::Cancelled;
-    }
-    unshown = shown;
-    if (how.Kept) *how.Kept = kept;
-    return TParallelOutcome::Read;
-}
-
 }  // namespace
 
 void SetParallelWrapFrom(std::int64_t fileBytes) { gParallelFrom = fileBytes > 0 ? fileBytes : kParallelFrom; }
@@ -416,27 +385,98 @@ int WrapWorkersFor(std::int64_t fileBytes) {
     return cores < 2 ? 0 : std::clamp(cores - 1, 2, kMostWorkers);
 }
 
-TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
-                             const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
-    unshown = 0;
-    if (how.Workers < 1 || how.Width == 0 || store.Count != 0) return TParallelOutcome::OneCore;
-    const std::int32_t limit = store.Limit();
+// The pipeline and the lookout of one load, the lookout after the pipeline so that it stops first.
+struct TCoreLoad::TState {
+    TState(TChapterSource& source, const TParallelWrap& how) : Pipeline(source, how) {}
+    TPipeline Pipeline;
+    TUtf8Lookout Lookout;
+    bool Looking = false;
+};
+
+TCoreLoad::TCoreLoad(TChapterSource& source, TLineStore& store, const TParallelWrap& how)
+    : source_(source), store_(store), how_(how), limit_(store.Limit()) {}
+
+TCoreLoad::~TCoreLoad() = default;
+
+bool TCoreLoad::Start() {
+    if (how_.Workers < 1 || how_.Width == 0 || store_.Count != 0) return false;
+    try {
+        state_ = std::make_unique<TState>(source_, how_);
+        if (!state_->Pipeline.Start()) {
+            state_.reset();
+            return false;
+        }
+        state_->Looking = how_.Encoding == TEncoding::Auto && how_.Lookouts > 0 &&
+                          state_->Lookout.Start(how_.AheadFile, how_.AheadBytes, how_.Lookouts);
+    } catch (const std::exception&) {
+        state_.reset();
+        return false;
+    }
+    return true;
+}
+
+TParallelOutcome TCoreLoad::Step(std::size_t blocks, const TFunctionRef<bool()>* cancel) {
+    if (!state_) return TParallelOutcome::OneCore;
     TParallelOutcome outcome = TParallelOutcome::OneCore;
     try {
-        outcome = Run(source, store, how, cancel, unshown);
+        outcome = Append(blocks, cancel);
     } catch (const std::exception&) {
         outcome = TParallelOutcome::OneCore;
     }
+    if (outcome == TParallelOutcome::More) return outcome;
+    state_.reset();  // the threads stop, and what the blocks held goes back first
     if (outcome == TParallelOutcome::OneCore || outcome == TParallelOutcome::NotUtf8) {
-        // What the blocks held goes back first, so that one core has the room it would have had.
+        // So that one core has the room it would have had.
         GiveBackFreeMemory();
-        if (how.Starts) how.Starts->Clear();
+        if (how_.Starts) how_.Starts->Clear();
         // As found: no line, no charge, the capacity it had.
-        store.Reset();
-        store.FreeAll();
-        if (store.Limit() != limit) store.SetLimit(limit);
-        store.Reset();
+        store_.Reset();
+        store_.FreeAll();
+        if (store_.Limit() != limit_) store_.SetLimit(limit_);
+        store_.Reset();
+        unshown_ = kept_ = 0;
     }
+    return outcome;
+}
+
+TParallelOutcome TCoreLoad::Append(std::size_t blocks, const TFunctionRef<bool()>* cancel) {
+    TPipeline& pipeline = state_->Pipeline;
+    for (std::size_t done = 0; blocks == 0 || done < blocks; ++done) {
+        const std::size_t n = next_;
+        TBlock& block = pipeline.Wrapped(n);
+        // Auto gives up at the first byte that is not UTF-8 and reads again as code page 437: where one core
+        // surely gets that far, so does this, however far ahead of the blocks it lies.
+        if (block.NotUtf8 && !block.NoMemory && BudgetRoomFor(block.Lines)) return TParallelOutcome::NotUtf8;
+        if (const std::int64_t within = state_->Looking ? state_->Lookout.NotUtf8Within() : -1;
+            within >= 0 && BudgetReaches(within, how_))
+            return TParallelOutcome::NotUtf8;
+        if (block.NotUtf8 || block.NoMemory || block.Unsplit || !BudgetRoomFor(block.Lines) ||
+            !block.Lines.AppendTo(store_))
+            return TParallelOutcome::OneCore;
+        if (how_.Starts)
+            how_.Starts->AppendBlock(block.Lines.GoesOnBits(), static_cast<std::int32_t>(block.Lines.Lines()));
+        shown_ += block.Unshown;
+        kept_ += block.Kept;
+        const bool last = block.Last;
+        pipeline.Release(n);
+        ++next_;
+        if (last) {
+            unshown_ = shown_;
+            return TParallelOutcome::Read;
+        }
+        if (cancel && (*cancel)()) return TParallelOutcome::Cancelled;
+    }
+    return TParallelOutcome::More;
+}
+
+TParallelOutcome WrapOnCores(TChapterSource& source, TLineStore& store, const TParallelWrap& how,
+                             const TFunctionRef<bool()>* cancel, std::int64_t& unshown) {
+    TCoreLoad load(source, store, how);
+    unshown = 0;
+    if (!load.Start()) return TParallelOutcome::OneCore;
+    const TParallelOutcome outcome = load.Step(0, cancel);
+    unshown = load.Unshown();
+    if (outcome == TParallelOutcome::Read && how.Kept) *how.Kept = load.Kept();
     return outcome;
 }
 

@@ -11,6 +11,7 @@
 // and says so: the caller then reads the file on one core. When Auto meets text that is not UTF-8 it puts
 // the store back alike and says that instead: the caller reads the text again as code page 437, on cores.
 #include <cstdint>
+#include <memory>
 
 #include "book/chapter_source.h"
 #include "book/line_starts.h"
@@ -25,6 +26,7 @@ enum class TParallelOutcome {
     Cancelled,  // cancel said yes: the lines of the blocks before it stay
     OneCore,  // nothing kept: read the file on one core
     NotUtf8,  // nothing kept: Auto met text that is not UTF-8, so it is code page 437 text
+    More,  // TCoreLoad::Step only: the blocks asked for are in the store, and more follow
 };
 
 struct TParallelWrap {
@@ -41,6 +43,41 @@ struct TParallelWrap {
     std::int64_t AheadBytes = 0;
     int Lookouts = 0;
     std::int64_t* Kept = nullptr;  // when given, receives the bytes kept as characters (Read only)
+};
+
+// A load on cores that the caller drives a few blocks at a time, so that what is read so far can be shown
+// while the rest is read: between steps the threads read and wrap ahead as far as their ring of blocks
+// lets them. The store is touched only inside Step, on the caller's thread. source, store and how (with
+// what it points to) must outlive the load.
+class TCoreLoad {
+public:
+    TCoreLoad(TChapterSource& source, TLineStore& store, const TParallelWrap& how);
+    ~TCoreLoad();  // stops the threads; the lines appended so far stay
+    TCoreLoad(const TCoreLoad&) = delete;
+    TCoreLoad& operator=(const TCoreLoad&) = delete;
+
+    // Starts the threads: false, with nothing changed, when they cannot be had or store is not empty.
+    bool Start();
+    // Appends the next blocks (0: all that are left) to store. More while some are left; otherwise the
+    // load is over, with the outcomes of WrapOnCores (OneCore and NotUtf8 put the store back as it was).
+    TParallelOutcome Step(std::size_t blocks, const TFunctionRef<bool()>* cancel = nullptr);
+    // Once Step gave Read: the characters that became "?", and the bytes kept as characters.
+    std::int64_t Unshown() const { return unshown_; }
+    std::int64_t Kept() const { return kept_; }
+
+private:
+    struct TState;
+    TParallelOutcome Append(std::size_t blocks, const TFunctionRef<bool()>* cancel);
+
+    TChapterSource& source_;
+    TLineStore& store_;
+    const TParallelWrap how_;
+    std::int32_t limit_;
+    std::unique_ptr<TState> state_;
+    std::size_t next_ = 0;
+    std::int64_t shown_ = 0;
+    std::int64_t unshown_ = 0;
+    std::int64_t kept_ = 0;
 };
 
 // Reads source to its end into store, which must be empty. unshown receives the characters that became "?"

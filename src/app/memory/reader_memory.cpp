@@ -18,6 +18,9 @@ namespace lecterna {
 
 namespace {
 
+// Lines beyond the remembered top line that a window may show (more than any screen's rows).
+constexpr std::int32_t kNearEnd = 512;
+
 // The name a book's place is remembered by: a book file's full path, or where loose texts came from.
 std::string RememberedName(const TBook& book) {
     return book.Loose && !book.Origin.empty() ? book.Origin : FExpand(book.FileName);
@@ -79,6 +82,9 @@ bool TReaderMemory::RestoreBook() {
     for (auto it = windows->rbegin(); it != windows->rend(); ++it) {
         const TWindowState& s = *it;
         if (s.Chapter < 1 || s.Chapter >= book->Count() || s.Chapter > kNearChapters) continue;
+        // A remembered line past what has been read of a text being read on: read on to it first.
+        if (PChapter c = book->Chapter(s.Chapter); c->ReadingOn() && s.TopLine + kNearEnd >= c->Lines->Count)
+            c->FinishReading();
         desk_.OpenChapter(s.Chapter);
         TChapterWindow* w = desk_.ChapterWindowInFront();
         if (!w || w->Chapter() != book->Chapter(s.Chapter)) continue;

@@ -64,6 +64,10 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
         if (CurrentBook && ChapterOfCommand(command) < CurrentBook->Count()) RecordJump();
         ShowChapter(command);
     } else {
+        // A command may need the whole text (search, printing, Go to): a chapter still being read is read
+        // to its end first. Closing and quitting need nothing of it.
+        if (CurrentBook && command != cmClose && command != cmCloseAll && command != cmCloseBook && command != cmQuit)
+            CurrentBook->FinishReading();
         switch (command) {
             case cmOpen: OpenBook(); break;
             case cmOpenManPage: AskManPage(*this); break;

@@ -171,6 +171,7 @@ private:
     bool unshownTold_ = false;  // the box of characters that cannot be shown came up this run
     // Calls the handler of event's command (cmQuit aside); false for a command that is the framework's.
     bool RunCommand(TEvent& event);
+    bool readOnShown_ = false;  // the screen went out before a text read on was read further
     // Passes cmClose on, then counts a closed window down.
     void CloseWindow(TEvent& event);
 };

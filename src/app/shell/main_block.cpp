@@ -7,6 +7,7 @@
 #include "app/shell/book_viewer_app.h"
 #include "app/shell/command_line.h"
 #include "app/shell/maker_texts.h"
+#include "book/chapter.h"
 #include "book/man_page.h"
 #include "objects/heap.h"
 #include "system/arguments.h"
@@ -40,6 +41,7 @@ int RunMain(int argc, char** argv) {
     SetHeapLimit(DefaultHeapLimit(PhysicalMemory(), CgroupMemoryLimit()));
     // Printing from a script: no screen and no farewell, the exit status says how it went.
     if (WantsBatchPrint(commandLine, TerminalAvailable())) return RunBatchPrint(commandLine);
+    TChapter::SetReadOn(true);  // on a screen a long chapter's first lines are shown while the rest is read
 
     std::string why;
     std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init(why);
