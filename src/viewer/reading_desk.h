@@ -25,7 +25,7 @@ public:
     virtual TChapterWindow* FrontChapterWindow() const = 0;
     // The front view when it is a chapter window, or nullptr (a dialog or the Find all list in front).
     virtual TChapterWindow* ChapterWindowInFront() const = 0;
-    // The windows that show a chapter, front to back.
+    // Every chapter window, front to back (a preview shows no chapter).
     virtual std::vector<TChapterWindow*> ChapterWindows() const = 0;
     // The front-most window that shows chapter, or nullptr.
     virtual TChapterWindow* WindowOf(const TChapter* chapter) const = 0;
@@ -44,6 +44,8 @@ public:
     virtual void PagesChanged() = 0;
     // Tells that memory ran out.
     virtual void OutOfMemory() = 0;
+    // Puts window (a preview) on the desktop in front, counted among the book's windows.
+    virtual void AddWindow(std::unique_ptr<TChapterWindow> window) = 0;
     // The Find all list window, taking the place of an open one (nullptr: the old one closes only).
     virtual void ShowMatchList(std::unique_ptr<TMatchListWindow> window) = 0;
     // Runs dialog (owned from now on) modally, data in and out; the command that ended it.

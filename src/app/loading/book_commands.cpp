@@ -149,7 +149,7 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
     TChapterWindow* shown = window.get();
     if (LineNumbers) shown->Viewer->SetLineNumbers(true);
     if (!InsertWindow(window.release())) return;
-    UpdatePageMarks(*shown);
+    PageMarks.Update(*shown);
     ++WindowCount;
     EnableCommands({cmClose, cmCloseAll});
     TellUnshown(*chapter);

@@ -57,7 +57,7 @@ bool TBookViewerApp::GrowTexts() {
         Desktop->ForEach([&](TView* v) {
             if (auto* w = dynamic_cast<TChapterWindow*>(v); w && w->Viewer && w->Viewer->Chapter == chapter) {
                 w->Viewer->TextChanged();
-                if (read) UpdatePageMarks(*w);
+                if (read) PageMarks.Update(*w);
                 shown = true;
             }
         });

@@ -63,6 +63,7 @@ void TReaderMemory::RememberBook() {
     if (!book || !ReaderStateEnabled() || FromPipe(*book)) return;
     std::vector<TWindowState> windows;
     for (TChapterWindow* w : desk_.ChapterWindows()) {
+        if (!w->Chapter()) continue;
         int index = book->IndexOf(static_cast<PProfileSection>(w->Chapter()));
         if (index < 1) continue;
         TRect r = w->GetBounds();

@@ -23,6 +23,9 @@ public:
     void PrintChapter();
     void PrintBook();
     void PrintRange();
+    // File > Print preview: the front chapter's pages as the print job lays them out, in a window
+    // (print_preview.cpp).
+    void Preview();
     // The Print Options dialog on the open book's print settings (printer_setup.cpp).
     void Setup();
     // Enables Print all and Printer setup while a book is open, Print and Print range while a chapter

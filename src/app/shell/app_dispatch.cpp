@@ -103,8 +103,8 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;
             case cmUserGuide: Help.OpenUserGuide(); break;
-            case cmPageBreaks: TogglePageBreaks(); break;
-            case cmPrintPreview: PrintPreview(); break;
+            case cmPageBreaks: PageMarks.ToggleBreaks(); break;
+            case cmPrintPreview: Printing.Preview(); break;
             default: return false;
         }
     }

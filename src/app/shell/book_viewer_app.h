@@ -4,13 +4,13 @@
 // the state those handlers share: the menu items the chapter index is linked to and the count of open
 // chapter windows. It is the desk (viewer/reading_desk.h) the parts of the program work on, each owning
 // its state: the search (Search), moving about (Navigation), what is remembered between runs (Memory),
-// printing (Printing) and help (Help).
+// printing (Printing), help (Help) and the printed pages in the windows (PageMarks).
 //
 // Make it with Init on a borrowed screen driver (the ncurses driver in the main block, the memory driver
 // in tests) and the command line; the help and version switches are answered by the main block before
 // any screen is opened, so Init ignores them. The handlers are split by subject over their own files:
 // book_commands.cpp (opening, closing, the index, chapter windows), text_commands.cpp (loose texts),
-// page_view.cpp (the printed pages in the windows); app_dispatch.cpp holds the dispatch and Close all,
+// app_dispatch.cpp holds the dispatch and Close all,
 // reading_desk.cpp what the parts ask of it.
 #include <cstdint>
 #include <memory>
@@ -24,6 +24,7 @@
 #include "app/memory/reader_memory.h"
 #include "app/printing/book_printing.h"
 #include "app/reading/book_navigation.h"
+#include "app/reading/page_marks.h"
 #include "system/arguments.h"
 #include "tui/application.h"
 #include "tui/menu.h"
@@ -57,6 +58,7 @@ public:
     void RecordJump() override { Navigation.RecordJump(); }
     bool SaveBook(std::string* backup) override;
     void PagesChanged() override;
+    void AddWindow(std::unique_ptr<TChapterWindow> window) override;
     void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
     std::uint16_t RunDialog(TView* dialog, void* data) override;
     TRect Extent() const override;
@@ -139,25 +141,15 @@ public:
     // front, or else none.
     THelpTopic HelpTopicInFront();
 
-    // The printout's pages in the chapter windows, and the preview (page_view.cpp).
-    // Hands window the pages its chapter prints on, from the real print job, and the page-break setting.
-    void UpdatePageMarks(TChapterWindow& window);
-    // The same for every chapter window, after the print settings changed.
-    void UpdateAllPageMarks();
-    // Window > Page breaks: the rules where printed pages end, on or off in every chapter window.
-    void TogglePageBreaks();
-    // File > Print preview: the front chapter's pages as the print job lays them out, in a window.
-    void PrintPreview();
-
     PMenuItem FileMenuItem = nullptr;  // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
     std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
     TBookPrinting Printing{*this};  // the print commands and where their pages go
     TBookHelp Help{*this, *this};  // the keys window and the user guide
+    TPageMarks PageMarks{*this};  // the printed pages in the chapter windows
     TBookSearch Search{*this};  // the last search and where it goes on
     bool StartedOnOneText = false;  // the command line named one text: q leaves the program
     bool LineNumbers = false;  // -N: chapter windows open with line numbers
-    bool ShowPageBreaks = false;  // chapter windows draw a rule where each printed page ends
     bool ChopLongLines = false;  // -S: loose texts keep long lines whole instead of wrapping to the window
     TReaderMemory Memory{*this};  // what is remembered between runs
     TBookNavigation Navigation{*this};  // Go to, the next chapter, Back and Forward

@@ -20,7 +20,7 @@ std::vector<TChapterWindow*> TBookViewerApp::ChapterWindows() const {
     if (Desktop)
         Desktop->ForEach([&](TView* v) {
             auto* w = dynamic_cast<TChapterWindow*>(v);
-            if (w && w->Chapter()) windows.push_back(w);
+            if (w && w->Viewer) windows.push_back(w);
         });
     return windows;
 }
@@ -31,7 +31,7 @@ void TBookViewerApp::OpenChapter(int chapter) { ShowChapter(ChapterCommand(chapt
 
 void TBookViewerApp::SwitchChapter(TChapterWindow& window, PChapter chapter) {
     window.SwitchChapter(chapter);
-    UpdatePageMarks(window);  // the page rules and the frame's page follow the new chapter
+    PageMarks.Update(window);  // the page rules and the frame's page follow the new chapter
 }
 
 bool TBookViewerApp::SaveBook(std::string* backup) {
@@ -39,7 +39,13 @@ bool TBookViewerApp::SaveBook(std::string* backup) {
     return CurrentBook->Loose ? SaveLooseBook(backup) : CurrentBook->Save(backup);
 }
 
-void TBookViewerApp::PagesChanged() { UpdateAllPageMarks(); }
+void TBookViewerApp::PagesChanged() { PageMarks.UpdateAll(); }
+
+void TBookViewerApp::AddWindow(std::unique_ptr<TChapterWindow> window) {
+    if (!window || !InsertWindow(window.release())) return;
+    ++WindowCount;
+    EnableCommands({cmClose, cmCloseAll});
+}
 
 void TBookViewerApp::ShowMatchList(std::unique_ptr<TMatchListWindow> window) {
     if (!Desktop) return;

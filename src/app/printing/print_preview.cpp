@@ -1,42 +1,28 @@
-// TBookViewerApp: the printout's pages in the chapter windows (the frame's page number and the page
-// breaks), and the print preview.
+// TBookPrinting::Preview: the front chapter's pages as the print job lays them out, each in a box, in a
+// window of their own.
 #include <algorithm>
 #include <utility>
 
+#include "app/printing/book_printing.h"
 #include "app/printing/print_width.h"
-#include "app/shell/app_commands.h"
-#include "app/shell/book_viewer_app.h"
 #include "app/shell/text_lines.h"
 #include "book/book.h"
 #include "book/text_utils.h"
 #include "objects/cp437_text.h"
 #include "objects/utf8_text.h"
 #include "print/chapter_print_job.h"
-#include "print/page_map.h"
 #include "print/preview_device.h"
-#include "tui/desktop.h"
 #include "viewer/chapter_window.h"
+#include "viewer/reading_desk.h"
 
 namespace lecterna {
 
 namespace {
 
-// The print layer's map as the viewer's plain marks.
-std::vector<TPageMark> PageMarks(const TPageMap& map) {
-    std::vector<TPageMark> marks;
-    marks.reserve(map.Pages.size());
-    for (std::size_t i = 0; i < map.Pages.size(); ++i)
-        marks.push_back({map.Pages[i].FirstLine, map.Label(static_cast<std::ptrdiff_t>(i))});
-    return marks;
-}
-
 // The preview keeps this many pages; a longer chapter is shown up to there.
 constexpr std::int64_t kPreviewPages = 500;
 // The widest page drawn: the edges take two of the 255 characters a line holds.
 constexpr std::size_t kPreviewWidth = 253;
-
-// The chapter of the chapter window in front (the current one, else the front-most with a chapter).
-PChapter FrontChapterShown() { return CurrentBook ? FrontChapter(Desktop) : nullptr; }
 
 // Each page in a box of its own, its number in the top edge, an empty line between pages. A page's top or
 // bottom edge: its corners and a rule between them. In UTF-8 (a UTF-8 chapter's pages) the box is UTF-8
@@ -102,46 +88,12 @@ std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>
 
 }  // namespace
 
-void TBookViewerApp::UpdatePageMarks(TChapterWindow& window) {
-    if (!window.Viewer) return;
-    PChapter chapter = window.Viewer->Chapter;
-    std::vector<TPageMark> marks;
-    if (chapter && chapter->TrackStarts) {
-        // A text wrapped for the window: its pages are laid out at the print width, and each begins on the
-        // window's row of the file line it begins in.
-        {
-            TPrintWidthScope print(CurrentBook, chapter);
-            marks = PageMarks(ChapterPageMap(chapter, CurrentBook));
-            for (TPageMark& mark : marks) mark.FirstLine = chapter->FileLineOf(mark.FirstLine);
-        }
-        for (TPageMark& mark : marks) mark.FirstLine = chapter->RowOfFileLine(mark.FirstLine);
-    } else if (chapter) {
-        marks = PageMarks(ChapterPageMap(chapter, CurrentBook));
-    }
-    window.Viewer->SetPages(std::move(marks));
-    window.Viewer->SetPageBreaks(ShowPageBreaks);
-}
-
-void TBookViewerApp::UpdateAllPageMarks() {
-    if (!Desktop) return;
-    Desktop->ForEach([&](TView* v) {
-        if (auto* w = dynamic_cast<TChapterWindow*>(v); w && w->Viewer && w->Viewer->Chapter) UpdatePageMarks(*w);
-    });
-}
-
-void TBookViewerApp::TogglePageBreaks() {
-    ShowPageBreaks = !ShowPageBreaks;
-    if (!Desktop) return;
-    Desktop->ForEach([&](TView* v) {
-        if (auto* w = dynamic_cast<TChapterWindow*>(v); w && w->Viewer) w->Viewer->SetPageBreaks(ShowPageBreaks);
-    });
-}
-
-void TBookViewerApp::PrintPreview() {
-    TPrintWidth printWidth(CurrentBook);
-    PChapter chapter = FrontChapterShown();
+void TBookPrinting::Preview() {
+    PBook book = desk_.Book();
+    TPrintWidth printWidth(book);
+    PChapter chapter = FrontChapter();
     if (!chapter) return;
-    std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, CurrentBook);
+    std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, book);
     if (!job) return;
     TPreviewDevice device(kPreviewPages);
     job->Device = &device;
@@ -153,17 +105,15 @@ void TBookViewerApp::PrintPreview() {
             for (const std::string& line : page) utf8 = utf8 || !IsAscii(line);
     std::unique_ptr<THugeCollection> lines = MakeTextLines(PreviewLines(device.KeptPages(), device.Pages(), utf8));
     std::unique_ptr<TChapterWindow> window =
-        lines ? TChapterWindow::InitTitle(Desktop->GetExtent(), "Preview: " + ShownName(StripTildes(chapter->Name)))
+        lines ? TChapterWindow::InitTitle(desk_.Extent(), "Preview: " + ShownName(StripTildes(chapter->Name)))
               : nullptr;
     if (!window) {
-        OutOfMemory();
+        desk_.OutOfMemory();
         return;
     }
     if (window->Viewer) window->Viewer->SetUtf8Lines(utf8);
     window->SetLines(std::move(lines));
-    if (!InsertWindow(window.release())) return;
-    ++WindowCount;
-    EnableCommands({cmClose, cmCloseAll});
+    desk_.AddWindow(std::move(window));
 }
 
 }  // namespace lecterna
