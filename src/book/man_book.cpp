@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 #include "book/load_error.h"
 #include "book/text_links.h"
 #include "book/text_utils.h"
@@ -36,10 +38,20 @@ std::shared_ptr<const TLinkFinder> ManLinks() {
     return links;
 }
 
+// The width pages are formatted at.
+int PageWidth(const TLooseOptions& options) { return options.ScreenWidth > 0 ? options.ScreenWidth : 80; }
+
+// A page wider than the print width would be wrapped again when printed, its columns and headings broken:
+// the book prints at the widest page's width instead.
+void FitPrintWidth(TBook& book, int width) {
+    if (width > book.GetByte(kBookSection, "MarginRight") && book.GetByte(kBookSection, "MarginLeft") == 0)
+        book.SetString(kBookSection, "MarginRight", std::to_string(width));
+}
+
 // The page formatted and started as a feed; empty with *why and *problem when there is none.
 std::shared_ptr<TTextFeed> StartPage(const TManPageName& page, std::string& title, TLoadError* why,
                                      std::string* problem, TLoadCancel cancel, const TLooseOptions& options) {
-    const int width = options.ScreenWidth > 0 ? options.ScreenWidth : 80;
+    const int width = PageWidth(options);
     auto asked = [](void* context) { return (*static_cast<TLoadCancel*>(context))(); };
     TManPageText text = FormatManPage(page, width, asked, &cancel);
     if (problem) *problem = text.Problem;
@@ -63,7 +75,9 @@ std::unique_ptr<TBook> InitManBook(const TManPageName& page, const std::string& 
     fed.Feeds = {StartPage(page, title, why, problem, cancel, options)};
     if (!fed.Feeds[0]) return {};
     std::unique_ptr<TBook> book = InitLooseBook({title}, folder, title, why, progress, cancel, fed);
-    if (book && book->Count() > 1) book->Chapter(1)->Links = ManLinks();
+    if (!book) return book;
+    if (book->Count() > 1) book->Chapter(1)->Links = ManLinks();
+    FitPrintWidth(*book, PageWidth(options));
     return book;
 }
 
@@ -75,6 +89,7 @@ int AddManPage(TBook& book, const TManPageName& page, TLoadError* why, std::stri
     const int index = AddLooseText(book, title, feed, options, why);
     if (index < 1) return 0;
     book.Chapter(index)->Links = ManLinks();
+    FitPrintWidth(book, PageWidth(options));
     if (!book.LoadChapter(index, cancel) && why) *why = {TLoadFault::Cancelled, 0};
     return index;
 }

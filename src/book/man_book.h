@@ -2,7 +2,8 @@
 // Manual pages as a book of loose texts: man's output (man_page.h) read while it is shown, as a pipe's is,
 // its overstrike shown as bold and underline, one chapter a page titled like it ("ls(1)"). Each chapter's
 // references to other pages ("printf(3)") are links whose target names the page as the command line does
-// ("man:printf(3)"); a page followed from one is added to the book as a chapter of its own.
+// ("man:printf(3)"); a page followed from one is added to the book as a chapter of its own. The book prints
+// at the width of its widest page (at least the 80 columns of loose texts), so no page is wrapped again.
 #include <memory>
 #include <string>
 

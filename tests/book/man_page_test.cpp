@@ -238,7 +238,12 @@ TEST(ManPage, BookOfPagesLinksAndGrows) {
     EXPECT_EQ(links[0].Length, 9);
     EXPECT_EQ(links[1].Target, (TLinkTarget{"man:nosuchpage(7)", "", 0}));
 
+    EXPECT_EQ(book->WrapWidth(), 80);  // a page narrower than the print width prints as it is
+
+    options.ScreenWidth = 100;  // the window grew: the book prints as wide as its widest page
     EXPECT_EQ(AddManPage(*book, {"printf", "3"}, &why, &problem, never, options), 2);
+    EXPECT_EQ(man.Log(), "-s\n3\n--\nprintf\nMANWIDTH=100\nMAN_KEEP_FORMATTING=1\n");
+    EXPECT_EQ(book->WrapWidth(), 100);
     readWhole(2);
     EXPECT_EQ(book->Chapter(2)->Name, "printf(3)");
     EXPECT_NE(book->Chapter(2)->Links, nullptr);
