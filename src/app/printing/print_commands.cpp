@@ -17,6 +17,7 @@
 #include "system/files.h"
 #include "system/path.h"
 #include "tui/message_box.h"
+#include "tui/program.h"
 #include "tui/view.h"
 #include "viewer/chapter_window.h"
 #include "viewer/reading_desk.h"
@@ -134,19 +135,19 @@ void TBookPrinting::Submit(std::unique_ptr<TPrintJob> job, TPageRange range) {
 
 void TBookPrinting::PrintChapter() {
     PBook book = desk_.Book();
-    TPrintWidth printWidth(book);
+    TPrintWidth printWidth(book, desk_.ChapterWindows());
     if (PChapter chapter = FrontChapter()) Submit(TChapterPrintJob::Init(chapter, book));
 }
 
 void TBookPrinting::PrintBook() {
     PBook book = desk_.Book();
-    TPrintWidth printWidth(book);
+    TPrintWidth printWidth(book, desk_.ChapterWindows());
     if (book) Submit(TBookPrintJob::Init(book));
 }
 
 void TBookPrinting::PrintRange() {
     PBook book = desk_.Book();
-    TPrintWidth printWidth(book);
+    TPrintWidth printWidth(book, desk_.ChapterWindows());
     PChapter chapter = FrontChapter();
     if (!chapter) return;
     const TPageSpan span = ChapterPageSpan(chapter, book);

@@ -90,7 +90,7 @@ std::vector<std::string> PreviewLines(const std::vector<std::vector<std::string>
 
 void TBookPrinting::Preview() {
     PBook book = desk_.Book();
-    TPrintWidth printWidth(book);
+    TPrintWidth printWidth(book, desk_.ChapterWindows());
     PChapter chapter = FrontChapter();
     if (!chapter) return;
     std::unique_ptr<TChapterPrintJob> job = TChapterPrintJob::Init(chapter, book);

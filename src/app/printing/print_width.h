@@ -6,26 +6,24 @@
 #include <vector>
 
 #include "book/book.h"
-#include "tui/desktop.h"
-#include "tui/program.h"
 #include "viewer/chapter_window.h"
 
 namespace lecterna {
 
 class TPrintWidth {
 public:
-    explicit TPrintWidth(PBook book) : places_(book), scope_(book) {}
+    // windows: the desk's chapter windows (TReadingDesk::ChapterWindows).
+    TPrintWidth(PBook book, const std::vector<TChapterWindow*>& windows) : places_(book, windows), scope_(book) {}
 
 private:
     // The top file line of every chapter window, put back once the texts are wrapped for the screen again.
     class TPlaces {
     public:
-        explicit TPlaces(PBook book) {
-            if (!book || book->ScreenWidth == 0 || !Desktop) return;
-            Desktop->ForEach([&](TView* v) {
-                if (auto* w = dynamic_cast<TChapterWindow*>(v); w && w->Viewer && w->Viewer->Chapter)
+        TPlaces(PBook book, const std::vector<TChapterWindow*>& windows) {
+            if (!book || book->ScreenWidth == 0) return;
+            for (TChapterWindow* w : windows)
+                if (w->Viewer && w->Viewer->Chapter)
                     kept_.emplace_back(w->Viewer, w->Viewer->Chapter->FileLineOf(w->Viewer->Delta.Y));
-            });
         }
         ~TPlaces() {
             for (auto& [viewer, line] : kept_) {
