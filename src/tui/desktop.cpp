@@ -98,20 +98,36 @@ void TDesktop::HandleEvent(TEvent& event) {
 }
 
 void TDesktop::ChangeBounds(const TRect& bounds) {
-    TPoint d{bounds.Width() - Size.X, bounds.Height() - Size.Y};
+    const TPoint old = Size;
     Lock();
     SetBounds(bounds);
-    std::erase_if(pushed_, [&](const TPushed& e) { return !FirstThat([&](TView* v) { return v == e.view; }); });
+    auto gone = [&](const TView* view) { return !FirstThat([&](TView* v) { return v == view; }); };
+    std::erase_if(pushed_, [&](const TPushed& e) { return gone(e.view); });
+    std::erase_if(homes_, [&](const THome& e) { return gone(e.view); });
     ForEach([&](TView* p) {
         if (!HasFixedSize(p)) {
-            TRect r;
-            p->CalcBounds(r, d);
-            p->ChangeBounds(r);
+            auto e = std::find_if(homes_.begin(), homes_.end(), [&](const THome& h) { return h.view == p; });
+            if (e == homes_.end()) e = homes_.insert(homes_.end(), THome{p, {}, {}, {}});
+            if (e->given != p->GetBounds() || p == Background) {  // placed anew since: that is its home now
+                e->home = p->GetBounds();
+                e->homeSize = old;
+            }
+            p->ChangeBounds(p->GrownBounds(e->home, Size - e->homeSize));
         }
         KeepInside(p);
+        if (!HasFixedSize(p))
+            for (THome& h : homes_)
+                if (h.view == p) h.given = p->GetBounds();
     });
     DrawAtUnlock();
     Unlock();
+}
+
+TRect TDesktop::HomeBounds(const TView* view) const {
+    for (const THome& h : homes_)
+        if (h.view == view && h.given == view->GetBounds() && (Size.X < h.homeSize.X || Size.Y < h.homeSize.Y))
+            return h.home;
+    return view->GetBounds();
 }
 
 bool TDesktop::HasFixedSize(const TView* p) const {

@@ -26,7 +26,12 @@ public:
     // bounds. Views of a fixed size (dialogs, message boxes, notices) keep their size and are only moved:
     // centred ones are centred again, others kept inside where they fit and at the top left where not,
     // so a screen shrunk and grown again gives them back whole.
+    // A sizable window is worked out from the bounds it last had by other means than a change of the
+    // desktop's size, so a screen shrunk (even to nothing) and grown again gives it back as it was.
     void ChangeBounds(const TRect& bounds) override;
+    // The bounds of view to remember it by: those it had before a smaller desktop cut or moved it, else
+    // its own.
+    TRect HomeBounds(const TView* view) const;
 
     TBackground* Background = nullptr;  // owned as a subview
     bool TileColumnsFirst = false;
@@ -39,11 +44,21 @@ private:
         TPoint at;
     };
 
+    // A sizable window as a change of the desktop's size left it (given), and the bounds it had before on a
+    // desktop of homeSize, which any later size is worked out from while it stays where it was given.
+    struct THome {
+        TView* view;  // borrowed; entries of views no longer in the desktop are dropped
+        TRect home;
+        TPoint homeSize;
+        TRect given;
+    };
+
     bool HasFixedSize(const TView* p) const;
     // Moves (and for sizable windows cuts) p to lie inside the desktop.
     void KeepInside(TView* p);
 
     std::vector<TPushed> pushed_;
+    std::vector<THome> homes_;
 };
 using PDesktop = TDesktop*;
 

@@ -92,6 +92,8 @@ public:
     virtual void ChangeBounds(const TRect& bounds);  // sets the bounds and redraws
     // The new bounds after the owner's size changed by delta, following GrowMode.
     virtual void CalcBounds(TRect& bounds, TPoint delta);
+    // The bounds from would take, as CalcBounds works them out, once the owner has grown by delta since.
+    TRect GrownBounds(const TRect& from, TPoint delta);
     virtual void SizeLimits(TPoint& min, TPoint& max);  // default: 0 to the owner's size
     // Moves and sizes to bounds, clamped to the size limits, redrawing what changed.
     void Locate(TRect& bounds);

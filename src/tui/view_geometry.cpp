@@ -44,9 +44,11 @@ void TView::ChangeBounds(const TRect& bounds) {
     DrawView();
 }
 
-void TView::CalcBounds(TRect& bounds, TPoint delta) {
-    bounds = GetBounds();
-    if (!Owner) return;
+void TView::CalcBounds(TRect& bounds, TPoint delta) { bounds = GrownBounds(GetBounds(), delta); }
+
+TRect TView::GrownBounds(const TRect& from, TPoint delta) {
+    TRect bounds = from;
+    if (!Owner) return bounds;
     bool rel = GrowMode & gfGrowRel;
     TPoint s = Owner->Size;
     if (GrowMode & gfGrowLoX) bounds.A.X = GrowEdge(bounds.A.X, s.X, delta.X, rel);
@@ -57,6 +59,7 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
     SizeLimits(min, max);
     bounds.B.X = bounds.A.X + Range(bounds.B.X - bounds.A.X, min.X, max.X);
     bounds.B.Y = bounds.A.Y + Range(bounds.B.Y - bounds.A.Y, min.Y, max.Y);
+    return bounds;
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {

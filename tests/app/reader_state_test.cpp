@@ -398,6 +398,34 @@ TEST_F(RememberTest, ReopeningABookRestoresItsWindowsAndTheSearchHistory) {
     EXPECT_EQ(App().WindowCount, 3);
 }
 
+// A screen made tiny keeps the chapter window, gives it back as it was when it grows again, and a run that
+// ends while it is tiny remembers the window as it was before.
+TEST_F(RememberTest, ATinyScreenKeepsTheWindowAndItsRememberedBounds) {
+    StateHome env;
+    std::string book = WriteNumberedBook("t.bk", 1, 200);
+    Start({"/b=" + book});
+    Ui().Command(cmChapterBase + 1);
+    Ui().Run();
+    auto* w = dynamic_cast<TChapterWindow*>(Desktop->First());
+    ASSERT_NE(w, nullptr);
+    const TRect before = w->GetBounds();
+    Ui().Resize(3, 2);
+    Ui().Run();
+    EXPECT_EQ(w->Owner, Desktop);
+    Ui().Resize(80, 25);
+    Ui().Run();
+    EXPECT_EQ(w->GetBounds(), before);
+    EXPECT_EQ(App().WindowCount, 1);
+    Ui().Resize(20, 6);
+    Ui().Run();
+    Ui().Key(kbAltX);
+    Ui().Run();
+    const std::string saved = testing::ReadFile(env.File());
+    const std::string window = "Window=1,0," + std::to_string(before.A.X) + "," + std::to_string(before.A.Y) + "," +
+                               std::to_string(before.B.X) + "," + std::to_string(before.B.Y);
+    EXPECT_NE(saved.find(window), std::string::npos) << saved;
+}
+
 // Loose texts and folders come back where they were left, remembered by where they came from; nothing is
 // kept under the book file name they would be saved as, and what is gone is forgotten.
 TEST_F(RememberTest, LooseTextsAndFoldersGetTheirPlaceBack) {

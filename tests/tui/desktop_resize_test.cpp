@@ -92,6 +92,51 @@ TEST(DesktopResize, SizableWindowsAreCutToTheScreen) {
     EXPECT_LE(b.B.Y, 8);
 }
 
+// A screen made tiny, even too small for any window, and grown again gives sizable windows back as they
+// were, while one the user moved or sized meanwhile keeps what the user gave it; HomeBounds tells the
+// bounds to remember a window by.
+TEST(DesktopResize, SizableWindowsComeBackAfterATinyScreen) {
+    const struct {
+        const char* name;
+        int w, h;  // the tiny screen
+    } rows[] = {{"3x2", 3, 2}, {"1x1", 1, 1}, {"30x8", 30, 8}, {"80x3", 80, 3}, {"10x25", 10, 25}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        TUiHarness ui(80, 25);
+        auto* whole = new TWindow(TRect(0, 0, 80, 23), "Whole", 1);
+        auto* part = new TWindow(TRect(10, 5, 50, 15), "Part", 2);
+        Desktop->Insert(whole);
+        Desktop->Insert(part);
+        ui.Resize(r.w, r.h);
+        ui.Run();
+        EXPECT_EQ(whole->Owner, Desktop);
+        EXPECT_EQ(part->Owner, Desktop);
+        EXPECT_EQ(Desktop->HomeBounds(whole), TRect(0, 0, 80, 23));
+        EXPECT_EQ(Desktop->HomeBounds(part), TRect(10, 5, 50, 15));
+        ui.Resize(50, 15);  // on the way back
+        ui.Run();
+        ui.Resize(80, 25);
+        ui.Run();
+        EXPECT_EQ(whole->GetBounds(), TRect(0, 0, 80, 23));
+        EXPECT_EQ(part->GetBounds(), TRect(10, 5, 50, 15));
+        EXPECT_EQ(Desktop->HomeBounds(part), TRect(10, 5, 50, 15));
+    }
+    TUiHarness ui(80, 25);
+    auto* w = new TWindow(TRect(10, 5, 50, 15), "W", 1);
+    Desktop->Insert(w);
+    ui.Resize(40, 12);
+    ui.Run();
+    TRect moved(2, 1, 20, 8);
+    w->Locate(moved);  // the user places it on the small screen
+    EXPECT_EQ(Desktop->HomeBounds(w), moved);
+    ui.Resize(40, 12);
+    ui.Run();
+    EXPECT_EQ(w->GetBounds(), moved);
+    ui.Resize(80, 25);
+    ui.Run();
+    EXPECT_EQ(w->GetBounds(), TRect(4, 2, 40, 18));  // grown with the screen from where the user put it
+}
+
 TEST(DesktopResize, TileRefusesCellsSmallerThanAWindow) {
     struct Row {
         int w, h, count;

@@ -9,8 +9,10 @@
 #include "book/book.h"
 #include "system/files.h"
 #include "system/path.h"
+#include "tui/desktop.h"
 #include "tui/history_list.h"
 #include "tui/message_box.h"
+#include "tui/program.h"
 #include "viewer/chapter_window.h"
 #include "viewer/reading_desk.h"
 
@@ -66,7 +68,8 @@ void TReaderMemory::RememberBook() {
         if (!w->Chapter()) continue;
         int index = book->IndexOf(static_cast<PProfileSection>(w->Chapter()));
         if (index < 1) continue;
-        TRect r = w->GetBounds();
+        // Not the bounds a screen made small for a while cut it to.
+        TRect r = Desktop ? Desktop->HomeBounds(w) : w->GetBounds();
         windows.push_back({index, w->TopLine(), r.A.X, r.A.Y, r.B.X, r.B.Y});
     }
     State.SetBook(RememberedName(*book), std::move(windows));
