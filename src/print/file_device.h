@@ -19,7 +19,7 @@ namespace lecterna {
 // How long a destination may take no bytes before it counts as not ready.
 inline constexpr int kPrintStallMs = 30000;
 // The block a print stream sends to a regular file at a time.
-inline constexpr std::size_t kFileBlock = 1024 * 1024;
+inline constexpr std::size_t kFileBlock = 256 * 1024;
 
 class TFilePrintStream : public TPrintStream {
 public:

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kMostWorkers = 8;
 std::atomic<std::int64_t> gPagesPerRun{kPagesPerRun};
+std::atomic<std::int64_t> gRunsPerWorker{kRunsPerWorker};
 
 // Where a copy picks the pages up, as it takes what it sends: code page 437 or not, as the real device.
 class TRunDevice final : public TPrintDevice {
@@ -53,8 +54,7 @@ struct TSlot {
 
 class TPageRuns {
 public:
-    TPageRuns(TPrintJob& job, std::unique_ptr<TPrintJob> mapper, int workers)
-        : job_(job), mapper_(std::move(mapper)), slots_(static_cast<std::size_t>(2 * workers + 2)) {
+    TPageRuns(TPrintJob& job, std::unique_ptr<TPrintJob> mapper) : job_(job), mapper_(std::move(mapper)) {
         mapper_->Device = &nothing_;
     }
     ~TPageRuns() { Stop(); }
@@ -115,6 +115,7 @@ void TPageRuns::MapAhead(std::int64_t upTo) {
 
 bool TPageRuns::Start(int workers) {
     try {
+        slots_.resize(static_cast<std::size_t>(workers + 2));  // one a copy fills, the one sent, one more
         for (int i = 0; i < workers; ++i) {
             auto worker = std::make_unique<TWorker>();
             worker->Device = std::make_unique<TRunDevice>(job_.Device->TakesCp437());
@@ -205,7 +206,10 @@ void TPageRuns::Stop() {
 
 }  // namespace
 
-void SetPagesPerRun(std::int64_t pages) { gPagesPerRun = pages > 0 ? pages : kPagesPerRun; }
+void SetPageRuns(std::int64_t pagesPerRun, std::int64_t runsPerWorker) {
+    gPagesPerRun = pagesPerRun > 0 ? pagesPerRun : kPagesPerRun;
+    gRunsPerWorker = runsPerWorker > 0 ? runsPerWorker : kRunsPerWorker;
+}
 
 int PageWorkers() {
     const int cores = UsableCores();
@@ -214,15 +218,16 @@ int PageWorkers() {
 
 bool RunPagesOnCores(TPrintJob& job) {
     if (!job.Device || !job.Device->TakesWholePages()) return false;
-    const int workers = PageWorkers();
-    if (workers == 0) return false;
+    const int most = PageWorkers();
+    if (most < 2) return false;  // one copy lays out no faster than the job itself
     std::unique_ptr<TPrintJob> mapper = job.CopyForPages();
     if (!mapper) return false;
     try {
-        TPageRuns runs(job, std::move(mapper), workers);
-        runs.MapAhead(kRunsOnCores);
-        if (runs.MapEnded() && runs.Mapped() < kRunsOnCores) return false;
-        if (!runs.Start(workers)) return false;
+        TPageRuns runs(job, std::move(mapper));
+        const std::int64_t perWorker = gRunsPerWorker;
+        runs.MapAhead(perWorker * (most + 1));
+        const auto workers = static_cast<int>(std::min<std::int64_t>(most, runs.Mapped() / perWorker - 1));
+        if (workers < 2 || !runs.Start(workers)) return false;
         return runs.Send();
     } catch (...) {
         return false;  // before any page went out: the job lays them out itself

@@ -5,7 +5,9 @@
 // whole, in order. So the pages are byte for byte those of one core.
 //
 // Only a job kind that can be copied (CopyForPages) and a device that takes whole pages (TakesWholePages)
-// go this way, and only a text of more than a few runs; everything else is laid out by the job itself.
+// go this way, and only a text long enough that the runs in flight (two for each copy, and a few) are a
+// small part of it: a copy for every kRunsPerWorker runs, two at least. Everything else is laid out by the
+// job itself.
 #include <cstdint>
 
 #include "print/print_job.h"
@@ -17,12 +19,12 @@ namespace lecterna {
 // a copy ran out of memory and the pages before it went out.
 bool RunPagesOnCores(TPrintJob& job);
 
-// The copies a job is laid out with on this machine: 0 on one core.
+// The most copies a job is laid out with on this machine: 0 on one core.
 int PageWorkers();
-// Runs of pages laid out by a copy at a time; a text of fewer than kRunsOnCores of them is laid out on one
-// core. For tests, runs may be made shorter (0: the default).
-inline constexpr std::int64_t kPagesPerRun = 256;
-inline constexpr int kRunsOnCores = 3;
-void SetPagesPerRun(std::int64_t pages);
+// The pages of a run, and the runs of the text for each copy. For tests, both may be made smaller (0: the
+// default).
+inline constexpr std::int64_t kPagesPerRun = 64;
+inline constexpr std::int64_t kRunsPerWorker = 64;
+void SetPageRuns(std::int64_t pagesPerRun, std::int64_t runsPerWorker);
 
 }  // namespace lecterna

@@ -28,8 +28,8 @@ using testing::TTempDir;
 
 // Runs of a few pages, so that short texts go on cores; or runs longer than any text here: one core.
 struct TRunsOf {
-    explicit TRunsOf(std::int64_t pages) { SetPagesPerRun(pages); }
-    ~TRunsOf() { SetPagesPerRun(0); }
+    explicit TRunsOf(std::int64_t pages) { SetPageRuns(pages, 1); }
+    ~TRunsOf() { SetPageRuns(0, 0); }
 };
 constexpr std::int64_t kOneCore = std::int64_t{1} << 40;
 
@@ -84,7 +84,7 @@ const TBookRow kBooks[] = {
 class PagesOnCores : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PageWorkers() == 0) GTEST_SKIP() << "one processor: pages are laid out on one core only";
+        if (PageWorkers() < 2) GTEST_SKIP() << "two processors or fewer: pages are laid out on one core only";
     }
     std::unique_ptr<TBook> Open(const TBookRow& row, const std::vector<std::string>& texts) {
         std::string bk = "[BOOK]\r\n" + row.settings;
@@ -188,7 +188,7 @@ TEST_F(PagesOnCores, OnlyATextOfSeveralRunsOnADeviceThatTakesThemWhole) {
         {"one core", true, kOneCore, false},
         {"runs of 5 pages", true, 5, true},
         {"a device that sees each page", false, 5, false},
-        {"two runs are too few", true, 0, false},
+        {"two runs are too few for two copies", true, 0, false},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.name);
