@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "book/line_styles.h"
 #include "print/page_number.h"
 
 namespace lecterna {
@@ -46,6 +48,13 @@ enum class TOutText : std::uint8_t {
 // Text as out says; scratch holds a converted text.
 std::string_view OutTextAs(TOutText out, std::string_view text, std::string& scratch);
 
+// text with its bold characters struck twice (c BS c) and its underlined ones over an underscore (_ BS c),
+// as spans say (italic counts as underline): how a device that shows them (TakesStyles) is told. A
+// character is UTF-8's when utf8, else a byte; control characters stay as they are. text when no span
+// asks for either; else the result is in out.
+std::string_view OverstrikeStyles(std::string_view text, std::span<const TStyleSpan> spans, bool utf8,
+                                  std::string& out);
+
 // One body line's pieces; Size bytes in all, Put writes them.
 struct TBodyLine {
     const char* Number = nullptr;
@@ -73,16 +82,19 @@ public:
     std::int32_t NumberedEnd = 0;
     std::int32_t Indent = -1;  // the left margin, or -1 without margins
     TOutText Out = TOutText::AsTheyAre;
+    bool Utf8 = false;  // the text's characters are UTF-8's, for the styles
 
-    // Line `line` (0-based), whose stored text is item (a PString, nullptr for none), begun at column; valid
-    // until the next call. Lines in order count their numbers up in place.
-    TBodyLine Line(std::int32_t line, const char* item, std::int32_t column);
+    // Line `line` (0-based), whose stored text is item (a PString, nullptr for none), begun at column, with
+    // styles as OverstrikeStyles sets them; valid until the next call. Lines in order count their numbers up
+    // in place.
+    TBodyLine Line(std::int32_t line, const char* item, std::int32_t column, std::span<const TStyleSpan> styles = {});
 
 private:
     char number_[kLineNumberRoom];
     std::size_t numberLength_ = 0;
     std::int64_t numbered_ = -1;  // the number in number_
     std::string converted_;
+    std::string styled_;
 };
 
 // The text lines a plain body prints, read a batch at a time in order.

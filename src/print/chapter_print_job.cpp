@@ -98,6 +98,11 @@ std::shared_ptr<const TFormFeedLines> TChapterPrintJob::FindFormFeeds() {
     return kept;
 }
 
+std::span<const TStyleSpan> TChapterPrintJob::LineStyles(std::int32_t line) {
+    if (List != Chapter->Lines.get() || line >= LineCount) return {};
+    return Chapter->Styles.Of(line);
+}
+
 void TChapterPrintJob::ReadSettings() {
     if (!Book) {
         LinesPerPage = 0;  // as a book without the key

@@ -55,6 +55,8 @@ private:
     // Its header, footer and page-number line each end one line, as the plain ones do.
     bool PlainPages() const override;
     std::shared_ptr<const TFormFeedLines> FindFormFeeds() override;
+    // The chapter's styles (a text read with Highlights), while the job prints the chapter's own lines.
+    std::span<const TStyleSpan> LineStyles(std::int32_t line) override;
 
     void ReadSettings();
 

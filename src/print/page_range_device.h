@@ -39,6 +39,7 @@ public:
         target_.SetTextUtf8(on);
     }
     bool TakesCp437() const override { return target_.TakesCp437(); }
+    bool TakesStyles() const override { return target_.TakesStyles(); }
     // The target's, when the range holds every page.
     bool TakesWholePages() const override;
     void WritePages(std::string_view bytes, std::int64_t count) override { target_.WritePages(bytes, count); }

@@ -43,6 +43,8 @@ public:
     void LabelPage(std::string_view label) override;
     std::string FailureMessage() const override;
     TPlainLines PlainLines() override;
+    // The maker sets overstruck characters bold or underlined.
+    bool TakesStyles() const override { return true; }
 
 private:
     TPdfPrintStream& Pdf() const;

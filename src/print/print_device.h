@@ -56,6 +56,9 @@ public:
     bool TextUtf8() const { return textUtf8_; }
     // True for a destination that takes code page 437 whatever the text (a printer on a parallel port).
     virtual bool TakesCp437() const { return false; }
+    // True for a destination that shows bold and underline: a job whose text has them tells it by overstrike
+    // (OverstrikeStyles, print/body_lines.h). Others get the text alone.
+    virtual bool TakesStyles() const { return false; }
 
     // The one message that tells the user this device failed.
     virtual std::string FailureMessage() const;

@@ -157,6 +157,8 @@ void TPrintJob::PrintBodySlot(bool margins) {
 
 std::shared_ptr<const TFormFeedLines> TPrintJob::FindFormFeeds() { return nullptr; }
 
+std::span<const TStyleSpan> TPrintJob::LineStyles(std::int32_t) { return {}; }
+
 const TFormFeedLines& TPrintJob::FormFeeds() {
     static const TFormFeedLines none;
     if (!formFeedsFound_) {
@@ -189,7 +191,8 @@ void TPrintJob::SkipFormFeedLines() {
 void TPrintJob::WriteText(std::string_view text) {
     TPrintStream& out = *Device->GetStream();
     if (text.size() > 255) text = text.substr(0, 255);
-    std::string converted;
+    std::string converted, styled;
+    if (Device->TakesStyles()) text = OverstrikeStyles(text, LineStyles(TextLine), TextUtf8, styled);
     text = OutTextAs(TextOut(), text, converted);
     for (std::size_t at = text.find('\f'); at != std::string_view::npos; at = text.find('\f')) {
         out.Write(text.data(), at);
@@ -324,6 +327,8 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
     format.NumberedEnd = numberedEnd;
     format.Indent = margins ? MarginLeft : -1;
     format.Out = TextOut();
+    format.Utf8 = TextUtf8;
+    const bool styled = Device->TakesStyles();
     const char* items[TBodyText::kBatch];
     for (std::int32_t done = 0; done < count;) {
         const std::int32_t first = TextLine;
@@ -331,7 +336,8 @@ void TPrintJob::WritePlainBody(std::int32_t count, bool margins, TPlainLines lin
         const std::int32_t fetched = std::clamp(text.TextEnd - first, 0, batch);
         if (fetched > 0) text.Read(first, fetched, items);
         for (std::int32_t i = 0; i < batch; ++i) {
-            const TBodyLine line = format.Line(first + i, i < fetched ? items[i] : nullptr, Column);
+            const std::span<const TStyleSpan> styles = styled ? LineStyles(first + i) : std::span<const TStyleSpan>();
+            const TBodyLine line = format.Line(first + i, i < fetched ? items[i] : nullptr, Column, styles);
             if (char* p = out.Reserve(line.Size())) {
                 out.Commit(line.Put(p));
             } else {

@@ -141,6 +141,8 @@ protected:
     // The plain body for a kind whose text lines are PStrings: lines before numberedEnd get a line number,
     // text gives the lines' text.
     void WritePlainBody(std::int32_t count, bool margins, TPlainLines lines, std::int32_t numberedEnd, TBodyText& text);
+    // The styles of text line `line`, for a device that takes them; none (the default) for a kind without.
+    virtual std::span<const TStyleSpan> LineStyles(std::int32_t line);
     // The lines of the text that hold form feeds, asked once per job; nullptr (the default): none.
     virtual std::shared_ptr<const TFormFeedLines> FindFormFeeds();
     // Moves TextLine past lines of form feeds alone, which a page does not begin with.

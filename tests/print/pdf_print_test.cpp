@@ -18,6 +18,7 @@
 #include "book/book.h"
 #include "objects/cp437_text.h"
 #include "pdf_test_support.h"
+#include "print/body_lines.h"
 #include "print/book_print_job.h"
 #include "print/chapter_print_job.h"
 #include "print/collection_print_job.h"
@@ -307,6 +308,63 @@ TEST_F(PdfPrint, OverstrikeIsBoldAndUnderline) {
     const std::vector<std::string> texts = PdfPageTexts(made.Pdf, dir.Path());
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(Comparable(SplitLines(texts[0])), (std::vector<std::string>{"NAME  use", "plain"}));
+}
+
+TEST(PrintStyles, OverstrikeTellsBoldAndUnderline) {
+    const auto span = [](std::uint16_t start, std::uint16_t length, std::uint8_t flags) {
+        TStyleSpan s;
+        s.Start = start;
+        s.Length = length;
+        s.Style.Flags = flags;
+        return s;
+    };
+    struct Row {
+        const char* name;
+        std::string text;
+        std::vector<TStyleSpan> spans;
+        bool utf8;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"no spans", "plain", {}, false, "plain"},
+        {"colour only", "plain", {span(0, 5, kStyleReverse)}, false, "plain"},
+        {"bold", "ab cd", {span(1, 3, kStyleBold)}, false, "ab\bb \b c\bcd"},
+        {"underline and italic", "abc", {span(0, 1, kStyleUnderline), span(2, 1, kStyleItalic)}, false, "_\bab_\bc"},
+        {"both", "x", {span(0, 1, kStyleBold | kStyleUnderline)}, false, "_\bx\bx"},
+        {"UTF-8 characters whole",
+         "\xC3\xB6\xE6\x97\xA5",
+         {span(0, 5, kStyleBold)},
+         true,
+         "\xC3\xB6\b\xC3\xB6\xE6\x97\xA5\b\xE6\x97\xA5"},
+        {"code page 437 bytes one by one", "\x94\x81", {span(0, 2, kStyleUnderline)}, false, "_\b\x94_\b\x81"},
+        {"a control character stays", "a\fb", {span(0, 3, kStyleBold)}, false, "a\ba\fb\bb"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string out;
+        EXPECT_EQ(OverstrikeStyles(row.text, row.spans, row.utf8, out), row.expected);
+    }
+}
+
+// A text read with Highlights keeps its styles beside plain lines: a print file gets the lines alone, the
+// PDF its bold and underline, from SGR and overstrike alike, with the print file's lines.
+TEST_F(PdfPrint, StylesOfAHighlightedTextAreBoldAndUnderline) {
+    LECTERNA_NEED_TOOL("pdffonts");
+    LECTERNA_NEED_TOOL("pdftotext");
+    TBookFiles book("Title=Styles\r\nLinesPerPage=20\r\nMargins=TRUE\r\nMarginRight=60\r\nMarginBottom=16\r\n",
+                    {{"Man", "FILE={dir}/man.txt\r\nHighlights=TRUE\r\n"}},
+                    {{"man.txt", "\x1b[1mNAME\x1b[0m plain \x1b[4muse\x1b[0m\nN\bNo\bov\bve\ber\n"}});
+    ASSERT_FALSE(book.Book().Chapter(1)->Styles.Empty());
+    const std::string prn = book.Folder() + "/man.prn", pdf = book.Folder() + "/man.pdf";
+    for (const std::string& out : {prn, pdf}) {
+        TPrintQueue queue(out);
+        const TPrintOutcome outcome = queue.Print(TChapterPrintJob::Init(book.Book().Chapter(1), CurrentBook));
+        ASSERT_TRUE(outcome.Printed) << outcome.Message;
+    }
+    const std::string file = ReadFile(prn);
+    EXPECT_EQ(file.substr(0, file.find("\r\n", file.find("\r\n") + 2)), "NAME plain use\r\nNover");
+    EXPECT_NE(testing::ToolOutput("pdffonts", {pdf}).find("DejaVuSansMono-Bold"), std::string::npos);
+    ExpectSamePages(file, pdf, book.Folder());
 }
 
 TEST_F(PdfPrint, PaperFromTheMakersArgumentAndTheSystem) {
