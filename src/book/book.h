@@ -93,6 +93,9 @@ private:
     friend std::unique_ptr<TBook> InitLooseBook(const std::vector<std::string>& texts, const std::string& folder,
                                                 const std::string& title, TLoadError* why, TLoadProgress progress,
                                                 TLoadCancel cancel, const struct TLooseOptions& options);
+    friend std::unique_ptr<TBook> InitInfoBook(const std::string& path, TLoadError* why,
+                                               std::vector<std::string>& problems, TLoadProgress progress,
+                                               TLoadCancel cancel);
     // The steps of Init before the chapters are read; false (with *why) when the book cannot be had.
     bool ReadBookFile(TLoadError* why);
 };

@@ -26,6 +26,21 @@ namespace {
 
 constexpr std::size_t kChapterBuffer = 32768;
 
+// Bytes in memory, given a buffer's worth at a time as a file's would be.
+class TMemorySource final : public TChapterSource {
+public:
+    explicit TMemorySource(std::string_view bytes) : bytes_(bytes) {}
+    std::string_view Next() override {
+        std::string_view piece = bytes_.substr(0, kChapterBuffer);
+        bytes_.remove_prefix(piece.size());
+        return piece;
+    }
+    bool Complete() const override { return bytes_.empty(); }
+
+private:
+    std::string_view bytes_;
+};
+
 void ReportNothing(std::string_view, const TChapter&) {}
 
 TChapterErrorReporter gReporter = ReportNothing;
@@ -331,6 +346,11 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         whole = true;
         return ReadFed(width, tabSize, encoding);
     }
+    if (Text) {
+        TMemorySource source(std::string_view(*Text).substr(std::min(TextFrom, Text->size()), TextLength));
+        return highlights_ ? ReadTerminalText(source, width, tabSize, encoding, whole, cancel)
+                           : ReadSource(source, width, tabSize, encoding, whole, cancel);
+    }
     const std::string path = FileName();
     std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
     if (!stream) {
@@ -405,11 +425,16 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         DroppedLines = 1;  // no memory even to start reading
         return true;
     }
+    return ReadSource(*source, width, tabSize, encoding, whole, cancel);
+}
+
+bool TChapter::ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
+                          bool& whole, const TCancel* cancel) {
     TStoreTarget target(*Lines, TrackStarts ? &Starts : nullptr);
     TLineWrapper wrapper(width, tabSize, encoding != TEncoding::Cp437);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
-    for (std::string_view chunk = source->Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source->Next()) {
+    for (std::string_view chunk = source.Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source.Next()) {
         target.Prepare(chunk.size());
         if (!decoder.Feed(chunk, feed)) return false;
         // Asked at every chunk: the one who asks keeps the time and looks at the keys when it is due.
@@ -432,7 +457,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         LeftOutLines = target.LeftOut();
         gReporter(LeftOutReason(Lines->Count, LeftOutLines), *this);
     }
-    TellEnd(*source, *this, whole);
+    TellEnd(source, *this, whole);
     whole = whole && LeftOutLines == 0;
     return true;
 }

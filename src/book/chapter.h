@@ -102,6 +102,11 @@ public:
     // Where the text comes from instead of the FILE key: a pipe read while the chapter is shown. LoadText
     // then wraps the bytes that have come so far, and Grow those that come after.
     std::shared_ptr<TTextFeed> Feed;
+    // Or bytes in memory (a node of a manual): TextLength bytes of Text from TextFrom, which the chapter keeps
+    // alive with the others that share them.
+    std::shared_ptr<const std::string> Text;
+    std::size_t TextFrom = 0;
+    std::size_t TextLength = 0;
     // Asks every LoadText and Grow to note in Starts which lines begin a line of the file (for a text wrapped
     // for the screen, whose positions are told in the file's lines).
     bool TrackStarts = false;
@@ -159,6 +164,9 @@ private:
     // One reading of the file with the given settings. False when Auto found the file is not UTF-8 (the
     // lines read so far stay for the caller to clear); whole tells whether every byte was read.
     bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole, const TCancel* cancel);
+    // The same from source, on one core.
+    bool ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole,
+                    const TCancel* cancel);
     // The same for text for a terminal, from source (chapter_terminal.cpp): one core, styles kept.
     bool ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
                           bool& whole, const TCancel* cancel);

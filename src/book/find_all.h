@@ -23,6 +23,8 @@ struct TMatchList {
     TSearchOptions Options;  // and how
     std::vector<TMatchHit> Hits;  // at most the limit asked for
     std::int64_t More = 0;  // matching lines past the limit, counted and not kept
+    std::string Title;  // the list window's title; empty for that of Find all
+    std::vector<std::string> Labels;  // by hit, shown instead of its line (an index's entries); or empty
 };
 
 inline constexpr std::size_t kMaxListedHits = 100000;

@@ -35,6 +35,19 @@ public:
     // overlapping. It may read the lines around it (a link that goes on in the next line); it is called
     // on the main thread, for the lines shown, and must be quick.
     virtual void LinksOf(const TChapter& chapter, std::int32_t line, std::vector<TTextLink>& links) const = 0;
+    // The plain keys (no Ctrl or Alt) the kind of text gives a meaning of its own in its chapters (n, p, u, t,
+    // l, [, ], i in a manual): the chapter viewer sends them to the application (cmLinkKey) instead of
+    // taking them as a pager's. None by default.
+    virtual bool TakesKey(char key) const {
+        (void)key;
+        return false;
+    }
+    // Where such a key leads from the chapter as a link; false, target untouched, when it leads nowhere.
+    virtual bool KeyLink(char key, TLinkTarget& target) const {
+        (void)key;
+        (void)target;
+        return false;
+    }
 };
 
 }  // namespace lecterna

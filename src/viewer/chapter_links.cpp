@@ -115,6 +115,14 @@ void TChapterViewer::FollowLink(const TTextLink& link) {
 bool TChapterViewer::HandleLinkEvent(const TEvent& event) {
     if (!Chapter || !Chapter->Links) return false;
     if (event.What == evKeyDown) {
+        const char c = static_cast<char>(event.CharCode);
+        if (c > ' ' && c < 0x7F && !(event.ShiftState & (kbCtrlShift | kbAltShift)) && Chapter->Links->TakesKey(c)) {
+            TEvent command;
+            command.SetCommand(evCommand, cmLinkKey, this);
+            command.InfoInt = c;
+            PutEvent(command);
+            return true;
+        }
         if (event.KeyCode == kbTab || event.KeyCode == kbShiftTab) return SelectLink(event.KeyCode == kbTab ? 1 : -1);
         if (event.KeyCode != kbEnter || !hasSelectedLink_) return false;
         if (selectedLink_.Line < Delta.Y || selectedLink_.Line >= Delta.Y + Size.Y) return false;

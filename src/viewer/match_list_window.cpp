@@ -62,7 +62,11 @@ std::string TMatchListViewer::GetText(int item, int maxLen) {
     if (item >= 0 && static_cast<std::size_t>(item) < list_.Hits.size()) {
         const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
         PChapter c = book_.Chapter(hit.Chapter);
-        text = Prefix(hit) + (c ? ScreenText(c->Line(hit.Line), c->ReadAs == TEncoding::Utf8, 0, 255) : std::string());
+        const bool labelled = static_cast<std::size_t>(item) < list_.Labels.size();
+        const std::string_view line = labelled ? std::string_view(list_.Labels[static_cast<std::size_t>(item)])
+                                      : c      ? c->Line(hit.Line)
+                                               : "";
+        text = Prefix(hit) + ScreenText(line, labelled || (c && c->ReadAs == TEncoding::Utf8), 0, 255);
     } else if (item == static_cast<int>(list_.Hits.size()) && list_.More > 0) {
         text = "and " + std::to_string(list_.More) + " more";
     }
@@ -86,8 +90,11 @@ void TMatchListViewer::Draw() {
             if (static_cast<std::size_t>(item) < list_.Hits.size()) {
                 const TMatchHit& hit = list_.Hits[static_cast<std::size_t>(item)];
                 PChapter c = book_.Chapter(hit.Chapter);
-                const std::string_view line = c ? c->Line(hit.Line) : std::string_view();
-                const bool inUtf8 = c && c->ReadAs == TEncoding::Utf8;
+                const bool labelled = static_cast<std::size_t>(item) < list_.Labels.size();
+                const std::string_view line = labelled ? std::string_view(list_.Labels[static_cast<std::size_t>(item)])
+                                              : c      ? c->Line(hit.Line)
+                                                       : std::string_view();
+                const bool inUtf8 = labelled || (c && c->ReadAs == TEncoding::Utf8);
                 const TEncoding lines = inUtf8 ? TEncoding::Utf8 : TEncoding::Cp437;
                 const std::size_t indent = 1 + TextColumns(Prefix(hit));
                 std::size_t at = 0, end = 0;
@@ -113,8 +120,9 @@ TMatchListWindow::TMatchListWindow(const TRect& bounds, std::string_view title) 
 std::unique_ptr<TMatchListWindow> TMatchListWindow::Init(const TRect& bounds, const TBook& book, TMatchList list,
                                                          TCommand openCommand) {
     const std::size_t count = list.Hits.size() + static_cast<std::size_t>(list.More);
-    std::string title =
-        "Find all \"" + list.Text.substr(0, 40) + "\": " + std::to_string(count) + (count == 1 ? " line" : " lines");
+    std::string title = !list.Title.empty() ? list.Title
+                                            : "Find all \"" + list.Text.substr(0, 40) + "\": " + std::to_string(count) +
+                                                  (count == 1 ? " line" : " lines");
     std::unique_ptr<TMatchListWindow> w(new TMatchListWindow(bounds, title));
     TRect r = w->GetExtent();
     r.Grow(-1, -1);

@@ -13,5 +13,7 @@ inline constexpr TCommand cmFindAgainReverse = 154;  // N: the same the other wa
 inline constexpr TCommand cmWhereAmI = 155;  // =: the text, its lines shown and the share read
 // Enter on a link, or a click: go to the viewer's FollowedLink (InfoPtr is the viewer).
 inline constexpr TCommand cmFollowLink = 156;
+// A plain key the chapter's links take (TLinkFinder::TakesKey): InfoInt the key, InfoPtr the viewer.
+inline constexpr TCommand cmLinkKey = 157;
 
 }  // namespace lecterna

@@ -103,6 +103,7 @@ void TBookViewerApp::CloseBook() {
     while (TView* w = Desktop ? Desktop->FirstThat([&](TView* v) { return IsChapterWindow(v); }) : nullptr)
         TView::Destroy(w);
     RemoveIndexMenu();
+    ShowManualMenu(false);
     DisableCommands({cmClose, cmCloseAll, cmCloseBook, cmSearch, cmSearchNext, cmFindForward, cmFindBackward});
     WindowCount = 0;
     Navigation.ForgetBook();

@@ -119,6 +119,7 @@ void TBookViewerApp::OpenFile(const std::string& path) {
 
 void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
+    if (paths.size() == 1 && OpenManualIfOne(paths[0])) return;
     if (paths.size() == 1 && IsRegularFile(paths[0]) && IsBookFile(paths[0])) {
         LoadBook(paths[0]);
         return;

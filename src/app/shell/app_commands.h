@@ -54,6 +54,19 @@ inline constexpr std::uint16_t cmPrintPreview = 142;
 
 // File > Open manual page.
 inline constexpr std::uint16_t cmOpenManPage = 143;
+// The Manual menu (app/manuals/): the node the header names, the manual's Top, the last node visited,
+// the next and previous node in the manual's order, the index, the directory of manuals.
+inline constexpr std::uint16_t cmNextNode = 160;
+inline constexpr std::uint16_t cmPrevNode = 161;
+inline constexpr std::uint16_t cmUpNode = 162;
+inline constexpr std::uint16_t cmTopNode = 163;
+inline constexpr std::uint16_t cmLastNode = 164;
+inline constexpr std::uint16_t cmNodeForward = 165;
+inline constexpr std::uint16_t cmNodeBackward = 166;
+inline constexpr std::uint16_t cmIndexLookup = 167;
+inline constexpr std::uint16_t cmManualDirectory = 168;
+// Sent by the index list for the entry chosen (InfoPtr: its TMatchHit).
+inline constexpr std::uint16_t cmOpenIndexEntry = 169;
 
 // Help context of the File submenu.
 inline constexpr std::uint16_t hcFileMenu = 1000;

@@ -5,6 +5,7 @@
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
 #include "book/find_all.h"
+#include "book/info_links.h"
 #include "tui/desktop.h"
 #include "tui/dialog.h"
 #include "tui/menu_view.h"
@@ -92,6 +93,24 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
             case cmFindAgain: Search.FindAgain(false); break;
             case cmFindAgainReverse: Search.FindAgain(true); break;
             case cmWhereAmI: WhereAmI(); break;
+            case cmLinkKey: ManualKey(static_cast<char>(event.InfoInt), static_cast<TView*>(event.InfoPtr)); break;
+            case cmNextNode:
+            case cmPrevNode:
+            case cmUpNode:
+            case cmTopNode:
+            case cmLastNode:
+            case cmNodeForward:
+            case cmNodeBackward:
+            case cmIndexLookup: {
+                static constexpr char kKeys[] = "nputl][i";
+                TChapterWindow* front = FrontChapterWindow();
+                ManualKey(kKeys[command - cmNextNode], front ? front->Viewer : nullptr);
+                break;
+            }
+            case cmManualDirectory: OpenManualIfOne(std::string(kInfoScheme)); break;
+            case cmOpenIndexEntry:
+                if (event.InfoPtr) OpenIndexEntry(*static_cast<const TMatchHit*>(event.InfoPtr));
+                break;
             case cmFollowLink:
                 if (auto* viewer = dynamic_cast<TChapterViewer*>(static_cast<TView*>(event.InfoPtr)))
                     FollowLink(viewer->FollowedLink.Target, viewer);
@@ -113,6 +132,7 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
 
 void TBookViewerApp::Idle() {
     TApplication::Idle();
+    UpdateManualCommands();  // the front window may have changed by a click or a key
     if (Search.Step()) IdleAgain();
     // More of a pipe waits: come back at once, after any input, with the screen sent first.
     if (GrowTexts()) Driver().Wake();

@@ -4,6 +4,7 @@
 #include "app/loading/man_pages.h"
 #include "app/shell/app_commands.h"
 #include "app/shell/command_line.h"
+#include "book/info_links.h"
 #include "book/loose_book.h"
 #include "system/files.h"
 #include "tui/menu_bar.h"
@@ -48,13 +49,15 @@ bool TBookViewerApp::InitBookViewer(const TArguments& args) {
     LineNumbers = commandLine.LineNumbers;
     if (!commandLine.Texts.empty()) OpenTexts(commandLine.Texts);
     if (!commandLine.ManPage.empty()) OpenManPage(*this, commandLine.ManPage);
-    StartedOnOneText = (commandLine.Texts.size() == 1 &&
-                        (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]))) ||
-                       !commandLine.ManPage.empty();
+    StartedOnOneText =
+        (commandLine.Texts.size() == 1 && (IsRegularFile(commandLine.Texts[0]) || IsStreamText(commandLine.Texts[0]) ||
+                                           IsInfoName(commandLine.Texts[0]))) ||
+        !commandLine.ManPage.empty();
     GoToStart(commandLine);
     if (commandLine.PrintBook) Printing.PrintBook();
     Printing.UpdateCommands();
     Navigation.UpdateCommands();
+    UpdateManualCommands();
     return true;
 }
 
@@ -87,15 +90,18 @@ void TBookViewerApp::InitMenuBar() {
             NewMenu(NewItem(
                 "~S~earch",
                 "Alt+S", kbAltS, cmSearch, hcNoContext,
-                NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
-                        NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
-                                NewItem("Search ~d~own", "/", kbNoKey, cmFindForward, hcNoContext,
-                                        NewItem("Search ~u~p", "?", kbNoKey, cmFindBackward, hcNoContext,
-                                                NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
+                NewItem(
+                    "Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
+                    NewItem(
+                        "Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
+                        NewItem("Search ~d~own", "/", kbNoKey, cmFindForward, hcNoContext,
+                                NewItem("Search ~u~p", "?", kbNoKey, cmFindBackward, hcNoContext,
+                                        NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
+                                                NewItem("~I~ndex lookup...", "i", kbNoKey, cmIndexLookup, hcNoContext,
                                                         NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
                                                                         hcNoContext,
                                                                         NewItem("~W~here am I", "=", kbNoKey,
-                                                                                cmWhereAmI, hcNoContext)))))))))),
+                                                                                cmWhereAmI, hcNoContext))))))))))),
             NewSubMenu("~W~indow", hcNoContext,
                        NewMenu(StdWindowMenuItems(NewLine(NavigateMenuItems(
                            NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),

@@ -136,6 +136,18 @@ public:
     // Links (manuals/link_commands.cpp): goes where target leads, in the chapter window of from (a chapter
     // viewer; else the front window).
     void FollowLink(const TLinkTarget& target, TView* from);
+    // Manuals (manuals/manual_commands.cpp). Opens name as a manual when it is one ("info:NAME", "info:"
+    // for the directory, or an Info file), telling what went wrong; false when it is none.
+    bool OpenManualIfOne(const std::string& name);
+    // A key of a manual's chapter (n, p, u, t, l, [, ], i) sent by the viewer from, or by the Manual menu.
+    void ManualKey(char key, TView* from);
+    // i: asks for a text and lists the manual's index entries that hold it.
+    void IndexLookup();
+    void OpenIndexEntry(const TMatchHit& hit);
+    // Enables the Manual menu while the front chapter window shows a node of a manual.
+    void UpdateManualCommands();
+    // The Manual menu in the menu bar, or out of it when the book closes.
+    void ShowManualMenu(bool on);
 
     // The view the user works in, for the keys F1 shows: an open menu, a dialog, a chapter window in
     // front, or else none.
@@ -143,6 +155,7 @@ public:
 
     PMenuItem FileMenuItem = nullptr;  // borrowed from the menu bar's tree: the "~F~ile" submenu item
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
+    PMenuItem ManualMenuItem = nullptr;  // the "~M~anual" submenu item while a manual is open, after Window
     std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
     TBookPrinting Printing{*this};  // the print commands and where their pages go
     TBookHelp Help{*this, *this};  // the keys window and the user guide

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "book/info_links.h"
 #include "book/loose_book.h"
 #include "book/man_page.h"
 #include "book/text_utils.h"
@@ -297,7 +298,7 @@ void TakeOption(TCommandLine& out, const TOption& option, const std::string& arg
         case TOptionKind::None:
             if (arg.size() > kMaxPath) {
                 out.Error = kPathTooLong;
-            } else if (PathExists(arg)) {
+            } else if (PathExists(arg) || IsInfoName(arg)) {  // a file, or a manual by name
                 // Later texts replace a book or print option given before them.
                 if (!out.BookPath.empty() || out.PrintBook) out.Texts.clear();
                 out.BookPath.clear();
