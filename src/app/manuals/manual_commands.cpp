@@ -120,7 +120,7 @@ void TBookViewerApp::IndexLookup() {
         return;
     }
     std::string text;
-    if (!AskOnFootLine("Index entry: ", text) || text.empty()) return;
+    if (!AskOnFootLine("Index entry:", text) || text.empty()) return;
     TMatchList list;
     list.Text = text;
     for (const TInfoIndexEntry& entry : links->Manual().Index) {
