@@ -1,5 +1,5 @@
 // Following links in the application on the memory driver: into another chapter of the book in the same
-// window, back with Alt+Left, into another book, and to a chapter the book does not have.
+// window, back with Alt+Left, into another book and back out of it, and to a chapter the book does not have.
 #include <gtest/gtest.h>
 
 #include "app/shell/app_commands.h"
@@ -79,6 +79,12 @@ TEST_F(LinkFollowTest, ALinkIntoAnotherBookOpensIt) {
     EXPECT_EQ(CurrentBook->FileName, other);
     EXPECT_EQ(FrontTitle(), "Farther");
     EXPECT_EQ(Front()->Viewer->Delta.Y, 3);
+    // Back opens the book the link came from again, where it was.
+    Ui().Key(kbAltLeft);
+    Ui().Run();
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->FileName, book);
+    EXPECT_EQ(FrontTitle(), "One");
 }
 
 }  // namespace

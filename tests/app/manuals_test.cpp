@@ -138,6 +138,20 @@ TEST_F(ManualsTest, TheDirectoryLinksToManuals) {
     EXPECT_EQ(CurrentBook->Origin, "info:t");
     EXPECT_EQ(FrontTitle(), "Top");
     EXPECT_EQ(CurrentBook->Chapter(2)->Name, "One");
+    // Back goes through the manual's own places, then into the directory the link came from.
+    Type("n");
+    EXPECT_EQ(FrontTitle(), "One");
+    Type("l");
+    EXPECT_EQ(FrontTitle(), "Top");
+    Ui().Key(kbAltLeft);
+    Ui().Run();
+    EXPECT_EQ(CurrentBook->Origin, "info:");
+    Type("n");  // the directory's Top has no next node: nothing moves
+    EXPECT_EQ(CurrentBook->Origin, "info:");
+    Ui().Key(kbTab);
+    Ui().Key(kbEnter);
+    Ui().Run();
+    ASSERT_EQ(CurrentBook->Origin, "info:t");
     // u from Top goes up to the directory again.
     Type("u");
     EXPECT_EQ(CurrentBook->Origin, "info:dir");

@@ -98,7 +98,7 @@ void TBookViewerApp::ManualKey(char key, TView* from) {
     if (!links) return;
     TLinkTarget target;
     switch (key) {
-        case 'l': Navigation.Back(); return;
+        case 'l': GoBack(); return;
         case ']': Navigation.NextChapter(1); return;
         case '[': Navigation.NextChapter(-1); return;
         case 'i': IndexLookup(); return;
@@ -170,6 +170,8 @@ void TBookViewerApp::UpdateManualCommands() {
         EnableCommands(commands);
     else
         DisableCommands(commands);
+    // Back also leads out of a book a link opened, into the one it came from.
+    if (CurrentBook && !BookTrail.empty()) EnableCommands({cmBack});
 }
 
 }  // namespace lecterna

@@ -117,7 +117,7 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
                 break;
             case cmNextChapter: Navigation.NextChapter(1); break;
             case cmPrevChapter: Navigation.NextChapter(-1); break;
-            case cmBack: Navigation.Back(); break;
+            case cmBack: GoBack(); break;
             case cmForward: Navigation.Forward(); break;
             case cmChangeDir: ChangeDir(); break;
             case cmAbout: ShowAbout(); break;

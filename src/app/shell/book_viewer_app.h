@@ -136,6 +136,15 @@ public:
     // Links (manuals/link_commands.cpp): goes where target leads, in the chapter window of from (a chapter
     // viewer; else the front window).
     void FollowLink(const TLinkTarget& target, TView* from);
+    // Back (Alt+Left, and l in a manual): in the open book, else into the book the last link came from.
+    void GoBack();
+    // The books links left, the newest last: each one's name, where it was, and the book opened from it.
+    struct TBookPlace {
+        std::string Book;
+        std::string To;
+        TPlace Place;
+    };
+    std::vector<TBookPlace> BookTrail;
     // Manuals (manuals/manual_commands.cpp). Opens name as a manual when it is one ("info:NAME", "info:"
     // for the directory, or an Info file), telling what went wrong; false when it is none.
     bool OpenManualIfOne(const std::string& name);
