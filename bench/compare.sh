@@ -240,6 +240,16 @@ if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     row "start to first screen (vs less)" "$TINY" "$LESS_TINY" 1.0
 fi
 
+if [[ -x $PTY && -x $PROGRAM ]] && command -v info >/dev/null; then
+    # The coreutils manual (grep's where it is missing) from the start of the program to its first screen,
+    # against info on the same manual.
+    MANUAL=coreutils
+    [[ -n $(info -w coreutils 2>/dev/null) && $(info -w coreutils) != *"*manpages*"* ]] || MANUAL=grep
+    OPEN_MANUAL=$(pty_time start --quiet 100 '-:\ex' -- "$PROGRAM" "info:$MANUAL")
+    INFO_MANUAL=$(pty_time start --quiet 100 '-:q' -- info "$MANUAL")
+    row "$MANUAL manual to first screen (vs info)" "$OPEN_MANUAL" "$INFO_MANUAL" 1.0
+fi
+
 if [[ -x $VIEWER_BENCH ]]; then
     # The cost of scrolling by a page must not grow with the chapter: 10,000,000 lines against 1,000.
     "$VIEWER_BENCH" --benchmark_filter='BM_ScrollPage' --benchmark_repetitions="$RUNS" \
