@@ -162,16 +162,25 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
             i = end;
             continue;
         }
+        // A code point the run below read but cannot take, with where it ends: the rules below take it.
+        char32_t read = 0;
+        std::size_t readEnd = i;
         if (run.plain && attr != 0 && x >= 0) {
             // Plain characters after a plain one break before each: a cell or two each, as themselves.
+            // Printable ASCII among them stays in the run too, so mixed text does not go in and out.
             const std::size_t begin = i;
             char32_t last = 0;
             int base = -1;
             for (std::size_t at = i; i < size; i = at) {
-                const char32_t cp = ShortForm(text, at);
+                const auto byte = static_cast<unsigned char>(text[at]);
+                const char32_t cp = Printable(byte) ? (++at, byte) : ShortForm(text, at);
                 if (cp == 0) break;
                 const TCharTraits traits = CharTraits(cp);
-                if (!traits.AsItself || x + traits.Columns > kMaxWidth) break;
+                if (!traits.AsItself || x + traits.Columns > kMaxWidth) {
+                    read = cp;
+                    readEnd = at;
+                    break;
+                }
                 const TCell cell[2] = {TCell{cp, attr, traits.Columns, 0}, TCell{0, attr, 0, 0}};
                 if (traits.Columns == 2)
                     std::memcpy(static_cast<void*>(cells_ + x), cell, sizeof cell);
@@ -184,10 +193,10 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
             if (i > begin) {
                 run.base = base;
                 run.state = TGraphemeState{0, last, true};
-                continue;
+                if (read == 0) continue;
             }
         }
-        const char32_t cp = NextCodePoint(text, i);
+        const char32_t cp = read != 0 ? (i = readEnd, read) : NextCodePoint(text, i);
         if (!infos) infos = InfoCache();
         const TCharInfo& info = InfoOf(infos, cp);
         if (info.plain && run.plain) {

@@ -69,6 +69,12 @@ TEST(UnicodeDraw, ScriptsTakeTheirColumns) {
         {"direction and zero-width controls show as a dot", "\u202Eab\u200B", "\u00B7ab\u00B7", 4},
         {"a soft hyphen shows as a hyphen", "co\u00ADop", "co-op", 5},
         {"an unassigned code point shows as U+FFFD", "\u0378", "\uFFFD", 1},
+        // Runs of plain characters, and what ends them.
+        {"marks after a run join its last letter", "ab\u00e9\u0301c\u65e5\u0323d", "ab\u00e9\u0301c\u65e5\u0323|d", 7},
+        {"a control ends a run", "\u00e9\u00e9\x01x", "\u00e9\u00e9\u263Ax", 4},
+        {"an unassigned code point in a run", "a\u00e9\u0378b", "a\u00e9\uFFFDb", 4},
+        {"a four-byte character after a run", "\u00e9\U0001F600", "\u00e9\U0001F600|", 3},
+        {"a kept byte after a run", "\u00e9" + kept + "\u00e9", "\u00e9\uFFFD\u00e9", 3},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
