@@ -182,6 +182,16 @@ int TChapterViewer::LineWidth() const {
         measured_ = widest_ = 0;
     measuredWrap_ = wrap;
     measuredLongest_ = store->Longest();
+    if (measured_ == 0 && store->Packed()) {
+        // The first look at a loaded text reads the length bytes in the packed text, not line by line.
+        for (const TLineStore::TRun& run : store->Runs())
+            for (const char* p = run.Begin; p < run.End && widest_ < bound;) {
+                const auto length = static_cast<unsigned char>(*p);
+                if (length > widest_) widest_ = std::max(widest_, TextColumns(std::string_view(p + 1, length)));
+                p += 1 + length;
+            }
+        measured_ = store->Count;
+    }
     for (; measured_ < store->Count && widest_ < bound; ++measured_) {
         void* item = Lines->At(measured_);
         if (!item) continue;
