@@ -180,7 +180,7 @@ void TInfoLinks::LinksOf(const TChapter& chapter, std::int32_t line, std::vector
     FindInfoLinks(before, text, after, manual_->Name, line, links);
 }
 
-bool TInfoLinks::TakesKey(char key) const { return std::string_view("nputl[]i").find(key) != std::string_view::npos; }
+bool TInfoLinks::TakesKey(char key) const { return std::string_view("nputl[]id").find(key) != std::string_view::npos; }
 
 bool TInfoLinks::KeyLink(char key, TLinkTarget& target) const {
     const std::string* field = key == 'n' ? &next_ : key == 'p' ? &prev_ : key == 'u' ? &up_ : nullptr;

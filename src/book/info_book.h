@@ -46,7 +46,7 @@ class TInfoLinks : public TLinkFinder {
 public:
     TInfoLinks(std::shared_ptr<const TInfoManualData> manual, std::string header);
     void LinksOf(const TChapter& chapter, std::int32_t line, std::vector<TTextLink>& links) const override;
-    // n, p, u, t, l, [, ] and i move about the manual.
+    // n, p, u, t, l, [, ], i and d move about the manual.
     bool TakesKey(char key) const override;
     // n, p, u: the header's Next, Prev and Up; t: the manual's Top.
     bool KeyLink(char key, TLinkTarget& target) const override;

@@ -152,8 +152,13 @@ TEST_F(ManualsTest, TheDirectoryLinksToManuals) {
     Ui().Key(kbEnter);
     Ui().Run();
     ASSERT_EQ(CurrentBook->Origin, "info:t");
-    // u from Top goes up to the directory again.
+    // u from Top goes up to the directory again, and d from any node.
     Type("u");
+    EXPECT_EQ(CurrentBook->Origin, "info:dir");
+    Ui().Key(kbTab);
+    Ui().Key(kbEnter);
+    Ui().Run();
+    Type("nd");
     EXPECT_EQ(CurrentBook->Origin, "info:dir");
     Ui().Key(kbTab);
     Ui().Key(kbTab);

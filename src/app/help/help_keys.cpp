@@ -58,6 +58,7 @@ constexpr THelpKey kHelpKeys[] = {
     {ChapterWindow, "t, l", "In a manual: the Top node, or the node last visited."},
     {ChapterWindow, "], [", "In a manual: the next or the previous node in order."},
     {ChapterWindow, "i", "In a manual: lists the index entries that hold a text."},
+    {ChapterWindow, "d", "In a manual: the directory of every manual."},
     {ChapterWindow, "f, b", "Pages down and up."},
     {ChapterWindow, "j, k", "Scrolls down and up by a line."},
     {ChapterWindow, "d, u", "Scrolls down and up by half a window."},

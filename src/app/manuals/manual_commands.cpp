@@ -102,6 +102,7 @@ void TBookViewerApp::ManualKey(char key, TView* from) {
         case ']': Navigation.NextChapter(1); return;
         case '[': Navigation.NextChapter(-1); return;
         case 'i': IndexLookup(); return;
+        case 'd': FollowLink({std::string(kInfoScheme) + "dir", "", 0}, from); return;
         default: break;
     }
     if (links->KeyLink(key, target)) {

@@ -21,7 +21,7 @@ PMenuItem ManualMenu(PMenuItem next) {
                                             NewItem("Previous in o~r~der", "[", kbNoKey, cmNodeBackward, hcNoContext,
                                                     NewLine(NewItem("~I~ndex lookup...", "i", kbNoKey, cmIndexLookup,
                                                                     hcNoContext,
-                                                                    NewItem("~D~irectory of manuals", "", kbNoKey,
+                                                                    NewItem("~D~irectory of manuals", "d", kbNoKey,
                                                                             cmManualDirectory, hcNoContext)))))))))))),
         next);
     // clang-format on

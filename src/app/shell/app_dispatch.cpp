@@ -107,7 +107,11 @@ bool TBookViewerApp::RunCommand(TEvent& event) {
                 ManualKey(kKeys[command - cmNextNode], front ? front->Viewer : nullptr);
                 break;
             }
-            case cmManualDirectory: OpenManualIfOne(std::string(kInfoScheme)); break;
+            case cmManualDirectory: {
+                TChapterWindow* front = FrontChapterWindow();
+                FollowLink({std::string(kInfoScheme) + "dir", "", 0}, front ? front->Viewer : nullptr);
+                break;
+            }
             case cmOpenIndexEntry:
                 if (event.InfoPtr) OpenIndexEntry(*static_cast<const TMatchHit*>(event.InfoPtr));
                 break;
