@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,6 +55,34 @@ bool OthersFoldTo(char32_t c) {
     return c < 0x80 && table.ascii[FoldChar(c)];
 }
 
+// For each folded character beyond ASCII, the first bytes of the UTF-8 of the others that fold to it.
+const std::unordered_map<char32_t, std::string>& OtherCases() {
+    static const auto table = [] {
+        std::unordered_map<char32_t, std::string> t;
+        for (char32_t cp = 0x80; cp < 0x20000; ++cp) {
+            const char32_t f = FoldChar(cp);
+            if (f == cp || f < 0x80) continue;
+            std::string utf8;
+            AppendUtf8(utf8, cp);
+            if (t[f].find(utf8[0]) == std::string::npos) t[f] += utf8[0];
+        }
+        return t;
+    }();
+    return table;
+}
+
+// The first bytes a UTF-8 line may hold a character as, that folds as c does; more than four: empty.
+std::string LeadBytes(char32_t c) {
+    const char32_t f = FoldChar(c);
+    std::string bytes;
+    AppendUtf8(bytes, f);
+    bytes.resize(1);
+    if (const auto it = OtherCases().find(f); it != OtherCases().end())
+        for (char b : it->second)
+            if (bytes.find(b) == std::string::npos) bytes += b;
+    return bytes.size() <= 4 ? bytes : std::string();
+}
+
 // The byte of a plain search text (UTF-8) that a line holding it must hold too, the rarest there is, with
 // its other case: an ASCII character that no other character folds to. Empty when there is none.
 std::string NeededOfPlain(std::string_view text) {
@@ -87,11 +116,14 @@ TLineMatcher::TLineMatcher(std::string_view text, TEncoding lines) : lines_(line
     }
     const std::string utf8 = SearchTextAsUtf8(text);
     ScanFor(NeededOfPlain(utf8), lines);
-    // Else, in UTF-8, a line holding a character that folds to no ASCII one holds a byte from 0x80.
-    bool high = false;
-    for (std::size_t at = 0; at < utf8.size() && !high && lines == TEncoding::Utf8;)
-        high = FoldChar(NextChar(utf8, at)) >= 0x80;
-    if (scan_ == TScan::Every && high) scan_ = TScan::High;
+    // Else, in UTF-8, a line holding a character that folds to no ASCII one holds one of the first bytes
+    // of its cases, or at least a byte from 0x80.
+    for (std::size_t at = 0; at < utf8.size() && scan_ == TScan::Every && lines == TEncoding::Utf8;) {
+        const char32_t c = NextChar(utf8, at);
+        if (FoldChar(c) < 0x80) continue;
+        ScanFor(LeadBytes(c), lines);
+        if (scan_ == TScan::Every) scan_ = TScan::High;
+    }
 }
 
 TLineMatcher::TLineMatcher(const TSearchPattern& pattern, TEncoding lines)

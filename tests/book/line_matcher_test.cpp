@@ -36,7 +36,7 @@ std::string MixedText(std::size_t bytes) {
     const std::vector<std::string> pieces = {"z",      "Z",      "q",       "x",       "7",    "y",       " ",
                                              "the",    "The",    "an",      "é",       "É",    "e\u0301", "K",
                                              "\u212A", "straße", "STRASSE", "ü",       "Über", "zqx12y",  "ZQX3Y",
-                                             "Grüße",  "ſ",      "ι",       "\u212Aé", "ſü",   "ıü"};
+                                             "Grüße",  "ſ",      "ι",       "\u212Aé", "ſü",   "ıü",      "РУКА"};
     const std::vector<std::string> words = {"zqx12y", "the", "Grüße", "über"};
     std::string text;
     while (text.size() < bytes) {
@@ -83,6 +83,7 @@ const TSearchCase kSearches[] = {
     {"iü", Plain()},  // the dotless i to i
     {"ſ", Plain()},
     {"ι", Plain()},
+    {"рука", Plain()},  // р and Р begin with different bytes
     {"The", Case()},
     {"Über", Case()},
     {"the", Words()},
