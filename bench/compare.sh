@@ -4,7 +4,8 @@
 # Environment: LECTERNA_BENCH_DIR (build folder, default build-bench), RUNS (runs per timing, default 5),
 # CORPORA (default "docs synthetic": the corpus shaped like documentation, the synthetic one, or both),
 # PDF_MB (size of the corpus printed to PDF, default 10; 0 leaves the PDF rows out), PDF_RUNS (runs of
-# the slow PDF peers, default 1).
+# the slow PDF peers, default 1), BIG_MB (a docs corpus of that size for the first-screen rows, e.g. 1000;
+# default 0 leaves them out; made in the work folder, so it needs that much free disk).
 # Every timing is the median of RUNS wall-clock runs after one warm-up run, the files in the page cache.
 # The terminal rows run the real program on a pseudo-terminal of 80 by 25 (bench/lecterna_pty); the
 # write() counts need strace and are left out without it.
@@ -248,6 +249,33 @@ if [[ -x $PTY && -x $PROGRAM ]] && command -v info >/dev/null; then
     OPEN_MANUAL=$(pty_time start --quiet 100 '-:\ex' -- "$PROGRAM" "info:$MANUAL")
     INFO_MANUAL=$(pty_time start --quiet 100 '-:q' -- info "$MANUAL")
     row "$MANUAL manual to first screen (vs info)" "$OPEN_MANUAL" "$INFO_MANUAL" 1.0
+fi
+
+# first_screens TEXT BOOK LABEL: from the start to the first screen of a book over TEXT, and to its chapter's
+# first screen (Alt+I, Enter), each against less TEXT to its first screen. The program remembers nothing
+# (no state folder), so every run starts alike.
+first_screens() {
+    local ours less_first
+    ours=$("$PTY" --runs "$RUNS" --start-quiet 500 --quiet 100 '-:\ei' 'open:\r' '-:\ex' -- \
+        env HOME= XDG_STATE_HOME= "$PROGRAM" "/b=$2")
+    less_first=$(pty_time start --start-quiet 500 --quiet 100 '-:q' -- less "$1")
+    row "$3: first screen of the book (vs less)" "$(awk '$1 == "start" { print $2 }' <<<"$ours")" "$less_first" 2.0
+    row "$3: ... and of its chapter (vs less)" "$(awk '$1 == "start" { s = $2 } $1 == "open" { o = $2 }
+        END { printf "%.4f", s + o }' <<<"$ours")" "$less_first" 2.0
+    MEM_GOAL=0.3 TEXT_BYTES=$(stat -c %s "$1") mem_row "$3: program's peak RSS, MB (vs text)" \
+        "$(awk '$1 == "peak_rss_kb" { print $2 }' <<<"$ours")"
+}
+
+if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
+    if [[ $CORPORA == *docs* ]]; then first_screens "$WORK/docs.txt" "$WORK/docs.bk" "docs ${MB} MB"; fi
+    if [[ ${BIG_MB:-0} -gt 0 ]]; then
+        "$CLI" corpus "$WORK/big.txt" "$BIG_MB" docs
+        book "$WORK/big.txt" "$WORK/big.bk"
+        sync "$WORK/big.txt"
+        cat "$WORK/big.txt" >/dev/null
+        first_screens "$WORK/big.txt" "$WORK/big.bk" "docs ${BIG_MB} MB"
+        rm -f "$WORK/big.txt"
+    fi
 fi
 
 if [[ -x $VIEWER_BENCH ]]; then
