@@ -275,12 +275,18 @@ bool TChapter::GrowOnCores(std::size_t most) {
             coreRead_.reset();
             return true;
         }
+        case TParallelOutcome::NotUtf8: {
+            // Code page 437 text after all: read on again as such (that never ends so).
+            coreRead_.reset();
+            TTextSettings cp437 = settings_;
+            cp437.Encoding = TEncoding::Cp437;
+            LoadText(width_, cp437);
+            return true;
+        }
         case TParallelOutcome::Cancelled:
-        case TParallelOutcome::OneCore:
-        case TParallelOutcome::NotUtf8: break;
+        case TParallelOutcome::OneCore: break;
     }
-    // As one core would read it: again from the start (as code page 437 when it was not UTF-8), whole, or it
-    // would end here again.
+    // As one core would read it: again from the start, whole, or it would end here again.
     coreRead_.reset();
     const bool readOn = gReadOn;
     gReadOn = false;
