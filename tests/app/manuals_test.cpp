@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "app/shell/app_commands.h"
 #include "reading_fixture.h"
 #include "tui/desktop.h"
 #include "viewer/chapter_window.h"
@@ -169,6 +171,30 @@ TEST_F(ManualsTest, TheDirectoryLinksToManuals) {
     });
     Ui().Run();
     EXPECT_EQ(CurrentBook->Origin, "info:dir");  // the directory stays open
+}
+
+// Printer setup on a manual keeps its settings for the run: its nodes are read from memory, which no book
+// file could name, so no Save As Book is offered and nothing is written.
+TEST_F(ManualsTest, PrinterSetupOffersNoBookFileForAManual) {
+    folder.Write("t.info", Manual());
+    Start({"info:t"});
+    ASSERT_NE(CurrentBook, nullptr);
+    std::string after;
+    Ui().Command(cmPrinterSetup);
+    Ui().Then([&] {
+        Ui().Key(kbEnter);  // Print Options as they are
+        Ui().Then([&] {
+            after = Ui().Screen();
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+    EXPECT_EQ(after.find("Save As Book"), std::string::npos) << after;
+    EXPECT_EQ(after.find("cannot be named"), std::string::npos) << after;
+    ASSERT_NE(CurrentBook, nullptr);
+    EXPECT_EQ(CurrentBook->Chapter(2)->Line(1), "See *note Two:: for more.");
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        EXPECT_NE(entry.path().extension(), ".bk") << entry.path();
 }
 
 TEST_F(ManualsTest, AnInfoFileOpensAsAManualAndDamageIsTold) {

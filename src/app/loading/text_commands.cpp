@@ -54,8 +54,10 @@ std::string NameOf(const std::string& path) {
 }  // namespace
 
 bool TBookViewerApp::SaveLooseBook(std::string* backup) {
-    // Manual pages are man's output, named by no file: their settings hold for the run only.
+    // Manual pages are man's output, and a manual's nodes are read from memory: named by no file a book
+    // could hold, their settings hold for the run only.
     if (!CurrentBook || CurrentBook->Origin.starts_with(kManBookPrefix)) return true;
+    if (CurrentBook->Count() > 1 && CurrentBook->Chapter(1)->Text) return true;
     // A text no FILE value can name would be lost from the saved book: it stays a loose one.
     auto cannotName = [](const std::string& file) {
         MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "
