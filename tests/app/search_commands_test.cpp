@@ -344,6 +344,32 @@ TEST_F(SearchTest, TheDialogFollowsTheTextThroughTheBook) {
     EXPECT_EQ(Top(), threeTop);
 }
 
+// At the ? prompt the search as it is typed goes up through the chapters before, hidden ones too.
+TEST_F(SearchTest, TheQuestionPromptFollowsTheTextUpThroughTheBook) {
+    Search("final");
+    ASSERT_EQ(FrontTitle(), "Three");
+    const std::int32_t top = Top();
+    TChapterWindow* window = Front();
+    std::vector<std::pair<std::string, std::int32_t>> seen;
+    const auto look = [&] { seen.emplace_back(window->Title, SearchMarks().Active() ? SearchMarks().HitLine : -1); };
+    Ui().Text("?hidden");
+    Ui().Then([&] {
+        look();  // Two, 5
+        Ui().Key(CtrlKey('y'));
+        Ui().Text("an error");
+        Ui().Then([&] {
+            look();  // One, 10
+            Ui().Key(kbEsc);
+        });
+    });
+    Ui().Run();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<std::string, std::int32_t>{"Two", 5}));
+    EXPECT_EQ(seen[1], (std::pair<std::string, std::int32_t>{"One", 10}));
+    EXPECT_EQ(FrontTitle(), "Three");
+    EXPECT_EQ(Top(), top);
+}
+
 // A text picked from the dialog's history sets the check boxes as they were for it.
 TEST_F(SearchTest, TheHistoryKeepsEachTextWithItsOptions) {
     Ui().Key(kbAltS);
