@@ -440,27 +440,50 @@ TEST_F(ReadingTest, ChapterWindowRefusedForLackOfMemoryShowsTheBox) {
     EXPECT_EQ(App().WindowCount, 1);
 }
 
-// A UTF-8 chapter with characters the code page lacks says how many at its first opening, and only then.
+// A chapter with characters that do not show as themselves says how many at its first opening, and only
+// then: on a UTF-8 terminal the bytes that are no UTF-8 (every character shows), elsewhere the characters
+// code page 437 lacks.
 TEST_F(ReadingTest, FirstOpeningTellsOfCharactersThatCannotBeShown) {
-    Start({"/b=" + WriteBook("book.bk", {{"Wide", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n"}, {"Plain", "x\r\n"}})});
-    ASSERT_NE(CurrentBook, nullptr);
-    EXPECT_EQ(CurrentBook->Chapter(1)->UnshownChars, 2);
-    std::string box;
-    Ui().Command(1101);
-    Ui().Then([&] {
-        box = Ui().Screen();
-        Ui().Key(kbEnter);
-    });
-    Ui().Run();
-    EXPECT_NE(box.find("2 characters of this chapter cannot be shown and read as \"?\"."), std::string::npos) << box;
-    ASSERT_NE(Front(), nullptr);
-    EXPECT_NE(Ui().Screen().find("caf"), std::string::npos);
-    Ui().Command(cmClose);
-    Ui().Command(1101);  // again: no box
-    Ui().Command(1102);  // nothing to tell
-    Ui().Run();
-    EXPECT_EQ(App().WindowCount, 2);
-    EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
+    struct TRow {
+        const char* name;
+        bool utf8;
+        const char* bookKeys;
+        const char* text;
+        const char* box;  // nullptr: none
+    };
+    const TRow rows[] = {
+        {"UTF-8 terminal", true, "", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n", nullptr},
+        {"UTF-8 terminal, bytes no UTF-8", true, "Encoding=UTF-8\r\n", "caf\xC3\xA9 \xE4\xB8\xAD \xFF\xFE\r\n",
+         "2 characters of this chapter cannot be shown: they are not UTF-8."},
+        {"LANG=C", false, "", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n",
+         "2 characters of this chapter cannot be shown and read as \"?\"."},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        Start({"/b=" + WriteBook("book.bk", {{"Wide", row.text}, {"Plain", "x\r\n"}}, row.bookKeys)});
+        ASSERT_NE(CurrentBook, nullptr);
+        Ui().Driver().SetUtf8(row.utf8);
+        std::string box;
+        Ui().Command(1101);
+        Ui().Then([&] {
+            box = Ui().Screen();
+            if (row.box) Ui().Key(kbEnter);
+        });
+        Ui().Run();
+        if (!row.box) {
+            EXPECT_EQ(box.find("cannot be shown"), std::string::npos) << box;
+            continue;
+        }
+        EXPECT_NE(box.find(row.box), std::string::npos) << box;
+        ASSERT_NE(Front(), nullptr);
+        EXPECT_NE(Ui().Screen().find("caf"), std::string::npos);
+        Ui().Command(cmClose);
+        Ui().Command(1101);  // again: no box
+        Ui().Command(1102);  // nothing to tell
+        Ui().Run();
+        EXPECT_EQ(App().WindowCount, 2);
+        EXPECT_EQ(Ui().Screen().find("cannot be shown"), std::string::npos);
+    }
 }
 
 // A book file's chapter names are code page 437: the Index menu and the window title show their letters.
@@ -518,7 +541,8 @@ TEST_F(ReadingTest, ATerminalThatCannotShowCharactersTellsOnceARun) {
 
 // Opened by a search hit, the box is still drawn in front of the chapter it speaks of.
 TEST_F(ReadingTest, ASearchHitTellsOfCharactersThatCannotBeShownInSight) {
-    Start({"/b=" + WriteBook("book.bk", {{"Plain", "x\r\n"}, {"Wide", "caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87\r\n"}})});
+    Start({"/b=" + WriteBook("book.bk", {{"Plain", "x\r\n"}, {"Wide", "caf\xC3\xA9 \xE4\xB8\xAD \xFF\xFE\r\n"}},
+                             "Encoding=UTF-8\r\n")});
     std::string box;
     Ui().Key(kbAltS);
     Ui().Text("caf");

@@ -505,7 +505,8 @@ TEST_F(RememberTest, AFileThatNamesChaptersTheBookLacksOpensWhatItHas) {
 
 TEST_F(RememberTest, ARestoredChapterWithUnshownCharactersTellsSoInSight) {
     StateHome env;
-    std::string book = WriteBook("u.bk", {{"Plain", "plain\r\n"}, {"Names", "\xC5\x81ukasz Tr\xE1\xBA\xA7n\r\n"}});
+    std::string book =
+        WriteBook("u.bk", {{"Plain", "plain\r\n"}, {"Names", "\xC5\x81ukasz Tr\xFF\xFEn\r\n"}}, "Encoding=UTF-8\r\n");
     env.home.Write("state/lecterna/state", "[Book]\r\nPath=" + FExpand(book) + "\r\nWindow=2,0,0,0,80,23\r\n");
     Start({"/b=" + book});
     // The box is drawn where the user can see it, over the restored window, not hidden behind the

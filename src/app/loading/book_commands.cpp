@@ -12,6 +12,7 @@
 #include "book/book.h"
 #include "objects/cp437_text.h"
 #include "objects/pstring.h"
+#include "objects/utf8_text.h"
 #include "system/directory.h"
 #include "system/path.h"
 #include "tui/chdir_dialog.h"
@@ -158,17 +159,24 @@ void TBookViewerApp::ShowChapter(std::uint16_t command) {
 
 namespace {
 
-// The characters of a chapter's lines that the terminal shows only as a look-alike. The lines are code
-// page 437, one character a byte.
+// The characters of a chapter's lines that the terminal shows only as a look-alike: each byte of a code
+// page 437 chapter, each character of a UTF-8 one.
 std::int64_t CharsNotShown(TChapter& chapter, const TScreenDriver& driver) {
     THugeCollection* lines = chapter.Lines.get();
     if (!lines) return 0;
+    const bool utf8 = chapter.ReadAs == TEncoding::Utf8;
     std::int64_t n = 0;
     for (std::int32_t i = 0; i < lines->Count; ++i) {
         void* item = lines->At(i);
         if (!item) break;
-        for (unsigned char c : StrView(static_cast<const char*>(item)))
-            if ((c >= 0x80 || c < 0x20) && !driver.CanShow(Cp437Glyph(c))) ++n;
+        const std::string_view line = StrView(static_cast<const char*>(item));
+        if (utf8) {
+            for (std::size_t at = 0; at < line.size();)
+                if (const char32_t cp = NextChar(line, at); cp >= 0x80 && !driver.CanShow(cp)) ++n;
+        } else {
+            for (unsigned char c : line)
+                if ((c >= 0x80 || c < 0x20) && !driver.CanShow(Cp437Glyph(c))) ++n;
+        }
         lines->ReleaseItem(item);
     }
     return n;
@@ -176,12 +184,22 @@ std::int64_t CharsNotShown(TChapter& chapter, const TScreenDriver& driver) {
 
 }  // namespace
 
-// Once a run: how many characters of a chapter show only as "?" or a look-alike: those its text could
-// not keep, or, on a terminal that cannot show every character, those it cannot show. Not while the
-// desktop is locked: the box would run undrawn, so whoever locked tells after Unlock.
+// Once a run: how many characters of a chapter do not show as themselves. On a terminal that shows every
+// character, only the bytes of a UTF-8 chapter that are no UTF-8; elsewhere those its text has no code
+// page 437 form for (they read as "?"), else those the terminal lacks. Not while the desktop is locked:
+// the box would run undrawn, so whoever locked tells after Unlock.
 void TBookViewerApp::TellUnshown(TChapter& chapter) {
     if (unshownTold_ || chapter.UnshownTold || (Desktop && Desktop->Locked())) return;
     chapter.UnshownTold = true;  // each chapter is looked at once
+    if (Driver().ShowsEveryCharacter()) {
+        const std::int64_t n = chapter.KeptBytes;
+        if (n <= 0) return;
+        unshownTold_ = true;
+        MessageBox(std::to_string(n) + (n == 1 ? " character of this chapter cannot be shown: it is not UTF-8."
+                                               : " characters of this chapter cannot be shown: they are not UTF-8."),
+                   mfInformation | mfOKButton);
+        return;
+    }
     std::int64_t n = chapter.UnshownChars;
     if (n > 0) {
         unshownTold_ = true;
@@ -190,7 +208,6 @@ void TBookViewerApp::TellUnshown(TChapter& chapter) {
                    mfInformation | mfOKButton);
         return;
     }
-    if (Driver().ShowsEveryCharacter()) return;
     n = CharsNotShown(chapter, Driver());
     if (n <= 0) return;
     unshownTold_ = true;
