@@ -165,7 +165,11 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
         // A code point the run below read but cannot take, with where it ends: the rules below take it.
         char32_t read = 0;
         std::size_t readEnd = i;
-        if (run.plain && attr != 0 && x >= 0) {
+        // The combining diacritics (U+0300 to U+036F) end a run at once: not worth going into one for.
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const bool diacritic =
+            lead == 0xCC || (lead == 0xCD && i + 1 < size && static_cast<unsigned char>(text[i + 1]) < 0xB0);
+        if (run.plain && attr != 0 && x >= 0 && !diacritic) {
             // Plain characters after a plain one break before each: a cell or two each, as themselves.
             // Printable ASCII among them stays in the run too, so mixed text does not go in and out.
             const std::size_t begin = i;
