@@ -5,7 +5,8 @@
 # CORPORA (default "docs synthetic": the corpus shaped like documentation, the synthetic one, or both),
 # PDF_MB (size of the corpus printed to PDF, default 10; 0 leaves the PDF rows out), PDF_RUNS (runs of
 # the slow PDF peers, default 1), BIG_MB (a docs corpus of that size for the first-screen rows, e.g. 1000;
-# default 0 leaves them out; made in the work folder, so it needs that much free disk).
+# default 0 leaves them out; made in the work folder, so it needs that much free disk), ONLY=print (the
+# load and print rows alone, for a quick look at a large corpus).
 # Every timing is the median of RUNS wall-clock runs after one warm-up run, the files in the page cache.
 # The terminal rows run the real program on a pseudo-terminal of 80 by 25 (bench/lecterna_pty); the
 # write() counts need strace and are left out without it.
@@ -117,6 +118,7 @@ for KIND in $CORPORA; do
         row "$KIND: load, 2 cores (vs fold)" "$(median run_load2)" "$(median run_fold2)" 0.35
         row "$KIND: print, 2 cores (vs fold | pr)" "$(median run_print2)" "$(median run_fold_pr2)" 0.2
     fi
+    [[ ${ONLY:-} == print ]] && continue
     if [[ $KIND == docs ]]; then
         # The same text with one byte that is not UTF-8 at 99 %: read as code page 437 in the end.
         LATE=$WORK/late.txt
@@ -176,6 +178,7 @@ for KIND in $CORPORA; do
     fi
 done
 
+[[ ${ONLY:-} == print ]] && PDF_MB=0
 if [[ ${PDF_MB:-10} -gt 0 && -x $PROGRAM && -x $BUILD/lecterna-pdf ]]; then
     # The docs corpus of PDF_MB (default 10) MB printed to PDF by the real program in batch, against the
     # text-to-PDF chains a user would pick: paps and enscript, both through ps2pdf. The peers take minutes,
@@ -232,7 +235,7 @@ exec /usr/bin/time -f %%M -o %s %s "$@"
     fi
 fi
 
-if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
+if [[ ${ONLY:-} != print && -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     # A book of one short chapter: from the start of the program to its first screen, against less FILE.
     printf 'Lecterna\nA short text.\n' >"$WORK/tiny.txt"
     printf '[BOOK]\r\nTitle=Tiny\r\n[Tiny]\r\nFILE=%s\r\nShow=TRUE\r\n' "$WORK/tiny.txt" >"$WORK/tiny.bk"
@@ -241,7 +244,7 @@ if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     row "start to first screen (vs less)" "$TINY" "$LESS_TINY" 1.0
 fi
 
-if [[ -x $PTY && -x $PROGRAM ]] && command -v info >/dev/null; then
+if [[ ${ONLY:-} != print && -x $PTY && -x $PROGRAM ]] && command -v info >/dev/null; then
     # The coreutils manual (grep's where it is missing) from the start of the program to its first screen,
     # against info on the same manual.
     MANUAL=coreutils
@@ -266,7 +269,7 @@ first_screens() {
         "$(awk '$1 == "peak_rss_kb" { print $2 }' <<<"$ours")"
 }
 
-if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
+if [[ ${ONLY:-} != print && -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     if [[ $CORPORA == *docs* ]]; then first_screens "$WORK/docs.txt" "$WORK/docs.bk" "docs ${MB} MB"; fi
     if [[ ${BIG_MB:-0} -gt 0 ]]; then
         "$CLI" corpus "$WORK/big.txt" "$BIG_MB" docs
@@ -278,7 +281,7 @@ if [[ -x $PTY && -x $PROGRAM ]] && command -v less >/dev/null; then
     fi
 fi
 
-if [[ -x $VIEWER_BENCH ]]; then
+if [[ ${ONLY:-} != print && -x $VIEWER_BENCH ]]; then
     # The cost of scrolling by a page must not grow with the chapter: 10,000,000 lines against 1,000.
     "$VIEWER_BENCH" --benchmark_filter='BM_ScrollPage' --benchmark_repetitions="$RUNS" \
         --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null >"$WORK/viewer.csv" || true

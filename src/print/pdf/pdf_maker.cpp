@@ -32,7 +32,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 20;
+// Reads and writes go in blocks of this size: larger ones were 3 MB of the maker's peak, no faster.
+constexpr std::size_t kBlock = 64 << 10;
 
 // Reads the records of a descriptor in order.
 class TRecordReader {
