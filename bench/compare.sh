@@ -159,9 +159,10 @@ for KIND in $CORPORA; do
         row "$KIND: count of \"$COMMON\" on the terminal (vs grep -o -i -F | wc -l)" "$(pty_time count \
             --start-quiet "$OPEN_QUIET" '-:\es' "-:$COMMON" 'count:\r:match 1 of' '-:\ex' -- \
             "$PROGRAM" "/b=$BOOK")" "$(median run_grep_count)" 0.5
-        # Find all of a common word: from Alt+F7 to the list's window, after a search for it.
+        # Find all of a common word: from Alt+F7 to the last byte of the list's window, after a search for
+        # it. No text is awaited: only the cells that change are written, so the title may come in pieces.
         row "$KIND: Find all \"$COMMON\" on the terminal (vs grep -n)" "$(pty_time findall --start-quiet \
-            "$OPEN_QUIET" '-:\es' "-:$COMMON" '-:\r' 'findall:\e[18;3~:Find all' '-:\ex' -- \
+            "$OPEN_QUIET" '-:\es' "-:$COMMON" '-:\r' 'findall:\e[18;3~' '-:\ex' -- \
             "$PROGRAM" "/b=$BOOK")" "$GREP_N" 0.2
         OPEN=$("$PTY" --runs "$RUNS" --start-quiet "$OPEN_QUIET" '-:\ex' -- "$PROGRAM" "/b=$BOOK")
         row "$KIND: open on the terminal (vs fold)" "$(awk '$1 == "start" { print $2 }' <<<"$OPEN")" \
