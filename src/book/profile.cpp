@@ -155,7 +155,7 @@ std::string TProfile::SavedForm() const {
     return out;
 }
 
-bool TProfile::Save(std::string* backup) const { return ReplaceFileSafely(FileName, SavedForm(), backup); }
+TStatus TProfile::Save(std::string* backup) const { return ReplaceFileSafely(FileName, SavedForm(), backup); }
 
 std::unique_ptr<TProfileEntry> TProfile::NewEntry(std::string_view line) { return TProfileEntry::Init(line); }
 

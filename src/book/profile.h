@@ -12,6 +12,7 @@
 #include "book/profile_entry.h"
 #include "book/profile_section.h"
 #include "objects/collection.h"
+#include "system/status.h"
 
 namespace lecterna {
 
@@ -36,10 +37,10 @@ public:
     const TLoadError& LoadError() const { return loadError_; }
 
     // Rewrites the file from memory: "[Name]", "Key=value" lines and an empty line per section, each line
-    // ending in CR LF. The old file is replaced only once the new one is complete; false on any failure,
-    // and then the old file is untouched. Memory is not changed.
+    // ending in CR LF. The old file is replaced only once the new one is complete; on any failure the
+    // status tells why (naming FileName) and the old file is untouched. Memory is not changed.
     // On failure *backup (when given) names the copy of the old content left behind, if one was.
-    bool Save(std::string* backup = nullptr) const;
+    TStatus Save(std::string* backup = nullptr) const;
     // The text Save writes.
     std::string SavedForm() const;
 

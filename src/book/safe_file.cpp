@@ -23,80 +23,90 @@ std::string Beside(const std::string& path, std::string_view suffix) {
     return prefix + "." + name + std::string(suffix);
 }
 
-// A failure with errno set to error, so the caller can tell the user why.
-bool Fail(int error) {
-    errno = error;
-    return false;
-}
-
 // The test faults fail as a full disk (making and writing) or a failing device (the rest) would.
-bool Faulty(TSaveFault step) {
-    if (gFault != step) return false;
-    errno = step == TSaveFault::Create || step == TSaveFault::Write ? ENOSPC : EIO;
-    return true;
+TStatus Faulty(TSaveFault step, const std::string& file) {
+    if (gFault != step) return {};
+    return TStatus::Failure(step == TSaveFault::Create || step == TSaveFault::Write ? ENOSPC : EIO, file);
 }
 
-bool WriteWhole(TWriteFile& file, std::string_view content) {
-    return !Faulty(TSaveFault::Write) && file.Write(content) && !Faulty(TSaveFault::Flush) && file.Sync();
+// The first failure of a step and the close after it; a failed close loses what was written.
+TStatus Closed(TWriteFile& file, TStatus status) {
+    TStatus closed = file.Close();
+    return status.Ok() ? closed : status;
+}
+
+TStatus WriteWhole(TWriteFile& file, std::string_view content, const std::string& name) {
+    TStatus status = Faulty(TSaveFault::Write, name);
+    if (status) status = file.Write(content);
+    if (status) status = Faulty(TSaveFault::Flush, name);
+    if (status) status = file.Sync();
+    return Closed(file, status);
+}
+
+TStatus MadeFresh(TWriteFile& file, const std::string& name) {
+    TStatus status = Faulty(TSaveFault::Create, name);
+    return status ? file.CreateFresh(name) : status;
 }
 
 // Writes content to a fresh file and renames it over target.
-bool ReplaceByRename(const std::string& target, std::string_view content, const TFileFacts& old) {
+TStatus ReplaceByRename(const std::string& target, std::string_view content, const TFileFacts& old) {
     std::string fresh = SaveTempName(target);
     TWriteFile file;
-    if (Faulty(TSaveFault::Create) || !file.CreateFresh(fresh)) return false;
+    if (TStatus made = MadeFresh(file, fresh); !made) return made;
     file.TakeModeAndOwner(old);
-    bool ok = WriteWhole(file, content);
-    int error = errno;
-    if (!file.Close() && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && (Faulty(TSaveFault::Rename) || !RenameFile(fresh, target))) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
+    TStatus status = WriteWhole(file, content, fresh);
+    if (status) status = Faulty(TSaveFault::Rename, fresh);
+    if (status) status = RenameFile(fresh, target);
+    if (!status) {
         RemoveFile(fresh);
-        return Fail(error);
+        return status;
     }
     SyncFolder(FolderPart(target));
-    return true;
+    return {};
 }
 
 // A file with several links: a flushed backup copy of the old content, then the file rewritten in place.
-bool RewriteInPlace(const std::string& target, std::string_view content, std::string_view oldContent,
-                    std::string* backupPath) {
+TStatus RewriteInPlace(const std::string& target, std::string_view content, std::string_view oldContent,
+                       std::string* backupPath) {
     std::string backup = SaveBackupName(target);
     {
         TWriteFile copy;
-        if (Faulty(TSaveFault::Create) || !copy.CreateFresh(backup)) return false;
-        bool ok = WriteWhole(copy, oldContent);
-        int error = errno;
-        if (!copy.Close() && ok) {
-            ok = false;
-            error = errno;
-        }
-        if (!ok) {
+        if (TStatus made = MadeFresh(copy, backup); !made) return made;
+        if (TStatus written = WriteWhole(copy, oldContent, backup); !written) {
             RemoveFile(backup);
-            return Fail(error);
+            return written;
         }
         SyncFolder(FolderPart(target));
     }
     TWriteFile file;
-    bool ok = !Faulty(TSaveFault::Rewrite) && file.OpenExisting(target) && file.Write(content) &&
-              file.Truncate(content.size()) && file.Sync();
-    int error = errno;
-    if (!file.Close() && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
+    TStatus status = Faulty(TSaveFault::Rewrite, target);
+    if (status) status = file.OpenExisting(target);
+    if (status) status = file.Write(content);
+    if (status) status = file.Truncate(content.size());
+    if (status) status = file.Sync();
+    status = Closed(file, status);
+    if (!status) {
         if (backupPath) *backupPath = backup;
-        return Fail(error);
+        return status;
     }
     RemoveFile(backup);
-    return true;
+    return {};
+}
+
+TStatus ReplaceTarget(const std::string& path, std::string_view content, std::string* backup) {
+    if (path.empty()) return TStatus::Failure(ENOENT);
+    std::string target = LinkTarget(path);
+    TFileFacts old = FileFactsOf(target);
+    // never put a file in place of a folder or device
+    if (old.Exists && !old.Regular) return TStatus::Refusal(old.Folder ? EISDIR : EINVAL);
+    // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
+    if (old.Exists && (!old.AnyWriteBit || !old.Writable)) return TStatus::Refusal(EACCES);
+    if (old.Exists && old.Links > 1) {
+        std::string oldContent;
+        if (TStatus read = ReadWholeFile(target, oldContent); !read) return read;
+        return RewriteInPlace(target, content, oldContent, backup);
+    }
+    return ReplaceByRename(target, content, old);
 }
 
 }  // namespace
@@ -107,31 +117,20 @@ std::string SaveBackupName(const std::string& path) { return Beside(path, ".lect
 
 void SetSaveFault(TSaveFault fault) { gFault = fault; }
 
-bool ReplaceFileSafely(const std::string& path, std::string_view content, std::string* backup) {
+TStatus ReplaceFileSafely(const std::string& path, std::string_view content, std::string* backup) {
     if (backup) backup->clear();
-    if (path.empty()) return Fail(ENOENT);
-    std::string target = LinkTarget(path);
-    TFileFacts old = FileFactsOf(target);
-    // never put a file in place of a folder or device
-    if (old.Exists && !old.Regular) return Fail(old.Folder ? EISDIR : EINVAL);
-    // A file its owner made read-only is kept, although renaming over it (or running as root) would work.
-    if (old.Exists && (!old.AnyWriteBit || !old.Writable)) return Fail(EACCES);
-    if (old.Exists && old.Links > 1) {
-        std::string oldContent;
-        if (!ReadWholeFile(target, oldContent)) return false;
-        return RewriteInPlace(target, content, oldContent, backup);
-    }
-    return ReplaceByRename(target, content, old);
+    // Told of the file the user named, not of the fresh file or the link's target.
+    return ReplaceTarget(path, content, backup).About(path);
 }
 
-bool ReplaceOwnFile(const std::string& path, std::string_view content) {
-    if (path.empty()) return Fail(ENOENT);
+TStatus ReplaceOwnFile(const std::string& path, std::string_view content) {
+    if (path.empty()) return TStatus::Failure(ENOENT);
     TFileFacts own;
     own.Exists = true;  // so the fresh file takes this mode rather than the umask's
     own.Mode = 0600;
     own.Owner = ::geteuid();
     own.Group = ::getegid();
-    return ReplaceByRename(path, content, own);
+    return ReplaceByRename(path, content, own).About(path);
 }
 
 }  // namespace lecterna

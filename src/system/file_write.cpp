@@ -44,38 +44,50 @@ std::string FolderPart(const std::string& path) {
 
 TWriteFile::~TWriteFile() { Close(); }
 
-bool TWriteFile::CreateFresh(const std::string& path) {
+TStatus TWriteFile::CreateFresh(const std::string& path) {
     Close();
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) ::unlink(path.c_str());
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return fd_ >= 0;
+    if (fd_ < 0) return TStatus::FromErrno(path);
+    path_ = path;
+    return {};
 }
 
-bool TWriteFile::OpenExisting(const std::string& path) {
+TStatus TWriteFile::OpenExisting(const std::string& path) {
     Close();
     fd_ = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) return TStatus::FromErrno(path);
+    path_ = path;
     struct stat st {};
-    if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode))) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         Close();
-        errno = EINVAL;
+        return TStatus::Refusal(EINVAL, path);
     }
-    return fd_ >= 0;
+    return {};
 }
 
-bool TWriteFile::Write(std::string_view bytes) {
+TStatus TWriteFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return TStatus::FromErrno(path_);
+        // a write that takes nothing has no errno: the device is full
+        if (n == 0) return TStatus::Failure(ENOSPC, path_);
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    return true;
+    return {};
 }
 
-bool TWriteFile::Truncate(std::uint64_t size) { return ::ftruncate(fd_, static_cast<off_t>(size)) == 0; }
+TStatus TWriteFile::Truncate(std::uint64_t size) {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return TStatus::FromErrno(path_);
+    return {};
+}
 
-bool TWriteFile::Sync() { return ::fsync(fd_) == 0; }
+TStatus TWriteFile::Sync() {
+    if (::fsync(fd_) != 0) return TStatus::FromErrno(path_);
+    return {};
+}
 
 void TWriteFile::TakeModeAndOwner(const TFileFacts& facts) {
     if (!facts.Exists) {
@@ -91,30 +103,35 @@ void TWriteFile::TakeModeAndOwner(const TFileFacts& facts) {
     ::fchmod(fd_, ownerKept ? facts.Mode : facts.Mode & 0777);
 }
 
-bool TWriteFile::Close() {
-    if (fd_ < 0) return true;
-    bool ok = ::close(fd_) == 0;
+TStatus TWriteFile::Close() {
+    if (fd_ < 0) return {};
+    TStatus status = ::close(fd_) == 0 ? TStatus() : TStatus::FromErrno(path_);
     fd_ = -1;
-    return ok;
+    path_.clear();
+    return status;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+TStatus ReadWholeFile(const std::string& path, std::string& out) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) return TStatus::FromErrno(path);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            TStatus status = n == 0 ? TStatus() : TStatus::FromErrno(path);
             ::close(fd);
-            return n == 0;
+            return status;
         }
         out.append(buf, static_cast<std::size_t>(n));
     }
 }
 
-bool RenameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+TStatus RenameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return TStatus::FromErrno(from);
+    return {};
+}
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 

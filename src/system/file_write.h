@@ -1,10 +1,12 @@
 #pragma once
 // Writing files with care, the operating system's side of a safe save: what a file is, a fresh file made
 // exclusively (never through a link someone placed), writing, flushing to disk, renaming and removing.
-// Each call reports failure as false (or -1) and leaves errno set.
+// Each call that can fail gives a status naming the file and the system's error number.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "system/status.h"
 
 namespace lecterna {
 
@@ -38,27 +40,30 @@ public:
 
     // Makes path anew: a leftover regular file or link of that name is removed first, then the file is
     // created exclusively (a name that comes back meanwhile makes this fail).
-    bool CreateFresh(const std::string& path);
+    TStatus CreateFresh(const std::string& path);
     // Opens an existing regular file to rewrite it in place (its links and inode stay).
-    bool OpenExisting(const std::string& path);
+    TStatus OpenExisting(const std::string& path);
     bool IsOpen() const { return fd_ >= 0; }
 
-    bool Write(std::string_view bytes);
-    bool Truncate(std::uint64_t size);
-    bool Sync();
+    TStatus Write(std::string_view bytes);
+    TStatus Truncate(std::uint64_t size);
+    TStatus Sync();
     // The permissions and, where allowed, the owner and group of facts; set-id bits go when the owner
     // cannot be kept. Without facts of an old file: the mode a new file gets under the umask.
     void TakeModeAndOwner(const TFileFacts& facts);
-    bool Close();
+    // Success when the file was not open.
+    TStatus Close();
 
 private:
     int fd_ = -1;
+    std::string path_;  // the open file's, for its status
 };
 
 // The whole content of a file.
-bool ReadWholeFile(const std::string& path, std::string& out);
+TStatus ReadWholeFile(const std::string& path, std::string& out);
 
-bool RenameFile(const std::string& from, const std::string& to);
+// A failed rename names from, the file that did not get its new name.
+TStatus RenameFile(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& path);
 // Flushes a folder's entries to disk (after a rename in it).
 void SyncFolder(const std::string& folder);

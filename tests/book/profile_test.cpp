@@ -346,7 +346,7 @@ TEST(ProfileSave, KeepsPermissionsAndFollowsLinks) {
 // Runs save without the power to write into read-only folders: root ignores folder permissions, so a
 // root test runs it in a child process that has given up root.
 bool SaveUnprivileged(const TProfile& p) {
-    if (::geteuid() != 0) return p.Save();
+    if (::geteuid() != 0) return p.Save().Ok();
     pid_t child = ::fork();
     if (child == 0) {
         bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && p.Save();
@@ -394,7 +394,7 @@ TEST(ProfileSave, FailureAtAnyStepKeepsTheOldFile) {
         ASSERT_NE(p, nullptr);
         p->SetString("Book", "Title", "New");
         SetSaveFault(fault);
-        bool saved = p->Save();
+        bool saved = p->Save().Ok();
         SetSaveFault(TSaveFault::None);
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadFile(path), old);
@@ -473,7 +473,7 @@ TEST(ProfileSave, HardLinkedFileIsRewrittenInPlaceBehindABackup) {
         p->SetString("Book", "Title", "New");
         SetSaveFault(r.fault);
         std::string backup = "stale";
-        bool saved = p->Save(&backup);
+        bool saved = p->Save(&backup).Ok();
         SetSaveFault(TSaveFault::None);
         EXPECT_EQ(saved, r.saved);
         const std::string& expected = std::string(r.content) == "new" ? now : old;

@@ -1,6 +1,8 @@
 #include "app/loading/load_messages.h"
 
+#include "objects/format.h"
 #include "system/files.h"
+#include "system/status.h"
 #include "tui/message_box.h"
 
 namespace lecterna {
@@ -25,10 +27,7 @@ void Collect(std::string_view message, const TChapter& chapter) {
     }
 }
 
-std::string Detail(std::string_view file, std::string_view reason) {
-    if (reason.empty()) return std::string(file);
-    return std::string(file) + ": " + std::string(reason) + ".";
-}
+std::string Detail(std::string_view file, std::string_view reason) { return FileDetail(file, reason); }
 
 }  // namespace
 
@@ -77,8 +76,10 @@ void TChapterFailures::Show() const {
                mfError | (Partial ? mfOKButton : mfCancelButton));
 }
 
-std::string SaveFailureMessage(std::string_view path, int error) {
-    return "Error saving book file." + std::string(kLineEnd) + Detail(path, SystemErrorText(error));
+std::string SaveFailureMessage(const TStatus& status, std::string_view backup) {
+    std::string message = "Error saving book file." + std::string(kLineEnd) + status.Detail();
+    if (!backup.empty()) message += FormatStr("\r\nIts old content is in %s.", {backup});
+    return message;
 }
 
 }  // namespace lecterna

@@ -8,6 +8,7 @@
 
 #include "book/chapter.h"
 #include "book/load_error.h"
+#include "system/status.h"
 
 namespace lecterna {
 
@@ -49,7 +50,8 @@ public:
     bool Unopened = false;  // a file could not be opened
 };
 
-// "Error saving book file." with the file and the system's reason for error (an errno value).
-std::string SaveFailureMessage(std::string_view path, int error);
+// "Error saving book file." with the file and the system's reason of a failed save, and where the old
+// content was kept when the save left a backup copy.
+std::string SaveFailureMessage(const TStatus& status, std::string_view backup = {});
 
 }  // namespace lecterna

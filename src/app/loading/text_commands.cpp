@@ -53,18 +53,18 @@ std::string NameOf(const std::string& path) {
 
 }  // namespace
 
-bool TBookViewerApp::SaveLooseBook(std::string* backup) {
+TStatus TBookViewerApp::SaveLooseBook(std::string* backup) {
     // Manual pages are man's output, and a manual's nodes are read from memory: named by no file a book
     // could hold, their settings hold for the run only.
-    if (!CurrentBook || CurrentBook->Origin.starts_with(kManBookPrefix)) return true;
-    if (CurrentBook->Count() > 1 && CurrentBook->Chapter(1)->Text) return true;
+    if (!CurrentBook || CurrentBook->Origin.starts_with(kManBookPrefix)) return {};
+    if (CurrentBook->Count() > 1 && CurrentBook->Chapter(1)->Text) return {};
     // A text no FILE value can name would be lost from the saved book: it stays a loose one.
     auto cannotName = [](const std::string& file) {
         MessageBox(FormatStr("\x03\"%s\" cannot be named in a book file:\r\n\x03its path is too long or ends in a "
                              "space.",
                              {NameOf(file)}),
                    mfInformation | mfOKButton);
-        return true;
+        return TStatus();
     };
     for (int i = 1; i < CurrentBook->Count(); ++i)
         if (const PChapter chapter = CurrentBook->Chapter(i); !chapter->Path.empty()) return cannotName(chapter->Path);
@@ -75,9 +75,9 @@ bool TBookViewerApp::SaveLooseBook(std::string* backup) {
         std::vector<char> record(InputRecordSize(kFileNameMax));
         PutInputRecord(record.data(), kFileNameMax, path);
         auto* dialog = new TFileDialog("*.BK", "Save As Book", "~N~ame", fdOKButton | fdNewFile, kSaveBookHistory);
-        if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return true;
+        if (ExecuteDialog(dialog, record.data()) != cmFileOpen) return {};
         path = GetInputRecord(record.data(), kFileNameMax);
-        if (path.empty()) return true;
+        if (path.empty()) return {};
         if (!PathExists(path)) break;
         // Never over a text being read: the book would replace the very text it names.
         if (!PrintFileRefusal(path, CurrentBook).empty()) {
@@ -105,9 +105,9 @@ bool TBookViewerApp::SaveLooseBook(std::string* backup) {
         }
     }
     CurrentBook->FileName = path;
-    if (!CurrentBook->Save(backup)) return false;
+    if (TStatus saved = CurrentBook->Save(backup); !saved) return saved;
     CurrentBook->Loose = false;
-    return true;
+    return {};
 }
 
 void TBookViewerApp::OpenFile(const std::string& path) {

@@ -238,7 +238,7 @@ bool ReadStateFile(const std::string& folder, TReaderState& state, std::string* 
     const TOwnCheck check = ReadOwnFile(path, kMaxStateFileSize, text);
     if (check == TOwnCheck::TooLarge) {
         const std::string aside = path + ".too-large";
-        const bool moved = RenameFile(path, aside);
+        const bool moved = RenameFile(path, aside).Ok();
         if (told)
             *told = moved ? FormatStr("The state file %s was too large to read; it is kept as %s.", {path, aside})
                           : FormatStr("The state file %s is too large to read.", {path});
@@ -289,7 +289,7 @@ bool SaveReaderState(const TReaderState& state) {
     TReaderState merged = MergeReaderState(disk, state);
     // A book or text that is gone has no place to come back to, whoever remembered it.
     std::erase_if(merged.Books, [](const TReaderState::TBookState& b) { return !PathExists(b.Path); });
-    return ReplaceOwnFile(folder + "/state", FormatReaderState(merged));
+    return ReplaceOwnFile(folder + "/state", FormatReaderState(merged)).Ok();
 }
 
 void EnableReaderState(bool on) {

@@ -3,11 +3,13 @@
 // run's destination and tells how it went in one box: the pages printed and where, or why nothing or not
 // everything was printed. Printer setup edits the open book's print settings and saves them. The desk
 // (the application) is borrowed for the printing's life.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "print/print_queue.h"
+#include "system/status.h"
 
 namespace lecterna {
 
@@ -15,7 +17,9 @@ class TReadingDesk;
 
 class TBookPrinting {
 public:
-    explicit TBookPrinting(TReadingDesk& desk) : desk_(desk) {}
+    // saveBook saves the open book as the desk's SaveBook does, telling why it failed.
+    using TSaveBook = std::function<TStatus(std::string* backup)>;
+    TBookPrinting(TReadingDesk& desk, TSaveBook saveBook) : desk_(desk), saveBook_(std::move(saveBook)) {}
 
     // Makes Queue. destination is the /l= value; "" leaves the choice to the open book's "Port" key.
     void Init(std::string_view destination);
@@ -51,6 +55,7 @@ private:
     PChapter FrontChapter() const;
 
     TReadingDesk& desk_;
+    TSaveBook saveBook_;
 };
 
 }  // namespace lecterna

@@ -1,6 +1,4 @@
 // TBookPrinting::Setup: the Print Options dialog on the open book's print settings.
-#include <cerrno>
-
 #include "app/loading/load_messages.h"
 #include "app/printing/book_printing.h"
 #include "app/printing/print_options_dialog.h"
@@ -62,21 +60,15 @@ void TBookPrinting::Setup() {
     const bool toFile = IsPrintFileDestination(chosen);
     WritePrintOptions(*book, data, toFile ? "" : chosen);
     if (!chosen.empty()) Destination = chosen;
-    errno = 0;
     std::string backup;
     // A book of loose texts is offered to be saved as a new book file; Cancel keeps the settings in memory.
-    const bool saved = desk_.SaveBook(&backup);
-    const int saveError = errno;
+    const TStatus saved = saveBook_(&backup);
     TChapterFailures failures;
     book->LoadChapters();
     desk_.PagesChanged();
     // The viewers read their chapters' new line counts as they draw.
     desk_.RedrawDesk();
-    if (!saved) {
-        std::string message = SaveFailureMessage(book->FileName, saveError);
-        if (!backup.empty()) message += FormatStr("\r\nIts old content is in %s.", {backup});
-        MessageBox(message, mfError | mfOKButton);
-    }
+    if (!saved) MessageBox(SaveFailureMessage(saved, backup), mfError | mfOKButton);
     failures.Show();
     // Re-wrapping may have run out of memory and left chapters incomplete.
     if (book->DroppedLines() > 0) desk_.OutOfMemory();

@@ -57,6 +57,8 @@ public:
     void SwitchChapter(TChapterWindow& window, PChapter chapter) override;
     void RecordJump() override { Navigation.RecordJump(); }
     bool SaveBook(std::string* backup) override;
+    // SaveBook with why it failed, for Printer setup's message (the desk's SaveBook tells only whether).
+    TStatus SaveBookFile(std::string* backup);
     void PagesChanged() override;
     void AddWindow(std::unique_ptr<TChapterWindow> window) override;
     void ShowMatchList(std::unique_ptr<TMatchListWindow> window) override;
@@ -118,8 +120,8 @@ public:
     void OpenFile(const std::string& path);
     // Asks for the name of a new book file for the open book of loose texts (its first text's name with
     // ".bk" offered, an existing file replaced only when the user says so) and saves it there. True when
-    // saved or when the user cancelled; false (backup as in TProfile::Save) when the save failed.
-    bool SaveLooseBook(std::string* backup);
+    // saved or when the user cancelled; why the save failed otherwise (backup as in TProfile::Save).
+    TStatus SaveLooseBook(std::string* backup);
 
     // The keys of a pager (pager_commands.cpp). q: closes the window of sender (a chapter viewer, else the
     // front text), or leaves the program when it was started on one text.
@@ -166,7 +168,9 @@ public:
     PMenuItem IndexMenuItem = nullptr;  // the "~I~ndex" submenu item while a book is open, linked after File
     PMenuItem ManualMenuItem = nullptr;  // the "~M~anual" submenu item while a manual is open, after Window
     std::int16_t WindowCount = 0;  // chapter windows opened and not yet closed
-    TBookPrinting Printing{*this};  // the print commands and where their pages go
+    TBookPrinting Printing{*this, [this](std::string* backup) {
+                               return SaveBookFile(backup);
+                           }};  // the print commands and where their pages go
     TBookHelp Help{*this, *this};  // the keys window and the user guide
     TPageMarks PageMarks{*this};  // the printed pages in the chapter windows
     TBookSearch Search{*this};  // the last search and where it goes on

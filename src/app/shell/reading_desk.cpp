@@ -1,4 +1,6 @@
 // TBookViewerApp as the desk the parts of the program work on: the open book and its windows.
+#include <cerrno>
+
 #include "app/shell/app_commands.h"
 #include "app/shell/book_viewer_app.h"
 #include "book/book.h"
@@ -34,10 +36,12 @@ void TBookViewerApp::SwitchChapter(TChapterWindow& window, PChapter chapter) {
     PageMarks.Update(window);  // the page rules and the frame's page follow the new chapter
 }
 
-bool TBookViewerApp::SaveBook(std::string* backup) {
-    if (!CurrentBook) return false;
+TStatus TBookViewerApp::SaveBookFile(std::string* backup) {
+    if (!CurrentBook) return TStatus::Failure(ENOENT);
     return CurrentBook->Loose ? SaveLooseBook(backup) : CurrentBook->Save(backup);
 }
+
+bool TBookViewerApp::SaveBook(std::string* backup) { return SaveBookFile(backup).Ok(); }
 
 void TBookViewerApp::PagesChanged() { PageMarks.UpdateAll(); }
 
