@@ -131,6 +131,9 @@ for KIND in $CORPORA; do
         run_late() { "$CLI" load "$WORK/late.bk" >/dev/null; }
         row "$KIND: load, non-UTF-8 byte at 99% (vs clean)" "$(median run_late)" "$(median run_load)" 1.2
     fi
+    # A loose text wrapped for a window of 80 columns, wrapped again for 60 (a resize).
+    row "$KIND: re-wrap a loose text (vs fold -s -w 60)" "$("$CLI" rewrap "$TEXT" "$RUNS" |
+        awk '{ for (i = 1; i < NF; i++) if ($i == "rewrap_s") print $(i + 1) }')" "$(median run_fold)" 0.5
     GREP=$(median run_grep)
     row "$KIND: search (vs grep -c -i -F)" "$("$CLI" search "$BOOK" "$ABSENT" "$RUNS")" "$GREP" 0.5
 
@@ -168,6 +171,15 @@ for KIND in $CORPORA; do
         row "$KIND: open on the terminal (vs fold)" "$(awk '$1 == "start" { print $2 }' <<<"$OPEN")" \
             "$(median run_fold)" 0.35
         mem_row "$KIND: program's peak RSS, MB (vs text)" "$(awk '$1 == "peak_rss_kb" { print $2 }' <<<"$OPEN")"
+        if [[ $KIND == docs ]] && command -v less >/dev/null; then
+            # The corpus through a pipe, End pressed once the first screen is shown: to the last byte of the
+            # screen at the text's end (the sum of the medians of the two), against less +G, which shows
+            # nothing until it has read the pipe to its end.
+            PIPED=$("$PTY" --runs "$RUNS" --first 'standard input' 'end:\e[F' '-:q' -- \
+                sh -c 'cat "$1" | exec "$0"' "$PROGRAM" "$TEXT" | awk '{ t[$1] = $2 } END { printf "%.4f\n", t["start"] + t["end"] }')
+            row "$KIND: cat | lecterna, End (vs cat | less +G)" "$PIPED" "$(pty_time start --start-quiet "$OPEN_QUIET" \
+                '-:q' -- sh -c 'cat "$1" | exec less +G' sh "$TEXT")" 1.2
+        fi
         if [[ $KIND == docs ]] && command -v strace >/dev/null; then
             # The book open, its chapter shown from the Index menu, then 20 PgDn.
             PGDN=$(writes_per_key 20 '\e[6~' '\ex' '-:\ei -:\r' "$PROGRAM" "/b=$BOOK" 2>/dev/null)
@@ -280,6 +292,18 @@ if [[ ${ONLY:-} != print && -x $PTY && -x $PROGRAM ]] && command -v less >/dev/n
         first_screens "$WORK/big.txt" "$WORK/big.bk" "docs ${BIG_MB} MB"
         rm -f "$WORK/big.txt"
     fi
+fi
+
+if [[ ${ONLY:-} != print && -x $PTY && -x $PROGRAM ]]; then
+    # A fast pipe must not hold its first screen back: seq 1 50000000 against seq 1 30, whose text comes whole
+    # at once, each to the first byte of its window's last row (21: written whole after a colour, or as a
+    # change after a cursor move). The goal is the difference: at most 20 ms.
+    first_row() { pty_time start --first 'm21' --first 'H21' '-:q' -- sh -c "seq 1 $1 | exec \"\$0\"" "$PROGRAM"; }
+    SEQ_BIG=$(first_row 50000000)
+    SEQ_SMALL=$(first_row 30)
+    ROWS+=("$(awk -v a="$SEQ_BIG" -v b="$SEQ_SMALL" 'BEGIN { d = (a - b) * 1000;
+        printf "| %-44s | %10s | %10s | %+5.1fms | <= 20ms  | %-6s |", "seq 1 50000000 | lecterna, first screen (vs seq 1 30)", a, b, d,
+            (d <= 20 ? "met" : "MISSED") }')")
 fi
 
 if [[ ${ONLY:-} != print && -x $VIEWER_BENCH ]]; then

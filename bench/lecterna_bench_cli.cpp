@@ -12,6 +12,9 @@
 //                                              prints the median search time in seconds
 //   lecterna_bench_cli findall BOOK TEXT RUNS  opens the book, then gathers every line holding TEXT as
 //                                              Find all does, RUNS times; prints the lines and the median
+//   lecterna_bench_cli rewrap TEXT RUNS        opens a loose text wrapped for an 80-column window, then
+//                                              wraps it again for 60 columns RUNS times (back to 80
+//                                              between them, untimed); prints the lines and the median
 // Exit code 0 on success, 1 on a failure (message on standard error), 2 on a usage error.
 #include <algorithm>
 #include <chrono>
@@ -26,6 +29,7 @@
 #include "bench_corpus.h"
 #include "book/book.h"
 #include "book/find_all.h"
+#include "book/loose_book.h"
 #include "print/book_print_job.h"
 #include "print/page_map.h"
 #include "print/print_queue.h"
@@ -130,11 +134,32 @@ int FindAll(const char* path, std::string_view text, int runs) {
     return 0;
 }
 
+int Rewrap(const char* path, int runs) {
+    TLooseOptions options;
+    options.ScreenWidth = 80;
+    TLoadError why{};
+    auto book = InitLooseBook(
+        {path}, ".", "bench", &why, [](const TChapter&, int, int) {}, [] { return false; }, options);
+    if (!book || book->Count() < 2) return Fail("the text did not open", path);
+    PChapter chapter = book->Chapter(1);
+    std::vector<double> seconds;
+    for (int r = 0; r < std::max(runs, 1); ++r) {
+        chapter->Rewrap(80);
+        auto start = std::chrono::steady_clock::now();
+        chapter->Rewrap(60);
+        seconds.push_back(Seconds(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::printf("lines %d styled %d rewrap_s %.4f\n", chapter->Lines->Count, chapter->Styles.Empty() ? 0 : 1,
+                seconds[seconds.size() / 2]);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(
         stderr,
         "usage: lecterna_bench_cli corpus FILE MB [docs] | load BOOK | print BOOK OUT [numbers] | pagemap BOOK RUNS | "
-        "search BOOK TEXT RUNS | findall BOOK TEXT RUNS\n");
+        "search BOOK TEXT RUNS | findall BOOK TEXT RUNS | rewrap TEXT RUNS\n");
     return 2;
 }
 
@@ -154,6 +179,7 @@ int main(int argc, char** argv) {
     if (command == "print" && argc == 4) return Print(argv[2], argv[3], false);
     if (command == "print" && argc == 5 && std::string_view(argv[4]) == "numbers") return Print(argv[2], argv[3], true);
     if (command == "pagemap" && argc == 4) return PageMap(argv[2], std::atoi(argv[3]));
+    if (command == "rewrap" && argc == 4) return Rewrap(argv[2], std::atoi(argv[3]));
     if (command == "search" && argc == 5) return Search(argv[2], argv[3], std::atoi(argv[4]));
     if (command == "findall" && argc == 5) return FindAll(argv[2], argv[3], std::atoi(argv[4]));
     return Usage();

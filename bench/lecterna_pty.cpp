@@ -1,9 +1,11 @@
 // Drives a full-screen program on a pseudo-terminal of 80 by 25 and times how long it takes to answer, so
 // bench/compare.sh can time Lecterna and its peers through the real terminal path:
-//   lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... -- PROGRAM ARGS...
+//   lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] [--first TEXT]... STEP... -- PROGRAM ARGS...
 // The program is started N + 1 times (the first run is a warm-up and not counted). Each run first waits for
 // the first screen: output that has gone quiet for the start-quiet time (default the quiet time), after
-// TEXT appeared when --until is given. An answer is complete when the output has been quiet for the quiet
+// TEXT appeared when --until is given. With --first, the first screen ends instead with the byte that completes
+// the first of its TEXTs to come (for a program that keeps drawing, as one reading a pipe does; several, as a
+// screen may write the same row in different ways). An answer is complete when the output has been quiet for the quiet
 // time (default 250 ms). Then each STEP is done in order:
 //   LABEL:BYTES         sends BYTES, waits until the output is quiet, and times from the send to the last
 //                       byte of the answer
@@ -48,9 +50,10 @@ struct TAnswer {
 };
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] STEP... "
-                 "-- PROGRAM ARGS...\n");
+    std::fprintf(
+        stderr,
+        "usage: lecterna_pty [--runs N] [--quiet MS] [--start-quiet MS] [--until TEXT] [--first TEXT]... STEP... "
+        "-- PROGRAM ARGS...\n");
     return 2;
 }
 
@@ -103,9 +106,10 @@ public:
 
     // Reads until TEXT (if any) was seen and then quietMs passed without output or the program ended.
     // False when the program ended or 60 seconds passed before TEXT came.
-    bool Answer(Clock::time_point from, const std::string& until, int quietMs, TAnswer& answer) {
+    bool Answer(Clock::time_point from, const std::string& until, int quietMs, TAnswer& answer,
+                const std::vector<std::string>& firsts = {}) {
         std::string seen;
-        bool found = until.empty();
+        bool found = until.empty() && firsts.empty();
         Clock::time_point last = from;
         long bytes = 0;
         const Clock::time_point giveUp = from + std::chrono::seconds(60);
@@ -128,6 +132,15 @@ public:
             bytes += n;
             if (!found) {
                 seen.append(buf, static_cast<std::size_t>(n));
+                if (!firsts.empty()) {
+                    for (const std::string& first : firsts) found = found || seen.find(first) != std::string::npos;
+                    if (found) {
+                        last = Clock::now();
+                        break;
+                    }
+                    if (seen.size() > (1u << 20)) seen.erase(0, seen.size() - 256);
+                    continue;
+                }
                 found = seen.find(until) != std::string::npos;
                 if (seen.size() > (1u << 20)) seen.erase(0, seen.size() - until.size());
             }
@@ -176,7 +189,8 @@ private:
     long peakKb_ = 0;
 };
 
-bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil, int startQuietMs, int quietMs,
+bool Run(char** program, const std::vector<TStep>& steps, const std::string& firstUntil,
+         const std::vector<std::string>& firsts, int startQuietMs, int quietMs,
          std::map<std::string, std::vector<TAnswer>>& answers) {
     winsize size{};
     size.ws_row = 25;
@@ -191,7 +205,7 @@ bool Run(char** program, const std::vector<TStep>& steps, const std::string& fir
     }
     TSession session(master, child);
     TAnswer answer;
-    if (!session.Answer(start, firstUntil, startQuietMs, answer)) return false;
+    if (!session.Answer(start, firstUntil, startQuietMs, answer, firsts)) return false;
     answers["start"].push_back(answer);
     for (const TStep& step : steps) {
         const Clock::time_point sent = Clock::now();
@@ -219,17 +233,20 @@ int main(int argc, char** argv) {
     int quietMs = 250;
     int startQuietMs = -1;
     std::string firstUntil;
+    std::vector<std::string> firsts;
     std::vector<TStep> steps;
     std::vector<std::string> order{"start"};
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--runs" || arg == "--quiet" || arg == "--start-quiet" || arg == "--until") && i + 1 < argc) {
+        if ((arg == "--runs" || arg == "--quiet" || arg == "--start-quiet" || arg == "--until" || arg == "--first") &&
+            i + 1 < argc) {
             const std::string value = argv[++i];
             if (arg == "--runs") runs = std::max(1, std::atoi(value.c_str()));
             if (arg == "--quiet") quietMs = std::max(10, std::atoi(value.c_str()));
             if (arg == "--start-quiet") startQuietMs = std::max(10, std::atoi(value.c_str()));
             if (arg == "--until") firstUntil = Unescape(value);
+            if (arg == "--first") firsts.push_back(Unescape(value));
             continue;
         }
         TStep step;
@@ -245,7 +262,7 @@ int main(int argc, char** argv) {
     std::map<std::string, std::vector<TAnswer>> answers;
     for (int r = 0; r <= runs; ++r) {
         std::map<std::string, std::vector<TAnswer>> one;
-        if (!Run(program, steps, firstUntil, startQuietMs < 0 ? quietMs : startQuietMs, quietMs, one)) {
+        if (!Run(program, steps, firstUntil, firsts, startQuietMs < 0 ? quietMs : startQuietMs, quietMs, one)) {
             std::fprintf(stderr, "lecterna_pty: run %d of %s failed\n", r, program[0]);
             return 1;
         }

@@ -98,4 +98,22 @@ inline const char* FindHighByte(const char* p, const char* end) {
     return end;
 }
 
+// Whether [p, end) holds an ESC or a BS: what marks text written for a terminal (SGR, overstrike).
+inline bool HasTerminalControl(const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i esc = _mm_set1_epi8('\x1b'), bs = _mm_set1_epi8('\b');
+    for (; end - p >= 64; p += 64) {  // four loads a test: the scan runs at the speed of memory
+        __m128i hit = _mm_setzero_si128();
+        for (int i = 0; i < 4; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            hit = _mm_or_si128(hit, _mm_or_si128(_mm_cmpeq_epi8(v, esc), _mm_cmpeq_epi8(v, bs)));
+        }
+        if (_mm_movemask_epi8(hit)) return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\x1b' || *p == '\b') return true;
+    return false;
+}
+
 }  // namespace lecterna

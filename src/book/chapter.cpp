@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "book/byte_scan.h"
 #include "book/chapter_source.h"
 #include "book/line_matcher.h"
 #include "book/line_wrapper.h"
@@ -61,6 +62,15 @@ std::unique_ptr<TBufStream> OpenChapterFile(const std::string& path) {
     }
     if (stream->Status != stOk || !stream->IsRegular()) return {};
     return stream;
+}
+
+// The size and time of change of the file path names (as written, else as a DOS name); -1 when there is none.
+void NoteFileStatus(const std::string& path, std::int64_t& size, std::int64_t& time) {
+    TPathStatus status;
+    size = time = -1;
+    if (path.empty() || !(StatPath(path, status) || StatPath(LocateBookFile(path), status)) || !status.Regular) return;
+    size = status.Size;
+    time = status.Time;
 }
 
 // A text read to its end, or to where its source failed: why it was cut short is told once.
@@ -283,6 +293,7 @@ bool TChapter::GrowOnCores(std::size_t most) {
             LoadText(width_, cp437);
             return true;
         }
+        case TParallelOutcome::ForTerminal: terminalControls_ = true; break;  // through the terminal stage
         case TParallelOutcome::Cancelled:
         case TParallelOutcome::OneCore: break;
     }
@@ -355,23 +366,45 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
     if (Text) {
         TMemorySource source(std::string_view(*Text).substr(std::min(TextFrom, Text->size()), TextLength));
         return highlights_ ? ReadTerminalText(source, width, tabSize, encoding, whole, cancel)
-                           : ReadSource(source, width, tabSize, encoding, whole, cancel);
+                           : ReadSource(source, width, tabSize, encoding, whole, cancel) != TPlainRead::NotUtf8;
     }
     const std::string path = FileName();
+    NoteFileStatus(path, readSize_, readTime_);
     std::unique_ptr<TBufStream> stream = OpenChapterFile(path);
     if (!stream) {
         gReporter(kChapterOpenError, *this);
         return true;
     }
     const bool gzip = IsGzipName(path);
-    if (highlights_) {
-        std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip);
-        if (!source) {
-            DroppedLines = 1;
+    // Text for a terminal goes through its stage, on one core, only once an ESC or a BS shows it needs that:
+    // read as plain text, the same lines come on every core.
+    if (!highlights_ || !terminalControls_) {
+        switch (ReadPlain(std::move(stream), gzip, width, tabSize, encoding, whole, cancel)) {
+            case TPlainRead::Read: return true;
+            case TPlainRead::NotUtf8: return false;
+            case TPlainRead::ForTerminal: break;
+        }
+        terminalControls_ = true;
+        Lines->Reset();
+        Lines->FreeAll();
+        Starts.Clear();
+        stream = OpenChapterFile(path);
+        if (!stream) {
+            gReporter(kChapterOpenError, *this);
             return true;
         }
-        return ReadTerminalText(*source, width, tabSize, encoding, whole, cancel);
     }
+    std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip);
+    if (!source) {
+        DroppedLines = 1;
+        return true;
+    }
+    return ReadTerminalText(*source, width, tabSize, encoding, whole, cancel);
+}
+
+TChapter::TPlainRead TChapter::ReadPlain(std::unique_ptr<TBufStream> stream, bool gzip, std::uint8_t width,
+                                         std::uint8_t tabSize, TEncoding encoding, bool& whole, const TCancel* cancel) {
+    const std::string path = FileName();
     // A long text is wrapped on several cores when that gives what one core gives; else it is read again.
     const std::int64_t fileBytes = stream->GetSize();
     if (const int workers = WrapWorkersFor(fileBytes); workers > 0) {
@@ -393,6 +426,7 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
                         how.AheadBytes = fileBytes;
                         how.Lookouts = lookouts;
                     }
+            how.PlainOnly = highlights_;
             read->Load = std::make_unique<TCoreLoad>(*read->Source, *Lines, read->How);
             if (read->Load->Start()) {
                 TParallelOutcome outcome = TParallelOutcome::More;
@@ -404,17 +438,19 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
                     read->Kept = true;
                     ++gReadingOn;
                     coreRead_ = std::move(read);
-                    return true;
+                    return TPlainRead::Read;
                 }
                 if (outcome == TParallelOutcome::More) outcome = read->Load->Step(0, cancel);
                 switch (outcome) {
-                    case TParallelOutcome::NotUtf8: return false;  // read again as code page 437, on cores too
-                    case TParallelOutcome::Cancelled: return true;
+                    case TParallelOutcome::NotUtf8:
+                        return TPlainRead::NotUtf8;  // read again as code page 437, on cores too
+                    case TParallelOutcome::Cancelled: return TPlainRead::Read;
+                    case TParallelOutcome::ForTerminal: return TPlainRead::ForTerminal;
                     case TParallelOutcome::Read:
                         UnshownChars = read->Load->Unshown();
                         KeptBytes = read->Load->Kept();
                         TellEnd(*read->Source, *this, whole);
-                        return true;
+                        return TPlainRead::Read;
                     case TParallelOutcome::OneCore:
                     case TParallelOutcome::More: break;
                 }
@@ -423,41 +459,43 @@ bool TChapter::ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding enco
         stream = OpenChapterFile(path);
         if (!stream) {
             gReporter(kChapterOpenError, *this);
-            return true;
+            return TPlainRead::Read;
         }
     }
     std::unique_ptr<TChapterSource> source = TChapterSource::Init(std::move(stream), gzip);
     if (!source) {
         DroppedLines = 1;  // no memory even to start reading
-        return true;
+        return TPlainRead::Read;
     }
     return ReadSource(*source, width, tabSize, encoding, whole, cancel);
 }
 
-bool TChapter::ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
-                          bool& whole, const TCancel* cancel) {
+TChapter::TPlainRead TChapter::ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize,
+                                          TEncoding encoding, bool& whole, const TCancel* cancel) {
     TStoreTarget target(*Lines, TrackStarts ? &Starts : nullptr);
     TLineWrapper wrapper(width, tabSize, encoding != TEncoding::Cp437);
     TTextDecoder decoder(encoding);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, target); };
     for (std::string_view chunk = source.Next(); !chunk.empty() && !wrapper.Stopped(); chunk = source.Next()) {
+        if (highlights_ && HasTerminalControl(chunk.data(), chunk.data() + chunk.size()))
+            return TPlainRead::ForTerminal;
         target.Prepare(chunk.size());
-        if (!decoder.Feed(chunk, feed)) return false;
+        if (!decoder.Feed(chunk, feed)) return TPlainRead::NotUtf8;
         // Asked at every chunk: the one who asks keeps the time and looks at the keys when it is due.
         if (cancel && (*cancel)()) {
             wrapper.Finish(target);
-            return true;
+            return TPlainRead::Read;
         }
     }
     target.Prepare(kMaxStringLength + 16);  // what the decoder and the wrapper still hold
-    if (!wrapper.Stopped() && !decoder.Finish(feed)) return false;
+    if (!wrapper.Stopped() && !decoder.Finish(feed)) return TPlainRead::NotUtf8;
     wrapper.Finish(target);
     UnshownChars = decoder.Unshown();
     KeptBytes = decoder.Kept();
     if (wrapper.Stopped()) {
         ++DroppedLines;  // out of memory: keep what was read and stop
         Lines->Reset();
-        return true;
+        return TPlainRead::Read;
     }
     if (target.LeftOut() > 0) {
         LeftOutLines = target.LeftOut();
@@ -465,7 +503,7 @@ bool TChapter::ReadSource(TChapterSource& source, std::uint8_t width, std::uint8
     }
     TellEnd(source, *this, whole);
     whole = whole && LeftOutLines == 0;
-    return true;
+    return TPlainRead::Read;
 }
 
 bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
@@ -507,6 +545,13 @@ bool TChapter::ReadTerminalText(TChapterSource& source, std::uint8_t width, std:
     TellEnd(source, *this, whole);
     whole = whole && LeftOutLines == 0;
     return true;
+}
+
+bool TChapter::FileChanged() const {
+    if (Feed || readSize_ < 0) return false;
+    std::int64_t size = -1, time = -1;
+    NoteFileStatus(FileName(), size, time);
+    return size >= 0 && (size != readSize_ || time != readTime_);
 }
 
 bool TChapter::Rewrap(std::uint8_t width) {

@@ -23,6 +23,7 @@
 #include "collections/form_feed_lines.h"
 #include "collections/line_store.h"
 #include "objects/function_ref.h"
+#include "objects/stream.h"
 
 namespace lecterna {
 
@@ -117,6 +118,11 @@ public:
     bool FitsWindow = false;
     // Wraps the text again at width, as the last LoadText read it; false when it is wrapped so already.
     bool Rewrap(std::uint8_t width);
+    // For a chapter read from a file: true when the file's size or time of change differs from what they were
+    // when the last LoadText began (a log that grew, or was cut and written again).
+    bool FileChanged() const;
+    // Reads the file again as the last LoadText did.
+    void Reload() { LoadText(width_, settings_); }
     // Positions in the file's own lines when Starts is kept, else in display lines: the file line (from 0)
     // display line row belongs to, the first display line of file line line, and the count of file lines.
     std::int32_t FileLineOf(std::int32_t row) const { return TrackStarts ? Starts.FileLineOf(row) : row; }
@@ -164,13 +170,19 @@ private:
     // One reading of the file with the given settings. False when Auto found the file is not UTF-8 (the
     // lines read so far stay for the caller to clear); whole tells whether every byte was read.
     bool ReadText(std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole, const TCancel* cancel);
-    // The same from source, on one core.
-    bool ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding, bool& whole,
-                    const TCancel* cancel);
+    enum class TPlainRead { Read, NotUtf8, ForTerminal };
+    // The same from source, on one core; with highlights_, ForTerminal at the first ESC or BS.
+    TPlainRead ReadSource(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
+                          bool& whole, const TCancel* cancel);
     // The same for text for a terminal, from source (chapter_terminal.cpp): one core, styles kept.
     bool ReadTerminalText(TChapterSource& source, std::uint8_t width, std::uint8_t tabSize, TEncoding encoding,
                           bool& whole, const TCancel* cancel);
+    // ReadText of a plain text from stream, on several cores when it is long. With highlights_, ForTerminal
+    // as soon as an ESC or a BS shows it must be read through the terminal stage (the caller clears the lines).
+    TPlainRead ReadPlain(std::unique_ptr<TBufStream> stream, bool gzip, std::uint8_t width, std::uint8_t tabSize,
+                         TEncoding encoding, bool& whole, const TCancel* cancel);
     bool highlights_ = false;  // the reading under way is of text for a terminal
+    bool terminalControls_ = false;  // an earlier reading met an ESC or a BS: the terminal stage from the start
 
     mutable std::mutex formFeedsMutex_;
     mutable std::shared_ptr<const TFormFeedLines> formFeeds_;  // for formFeedsCount_ lines
@@ -187,6 +199,7 @@ private:
     bool GrowOnCores(std::size_t most);
     std::uint8_t width_ = 0;
     TTextSettings settings_;  // of the last LoadText
+    std::int64_t readSize_ = -1, readTime_ = -1;  // of the file, when the last LoadText began; -1: none
 };
 using PChapter = TChapter*;
 

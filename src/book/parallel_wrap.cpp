@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "book/byte_scan.h"
 #include "book/line_wrapper.h"
 #include "book/utf8_lookout.h"
 #include "objects/heap.h"
@@ -175,11 +176,14 @@ struct TBlock {
     bool NotUtf8 = false;
     bool NoMemory = false;
     bool Unsplit = false;  // no line end within kLongestBlock
+    bool ForTerminal = false;  // PlainOnly, and the text holds an ESC or a BS
     TState State = TState::Free;
 };
 
 void WrapBlock(TBlock& block, const TParallelWrap& how) {
     block.Lines.Clear();
+    block.ForTerminal = how.PlainOnly && HasTerminalControl(block.Text.data(), block.Text.data() + block.Text.size());
+    if (block.ForTerminal) return;
     TTextDecoder decoder(block.Encoding, block.First);
     TLineWrapper wrapper(how.Width, how.TabSize, block.Encoding != TEncoding::Cp437);
     auto feed = [&](std::string_view bytes) { wrapper.Feed(bytes, block.Lines); };
@@ -278,7 +282,7 @@ private:
             TBlock& block = Block(n);
             block.First = n == 0;
             block.Last = false;
-            block.NoMemory = block.Unsplit = false;
+            block.NoMemory = block.Unsplit = block.ForTerminal = false;
             try {
                 // The first block small: a screen read on is shown once it is in.
                 ReadBlock(source_, block, rest, n == 0 ? std::min(how_.BlockBytes, kFirstBlock) : how_.BlockBytes);
@@ -425,7 +429,8 @@ TParallelOutcome TCoreLoad::Step(std::size_t blocks, const TFunctionRef<bool()>*
     }
     if (outcome == TParallelOutcome::More) return outcome;
     state_.reset();  // the threads stop, and what the blocks held goes back first
-    if (outcome == TParallelOutcome::OneCore || outcome == TParallelOutcome::NotUtf8) {
+    if (outcome == TParallelOutcome::OneCore || outcome == TParallelOutcome::NotUtf8 ||
+        outcome == TParallelOutcome::ForTerminal) {
         // So that one core has the room it would have had.
         GiveBackFreeMemory();
         if (how_.Starts) how_.Starts->Clear();
@@ -444,6 +449,7 @@ TParallelOutcome TCoreLoad::Append(std::size_t blocks, const TFunctionRef<bool()
     for (std::size_t done = 0; blocks == 0 || done < blocks; ++done) {
         const std::size_t n = next_;
         TBlock& block = pipeline.Wrapped(n);
+        if (block.ForTerminal) return TParallelOutcome::ForTerminal;
         // Auto gives up at the first byte that is not UTF-8 and reads again as code page 437: where one core
         // surely gets that far, so does this, however far ahead of the blocks it lies.
         if (block.NotUtf8 && !block.NoMemory && BudgetRoomFor(block.Lines)) return TParallelOutcome::NotUtf8;

@@ -27,6 +27,7 @@ enum class TParallelOutcome {
     OneCore,  // nothing kept: read the file on one core
     NotUtf8,  // nothing kept: Auto met text that is not UTF-8, so it is code page 437 text
     More,  // TCoreLoad::Step only: the blocks asked for are in the store, and more follow
+    ForTerminal,  // PlainOnly met an ESC or a BS: nothing kept, read it as text for a terminal
 };
 
 struct TParallelWrap {
@@ -43,6 +44,7 @@ struct TParallelWrap {
     std::int64_t AheadBytes = 0;
     int Lookouts = 0;
     std::int64_t* Kept = nullptr;  // when given, receives the bytes kept as characters (Read only)
+    bool PlainOnly = false;  // a text that holds an ESC or a BS is not read here (ForTerminal)
 };
 
 // A load on cores that the caller drives a few blocks at a time, so that what is read so far can be shown

@@ -299,3 +299,69 @@ TEST(ParallelChapter, ReadsAsOneCoreDoesUnderAnyBudget) {
 
 }  // namespace
 }  // namespace lecterna
+
+namespace lecterna {
+namespace {
+
+// A loose text is read as text for a terminal only when it holds an ESC or a BS, on one core or several: a
+// plain one gives the lines of plain reading and no styles; one whose SGR or overstrike comes late (in a
+// block after the first) still gets its styles, every other line as plain reading gives it.
+TEST(ParallelChapter, TextForATerminalOnlyWhereItHoldsEscOrBs) {
+    TTempDir dir;
+    std::mt19937 rng(12);
+    const std::string body = RandomText(rng, std::size_t{5} << 20, false) + "\n";
+    struct TFrom {
+        TFrom() { SetParallelWrapFrom(std::int64_t{4} << 20); }
+        ~TFrom() { SetParallelWrapFrom(0); }
+    } from;
+    struct TRow {
+        const char* name;
+        std::string head, tail;  // around body
+        std::string plain;  // what the styled end reads as
+        std::uint8_t flags;  // its style
+    };
+    const TRow rows[] = {
+        {"plain", "", "", "", 0},
+        {"SGR at the end", "", "\x1b[1mlast\x1b[0m\n", "last\n", kStyleBold},
+        {"overstrike at the end", "", "_\bl_\ba_\bs_\bt\n", "last\n", kStyleUnderline},
+        {"SGR at the start", "\x1b[4mfirst\x1b[0m\n", "", "first\n", kStyleUnderline},
+    };
+    auto read = [&](const std::string& text, bool highlights) {
+        const std::string path = dir.Write("t.txt", text);
+        auto chapter = TChapter::Init("t");
+        chapter->Path = path;
+        TTextSettings settings;
+        settings.Highlights = highlights;
+        chapter->LoadText(60, settings);
+        return chapter;
+    };
+    for (const TRow& row : rows) {
+        for (bool cores : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (cores ? ", several cores" : ", one core"));
+            if (cores && UsableCores() < 2) continue;
+            std::unique_ptr<TChapter> styled, plain;
+            auto both = [&] {
+                styled = read(row.head + body + row.tail, true);
+                plain = read((row.head.empty() ? "" : row.plain) + body + (row.tail.empty() ? "" : row.plain), false);
+            };
+            if (cores)
+                both();
+            else
+                OnOneCore(both);
+            ASSERT_EQ(styled->Lines->Count, plain->Lines->Count);
+            for (std::int32_t i = 0; i < plain->Lines->Count; ++i) ASSERT_EQ(styled->Line(i), plain->Line(i)) << i;
+            if (row.flags == 0) {
+                EXPECT_TRUE(styled->Styles.Empty());
+                continue;
+            }
+            const std::int32_t at = row.head.empty() ? plain->Lines->Count - 1 : 0;
+            const auto spans = styled->Styles.Of(at);
+            ASSERT_EQ(spans.size(), 1u);
+            EXPECT_EQ(spans[0].Length, row.plain.size() - 1);
+            EXPECT_EQ(spans[0].Style.Flags, row.flags);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lecterna
