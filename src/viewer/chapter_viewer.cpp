@@ -17,6 +17,7 @@
 #include "viewer/screen_text.h"
 #include "viewer/search_marks.h"
 #include "viewer/view_record.h"
+#include "viewer/viewer_commands.h"
 
 namespace lecterna {
 
@@ -401,8 +402,7 @@ bool TChapterViewer::HandleReadingKey(const TEvent& event) {
         return true;
     }
     if (event.CharCode == 'F' && !(event.ShiftState & (kbCtrlShift | kbAltShift)) && Chapter) {
-        FollowsEnd = FollowsFile = true;
-        ScrollTo(Delta.X, Limit.Y);
+        Follow();
         return true;
     }
     switch (event.KeyCode) {
@@ -426,9 +426,20 @@ bool TChapterViewer::HandleReadingKey(const TEvent& event) {
     }
 }
 
+void TChapterViewer::Follow() {
+    if (!Chapter) return;
+    FollowsEnd = FollowsFile = true;
+    ScrollTo(Delta.X, Limit.Y);
+}
+
 void TChapterViewer::HandleEvent(TEvent& event) {
     SyncLimit();
     if (event.What == evKeyDown) FollowsEnd = FollowsFile = false;  // any key stops following
+    if (event.What == evCommand && event.Command == cmFollow) {
+        Follow();
+        ClearEvent(event);
+        return;
+    }
     TScroller::HandleEvent(event);
     if (HandleLinkEvent(event)) {
         ClearEvent(event);

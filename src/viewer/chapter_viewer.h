@@ -95,6 +95,8 @@ public:
     // file is read again when it grows). Any other key stops it.
     bool FollowsEnd = false;
     bool FollowsFile = false;  // F: also after a pipe has ended, and a file's growth
+    // F: goes to the end and follows it, until a key is pressed.
+    void Follow();
     // The width sideways scrolling covers: the longest line of a line store, else Limit.X as it is.
     int LineWidth() const;
     void ScrollDraw() override;

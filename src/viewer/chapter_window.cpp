@@ -1,5 +1,7 @@
 #include "viewer/chapter_window.h"
 
+#include <vector>
+
 #include "book/text_utils.h"
 #include "objects/stream.h"
 #include "objects/utf8_text.h"
@@ -89,6 +91,28 @@ TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter) {
         return w && w->Viewer && w->Viewer->Chapter == chapter;
     });
     return static_cast<TChapterWindow*>(found);
+}
+
+bool ReadFollowedFiles(TGroup* group) {
+    if (!group) return false;
+    bool read = false;
+    // Found first, then read: reading changes no window, but a window may show a chapter another follows.
+    std::vector<PChapter> changed;
+    group->ForEach([&](TView* v) {
+        auto* w = dynamic_cast<TChapterWindow*>(v);
+        if (w && w->Viewer && w->Viewer->FollowsFile && w->Viewer->Chapter && w->Viewer->Chapter->FileChanged())
+            changed.push_back(w->Viewer->Chapter);
+    });
+    for (PChapter chapter : changed) {
+        if (!chapter->FileChanged()) continue;  // a second window on the same chapter
+        chapter->Reload();
+        read = true;
+        group->ForEach([&](TView* v) {
+            if (auto* w = dynamic_cast<TChapterWindow*>(v); w && w->Viewer && w->Viewer->Chapter == chapter)
+                w->Viewer->TextChanged();
+        });
+    }
+    return read;
 }
 
 TChapterWindow* FrontChapterWindow(TGroup* group) {

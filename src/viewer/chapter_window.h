@@ -65,6 +65,9 @@ using PChapterWindow = TChapterWindow*;
 TChapterWindow* ChapterWindowOf(TGroup* group, const TChapter* chapter);
 // The front-most window of group that shows a chapter, or nullptr.
 TChapterWindow* FrontChapterWindow(TGroup* group);
+// For every chapter window of group whose viewer follows its file (F) when the file has changed since it was
+// read: reads it again, the windows that show it following its end. True when a file was read.
+bool ReadFollowedFiles(TGroup* group);
 // The chapter FrontChapterWindow shows, or nullptr.
 PChapter FrontChapter(TGroup* group);
 // group's front view when it is a chapter window, or nullptr (a dialog or the Find all list in front).

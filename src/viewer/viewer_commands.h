@@ -15,5 +15,7 @@ inline constexpr TCommand cmWhereAmI = 155;  // =: the text, its lines shown and
 inline constexpr TCommand cmFollowLink = 156;
 // A plain key the chapter's links take (TLinkFinder::TakesKey): InfoInt the key, InfoPtr the viewer.
 inline constexpr TCommand cmLinkKey = 157;
+// F, and its menu item: the front chapter viewer follows the end of its text as it grows (the viewer takes it).
+inline constexpr TCommand cmFollow = 158;
 
 }  // namespace lecterna

@@ -273,6 +273,46 @@ TEST_F(PagerKeysTest, QClosesTheWindowOrLeavesWhenStartedOnOneText) {
     EXPECT_FALSE(Type("q"));  // no window: nothing
 }
 
+// F, or its menu item, on a text opened by name: the file is read again whenever it has grown (or was cut and
+// written anew) and the window stays at its end; any key stops that, and the file is then left as read.
+TEST_F(PagerKeysTest, FFollowsAFileThatGrows) {
+    struct TWay {
+        const char* name;
+        std::function<void()> follow;
+    } ways[] = {
+        {"F", [&] { Ui().Text("F"); }},
+        {"Edit menu",
+         [&] {
+             Ui().Key(kbAltE);
+             Ui().Text("o");
+         }},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string path = folder.Write("log.txt", FillerLines(50));
+        Start({path});
+        ASSERT_NE(Front(), nullptr);
+        const int rows = Front()->Viewer->Size.Y;
+        way.follow();
+        EXPECT_FALSE(Ui().Run());
+        EXPECT_EQ(Top(), 50 - rows);
+        folder.Write("log.txt", FillerLines(80));
+        EXPECT_FALSE(Ui().Run());
+        EXPECT_EQ(Front()->Viewer->Chapter->FileLines(), 80);
+        EXPECT_EQ(Top(), 80 - rows);
+        EXPECT_TRUE(Ui().Contains("filler 79"));
+        folder.Write("log.txt", FillerLines(30, {{29, "turned over"}}));  // cut and written anew
+        EXPECT_FALSE(Ui().Run());
+        EXPECT_EQ(Top(), 30 - rows);
+        EXPECT_TRUE(Ui().Contains("turned over"));
+        EXPECT_FALSE(Type("k"));  // any key stops following
+        folder.Write("log.txt", FillerLines(90));
+        EXPECT_FALSE(Ui().Run());
+        EXPECT_EQ(Front()->Viewer->Chapter->FileLines(), 30);
+        EXPECT_EQ(Top(), 30 - rows - 1);
+    }
+}
+
 TEST_F(PagerKeysTest, CommandLineOpensAtALineATextOrTheEndWithNumbers) {
     const std::string text = folder.Write("notes.txt", FillerLines(200, {{120, "the hedge"}}));
     struct TCase {

@@ -140,6 +140,7 @@ void TBookViewerApp::Idle() {
     if (Search.Step()) IdleAgain();
     // More of a pipe waits: come back at once, after any input, with the screen sent first.
     if (GrowTexts()) Driver().Wake();
+    ReadFollowedFiles(Desktop);  // F on a file: read again when it has grown
 }
 
 void TBookViewerApp::CloseWindow(TEvent& event) {

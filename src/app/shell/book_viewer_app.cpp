@@ -90,18 +90,20 @@ void TBookViewerApp::InitMenuBar() {
             NewMenu(NewItem(
                 "~S~earch",
                 "Alt+S", kbAltS, cmSearch, hcNoContext,
-                NewItem(
-                    "Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
-                    NewItem(
-                        "Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
-                        NewItem("Search ~d~own", "/", kbNoKey, cmFindForward, hcNoContext,
-                                NewItem("Search ~u~p", "?", kbNoKey, cmFindBackward, hcNoContext,
-                                        NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
-                                                NewItem("~I~ndex lookup...", "i", kbNoKey, cmIndexLookup, hcNoContext,
-                                                        NewLine(NewItem("~G~o to...", "Ctrl+G", CtrlKey('g'), cmGoTo,
-                                                                        hcNoContext,
-                                                                        NewItem("~W~here am I", "=", kbNoKey,
-                                                                                cmWhereAmI, hcNoContext))))))))))),
+                NewItem("Search ~N~ext", "Alt+N", kbAltN, cmSearchNext, hcNoContext,
+                        NewItem("Search ~P~revious", "Alt+B", kbAltB, cmSearchPrevious, hcNoContext,
+                                NewItem("Search ~d~own", "/", kbNoKey, cmFindForward, hcNoContext,
+                                        NewItem("Search ~u~p", "?", kbNoKey, cmFindBackward, hcNoContext,
+                                                NewItem("~F~ind all", "Alt+F7", kbAltF7, cmFindAll, hcNoContext,
+                                                        NewItem("~I~ndex lookup...", "i", kbNoKey, cmIndexLookup,
+                                                                hcNoContext,
+                                                                NewLine(NewItem(
+                                                                    "~G~o to...", "Ctrl+G",
+                                                                    CtrlKey('g'), cmGoTo, hcNoContext,
+                                                                    NewItem("~W~here am I", "=", kbNoKey, cmWhereAmI,
+                                                                            hcNoContext,
+                                                                            NewItem("F~o~llow the end", "F", kbNoKey,
+                                                                                    cmFollow, hcNoContext)))))))))))),
             NewSubMenu("~W~indow", hcNoContext,
                        NewMenu(StdWindowMenuItems(NewLine(NavigateMenuItems(
                            NewItem("Page ~b~reaks", "Ctrl+P", CtrlKey('p'), cmPageBreaks, hcNoContext))))),
