@@ -631,6 +631,7 @@ TChapter::TGrowStep TChapter::GrowStep(std::size_t most, std::int64_t until) {
     UnshownChars = g.Decoder.Unshown();
     KeptBytes = g.Decoder.Kept();
     g.Ended = true;
+    if (const std::string why = Feed->Reason(); !why.empty()) gReporter(why, *this);  // damaged compressed data
     return TGrowStep::Changed;
 }
 

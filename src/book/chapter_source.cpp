@@ -62,7 +62,7 @@ constexpr std::size_t kInflated = 65536;
 
 class TGzipSource final : public TChapterSource {
 public:
-    explicit TGzipSource(std::unique_ptr<TBufStream> file) : plain_(std::move(file)) {}
+    explicit TGzipSource(std::unique_ptr<TChapterSource> raw) : plain_(std::move(raw)) {}
     ~TGzipSource() override {
         if (ready_) inflateEnd(&z_);
     }
@@ -77,11 +77,11 @@ public:
     std::string_view Next() override {
         while (!done_) {
             if (z_.avail_in == 0) {
-                std::string_view in = plain_.Next();
+                std::string_view in = plain_->Next();
                 if (in.empty()) {
                     done_ = true;
                     // Input ended inside a member, or before any.
-                    if (plain_.Complete() && (inMember_ || !anyMember_)) reason_ = "the compressed data is cut short";
+                    if (plain_->Complete() && (inMember_ || !anyMember_)) reason_ = "the compressed data is cut short";
                     break;
                 }
                 z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
@@ -91,7 +91,7 @@ public:
                 // After a member only another member may follow; anything else ends the text.
                 if (anyMember_ && z_.next_in[0] != 0x1F) {
                     z_.avail_in = 0;
-                    while (!plain_.Next().empty()) {
+                    while (!plain_->Next().empty()) {
                     }
                     done_ = true;
                     break;
@@ -117,11 +117,11 @@ public:
         return {};
     }
 
-    bool Complete() const override { return done_ && reason_.empty() && plain_.Complete(); }
-    std::string Reason() const override { return reason_.empty() ? plain_.Reason() : reason_; }
+    bool Complete() const override { return done_ && reason_.empty() && plain_->Complete(); }
+    std::string Reason() const override { return reason_.empty() ? plain_->Reason() : reason_; }
 
 private:
-    TPlainSource plain_;
+    std::unique_ptr<TChapterSource> plain_;
     z_stream z_{};
     std::unique_ptr<char[]> out_;
     bool ready_ = false;
@@ -135,7 +135,7 @@ private:
 // its own, and the same three reasons a text stops short as gzip's.
 class TUnpackSource : public TChapterSource {
 public:
-    explicit TUnpackSource(std::unique_ptr<TBufStream> file) : plain_(std::move(file)) {}
+    explicit TUnpackSource(std::unique_ptr<TChapterSource> raw) : plain_(std::move(raw)) {}
 
     bool Start() {
         out_.reset(new (std::nothrow) char[kInflated]);
@@ -145,13 +145,13 @@ public:
     std::string_view Next() override {
         while (!done_) {
             if (in_.empty() && !atEnd_) {
-                in_ = plain_.Next();
+                in_ = plain_->Next();
                 if (in_.empty()) atEnd_ = true;
             }
             if (!inFrame_ && (in_.empty() || (anyFrame_ && !NextFrame(in_)))) {
                 // The end, or after a frame something that is not another: that ends the text.
-                if (!anyFrame_ && plain_.Complete()) reason_ = "the compressed data is cut short";
-                while (!atEnd_ && !plain_.Next().empty()) {
+                if (!anyFrame_ && plain_->Complete()) reason_ = "the compressed data is cut short";
+                while (!atEnd_ && !plain_->Next().empty()) {
                 }
                 done_ = true;
                 break;
@@ -171,7 +171,7 @@ public:
                     break;
                 case TStep::More:
                     if (hungry && made == 0) {  // the input ended inside a frame
-                        if (plain_.Complete()) reason_ = "the compressed data is cut short";
+                        if (plain_->Complete()) reason_ = "the compressed data is cut short";
                         done_ = true;
                     }
                     break;
@@ -181,8 +181,8 @@ public:
         return {};
     }
 
-    bool Complete() const override { return done_ && reason_.empty() && plain_.Complete(); }
-    std::string Reason() const override { return reason_; }
+    bool Complete() const override { return done_ && reason_.empty() && plain_->Complete(); }
+    std::string Reason() const override { return reason_.empty() ? plain_->Reason() : reason_; }
 
 protected:
     enum class TStep { More, FrameEnd, Damaged, NoMemory };
@@ -197,7 +197,7 @@ protected:
     std::string damage_;
 
 private:
-    TPlainSource plain_;
+    std::unique_ptr<TChapterSource> plain_;
     std::unique_ptr<char[]> out_;
     std::string_view in_;
     bool atEnd_ = false;
@@ -319,8 +319,8 @@ bool Bzip2Start(std::string_view bytes) {
 }
 
 template <class T>
-std::unique_ptr<TChapterSource> Unpacking(std::unique_ptr<TBufStream> file) {
-    std::unique_ptr<T> source(new (std::nothrow) T(std::move(file)));
+std::unique_ptr<TChapterSource> Unpacking(std::unique_ptr<TChapterSource> raw) {
+    std::unique_ptr<T> source(new (std::nothrow) T(std::move(raw)));
     if (!source || !source->Start()) return {};
     return source;
 }
@@ -335,19 +335,34 @@ TCompression CompressionOf(std::string_view start) {
     return TCompression::None;
 }
 
+bool MayBeginCompressed(std::string_view start) {
+    auto begins = [start](std::string_view magic) { return start.size() < magic.size() && magic.starts_with(start); };
+    if (begins("\x1F\x8B") || begins(kXzMagic) || begins(kZstdMagic)) return true;
+    // bzip2: "BZh", a digit, then the magic of a block or of the end; ten bytes in all.
+    if (start.size() >= 10) return false;
+    if (start.size() <= 3) return std::string_view("BZh").starts_with(start);
+    if (!start.starts_with("BZh") || start[3] < '1' || start[3] > '9') return false;
+    const std::string_view rest = start.substr(4);
+    return std::string_view("\x31\x41\x59\x26\x53\x59").starts_with(rest) ||
+           std::string_view("\x17\x72\x45\x38\x50\x90").starts_with(rest);
+}
+
 std::unique_ptr<TChapterSource> TChapterSource::Init(std::unique_ptr<TBufStream> file, bool gzip) {
-    TCompression kind = gzip ? TCompression::Gzip : CompressionOf(file->Peek());
+    const TCompression kind = gzip ? TCompression::Gzip : CompressionOf(file->Peek());
+    std::unique_ptr<TChapterSource> plain(new (std::nothrow) TPlainSource(std::move(file)));
+    if (!plain || kind == TCompression::None) return plain;
+    return Unpack(std::move(plain), kind);
+}
+
+std::unique_ptr<TChapterSource> TChapterSource::Unpack(std::unique_ptr<TChapterSource> raw, TCompression kind) {
     switch (kind) {
-        case TCompression::None: {
-            std::unique_ptr<TChapterSource> plain(new (std::nothrow) TPlainSource(std::move(file)));
-            return plain;
-        }
-        case TCompression::Xz: return Unpacking<TXzSource>(std::move(file));
-        case TCompression::Bzip2: return Unpacking<TBzip2Source>(std::move(file));
-        case TCompression::Zstd: return Unpacking<TZstdSource>(std::move(file));
+        case TCompression::None: return raw;
+        case TCompression::Xz: return Unpacking<TXzSource>(std::move(raw));
+        case TCompression::Bzip2: return Unpacking<TBzip2Source>(std::move(raw));
+        case TCompression::Zstd: return Unpacking<TZstdSource>(std::move(raw));
         case TCompression::Gzip: break;
     }
-    std::unique_ptr<TGzipSource> source(new (std::nothrow) TGzipSource(std::move(file)));
+    std::unique_ptr<TGzipSource> source(new (std::nothrow) TGzipSource(std::move(raw)));
     if (!source || !source->Start()) return {};
     return source;
 }

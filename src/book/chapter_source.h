@@ -15,6 +15,8 @@ namespace lecterna {
 // The reason given for a file that ended short of its size at opening.
 inline constexpr std::string_view kChangedWhileRead = "changed while it was read";
 
+enum class TCompression { None, Gzip, Xz, Bzip2, Zstd };
+
 class TChapterSource {
 public:
     virtual ~TChapterSource() = default;
@@ -22,6 +24,9 @@ public:
     // A source over file, which it then owns; gzip says it is gzip data whatever its first bytes. Empty when
     // memory for it is refused.
     static std::unique_ptr<TChapterSource> Init(std::unique_ptr<TBufStream> file, bool gzip);
+    // A source that unpacks kind (not None) from the bytes of raw, which it then owns: a pipe's, say. Its
+    // Complete and Reason tell of raw too. Empty when memory for it is refused.
+    static std::unique_ptr<TChapterSource> Unpack(std::unique_ptr<TChapterSource> raw, TCompression kind);
 
     // The next bytes, valid until the next call; empty at the end or on a failure.
     virtual std::string_view Next() = 0;
@@ -47,8 +52,9 @@ bool IsGzipName(std::string_view path);
 // 0 for none.
 std::size_t CompressedSuffix(std::string_view name);
 
-enum class TCompression { None, Gzip, Xz, Bzip2, Zstd };
 // The kind of compressed data the first bytes of a file begin, None for any other.
 TCompression CompressionOf(std::string_view start);
+// True when start is too short to tell but could still begin compressed data: the next bytes decide.
+bool MayBeginCompressed(std::string_view start);
 
 }  // namespace lecterna

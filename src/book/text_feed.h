@@ -4,6 +4,8 @@
 // wrap the new ones as they come and wrap all of them again at another width. The reading thread only reads
 // and keeps; everything else (wrapping, charging the heap budget, the screen) is the caller's, on its thread.
 //
+// Compressed data (gzip, xz, bzip2, zstd, told by the first bytes) is kept unpacked: the text it holds.
+//
 // Arrived, when given, is called on the reading thread after each read that brought bytes and once when
 // reading ends: it must only wake the caller's loop (it may not touch the text or the screen).
 #include <atomic>
@@ -11,11 +13,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 namespace lecterna {
+
+enum class TCompression;
 
 class TTextFeed {
 public:
@@ -38,6 +43,9 @@ public:
     TState State() const { return state_.load(std::memory_order_acquire); }
     bool Reading() const { return State() == TState::Reading; }
     int Error() const { return error_; }
+    // Once ended: why compressed data gave less than its whole text ("the compressed data is cut short"), as a
+    // chapter file's message says it; empty otherwise.
+    std::string Reason() const { return Reading() ? std::string() : reason_; }
     // Asks the reading thread to stop; the bytes that came stay. It has stopped once State is not Reading.
     void Stop();
 
@@ -47,6 +55,10 @@ public:
 private:
     TTextFeed(int fd, std::function<void()> arrived);
     void Run();
+    // Run, once the first bytes (start) showed the input to be compressed data of kind.
+    void RunUnpacked(TCompression kind, std::string start);
+    // A new block at the end of blocks_; nullptr when memory is refused.
+    char* NewBlock();
     void End(TState state, int error);
 
     int fd_;
@@ -58,6 +70,7 @@ private:
     std::atomic<std::int64_t> size_{0};
     std::atomic<TState> state_{TState::Reading};
     int error_ = 0;
+    std::string reason_;
     std::thread thread_;
 };
 using PTextFeed = TTextFeed*;

@@ -14,6 +14,8 @@
 #include "book/line_starts.h"
 #include "book/loose_book.h"
 #include "book/text_feed.h"
+#include "support/compress.h"
+#include "support/gzip.h"
 #include "support/temp_dir.h"
 
 namespace lecterna {
@@ -175,6 +177,60 @@ TEST(LineStarts, CountsAndFindsFileLinesAcrossWords) {
     EXPECT_EQ(starts.Rows(), 500);
     EXPECT_EQ(starts.FileLineOf(499), starts.FileLineOf(497));
     EXPECT_EQ(starts.FirstRowOf(1000000), starts.FirstRowOf(starts.FileLines() - 1));
+}
+
+}  // namespace
+}  // namespace lecterna
+
+namespace lecterna {
+namespace {
+
+std::string gReported;
+void Remember(std::string_view message, const TChapter&) { gReported = std::string(message); }
+
+// Compressed data through a pipe is read as the text it holds, whatever kind its first bytes tell, and
+// however the bytes come; data cut short keeps what came and says why, as a file's does; a text that only
+// begins like compressed data stays as it is.
+TEST(GrowingText, CompressedDataThroughAPipeReadsAsItsText) {
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + " with words enough to wrap at twenty\n";
+    struct TRow {
+        const char* name;
+        std::string bytes;
+        std::size_t piece;  // written in pieces of this many bytes
+        std::string reason;
+        std::string shown;  // the text expected: empty for text
+    } rows[] = {
+        {"gzip", testing::Gzip(text), 1, "", ""},
+        {"xz", testing::Xz(text), 3, "", ""},
+        {"bzip2", testing::Bzip2(text), 5, "", ""},
+        {"zstd", testing::Zstd(text), 1000, "", ""},
+        {"gzip cut short", testing::Gzip(text).substr(0, 2000), 100, "the compressed data is cut short", "-"},
+        {"like bzip2, but text", "BZh9 is not bzip2\n", 1, "", "BZh9 is not bzip2\n"},
+        {"a gzip byte alone", "\x1F", 1, "", "\x1F"},
+    };
+    SetChapterErrorReporter(Remember);
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        gReported.clear();
+        TPipeChapter pipe(false);
+        pipe.Chapter->LoadText(20);
+        for (std::size_t at = 0; at < row.bytes.size(); at += row.piece) pipe.Put(row.bytes.substr(at, row.piece));
+        pipe.Close();
+        GrowToEnd(*pipe.Chapter);
+        EXPECT_EQ(gReported, row.reason);
+        if (row.shown == "-") {
+            EXPECT_GT(pipe.Chapter->Lines->Count, 0);  // what came before the cut
+            continue;
+        }
+        const std::string expected = row.shown.empty() ? text : row.shown;
+        testing::TTempDir dir;
+        auto file = TChapter::Init("file");
+        file->Path = dir.Write("c.txt", expected);
+        file->LoadText(20);
+        EXPECT_EQ(LinesOf(*pipe.Chapter), LinesOf(*file));
+    }
+    SetChapterErrorReporter(nullptr);
 }
 
 }  // namespace

@@ -303,9 +303,10 @@ TEST(ParallelChapter, ReadsAsOneCoreDoesUnderAnyBudget) {
 namespace lecterna {
 namespace {
 
-// A loose text is read as text for a terminal only when it holds an ESC or a BS, on one core or several: a
-// plain one gives the lines of plain reading and no styles; one whose SGR or overstrike comes late (in a
-// block after the first) still gets its styles, every other line as plain reading gives it.
+// A loose text is read as text for a terminal only when it holds an ESC or a BS, on one core or several, and
+// read on after its first screen: a plain one gives the lines of plain reading and no styles; one whose SGR
+// or overstrike comes late (in a block after the first) still gets its styles, every other line as plain
+// reading gives it.
 TEST(ParallelChapter, TextForATerminalOnlyWhereItHoldsEscOrBs) {
     TTempDir dir;
     std::mt19937 rng(12);
@@ -326,23 +327,28 @@ TEST(ParallelChapter, TextForATerminalOnlyWhereItHoldsEscOrBs) {
         {"overstrike at the end", "", "_\bl_\ba_\bs_\bt\n", "last\n", kStyleUnderline},
         {"SGR at the start", "\x1b[4mfirst\x1b[0m\n", "", "first\n", kStyleUnderline},
     };
-    auto read = [&](const std::string& text, bool highlights) {
+    auto read = [&](const std::string& text, bool highlights, bool readOn) {
         const std::string path = dir.Write("t.txt", text);
         auto chapter = TChapter::Init("t");
         chapter->Path = path;
         TTextSettings settings;
         settings.Highlights = highlights;
+        TChapter::SetReadOn(readOn);
         chapter->LoadText(60, settings);
+        chapter->FinishReading();
+        TChapter::SetReadOn(false);
         return chapter;
     };
     for (const TRow& row : rows) {
-        for (bool cores : {false, true}) {
-            SCOPED_TRACE(std::string(row.name) + (cores ? ", several cores" : ", one core"));
+        for (int way = 0; way < 3; ++way) {
+            const bool cores = way > 0, readOn = way == 2;
+            SCOPED_TRACE(std::string(row.name) + (readOn ? ", read on" : cores ? ", several cores" : ", one core"));
             if (cores && UsableCores() < 2) continue;
             std::unique_ptr<TChapter> styled, plain;
             auto both = [&] {
-                styled = read(row.head + body + row.tail, true);
-                plain = read((row.head.empty() ? "" : row.plain) + body + (row.tail.empty() ? "" : row.plain), false);
+                styled = read(row.head + body + row.tail, true, readOn);
+                plain = read((row.head.empty() ? "" : row.plain) + body + (row.tail.empty() ? "" : row.plain), false,
+                             false);
             };
             if (cores)
                 both();
