@@ -247,7 +247,7 @@ const TGlyph& AsciiGlyph(char32_t ch) {
 
 class TTermScreen final : public TScreenDriver {
 public:
-    TTermScreen(const termios& shellModes, bool utf8);
+    TTermScreen(const termios& shellModes, bool utf8, bool keepScreen);
     ~TTermScreen() override;
 
     int Width() const override { return width_; }
@@ -336,6 +336,7 @@ private:
     std::string shapes_[3];  // hidden, underline, block
     bool suspended_ = false;
     bool hungUp_ = false;
+    bool keepScreen_ = false;
     TInputDecoder decoder_;
 };
 
@@ -348,8 +349,12 @@ TDecoderOptions DecoderOptions(bool utf8) {
     return options;
 }
 
-TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
-    : shellModes_(shellModes), programModes_(ProgramModes(shellModes)), utf8_(utf8), decoder_(DecoderOptions(utf8)) {
+TTermScreen::TTermScreen(const termios& shellModes, bool utf8, bool keepScreen)
+    : shellModes_(shellModes),
+      programModes_(ProgramModes(shellModes)),
+      utf8_(utf8),
+      keepScreen_(keepScreen),
+      decoder_(DecoderOptions(utf8)) {
     SetUpColours();
     std::string acsc = Capability("acsc");
     smacs_ = Capability("smacs");
@@ -381,10 +386,13 @@ TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
     Blank();
     // In: the alternate screen, keys as plain bytes (as the decoder reads them), Alt as an ESC prefix,
     // mouse reports, the cursor hidden. Out: all of that undone, as the shell had it.
-    enter_ = Capability("smcup") + Capability("enacs") + Capability("rmkx") + kAltEscOn + kMouseOn;
-    leave_ = std::string(kMouseOff) + kAltEscOff + sgr0_ + op_ + shapes_[1] + Capability("rmcup") + Capability("rmkx");
-    SetTerminalResetBytes(std::string(kMouseOff) + kAltEscOff + Capability("rmcup") + shapes_[1] + sgr0_ + op_);
-    SetTerminalTakeBackBytes(Capability("smcup") + kAltEscOn + kMouseOn);
+    // Kept on the terminal's own screen, there is no alternate one to go to and back from.
+    const std::string smcup = keepScreen ? std::string() : Capability("smcup");
+    const std::string rmcup = keepScreen ? std::string() : Capability("rmcup");
+    enter_ = smcup + Capability("enacs") + Capability("rmkx") + kAltEscOn + kMouseOn;
+    leave_ = std::string(kMouseOff) + kAltEscOff + sgr0_ + op_ + shapes_[1] + rmcup + Capability("rmkx");
+    SetTerminalResetBytes(std::string(kMouseOff) + kAltEscOff + rmcup + shapes_[1] + sgr0_ + op_);
+    SetTerminalTakeBackBytes(smcup + kAltEscOn + kMouseOn);
     tcsetattr(gInFd, TCSADRAIN, &programModes_);
     SaveProgramModes();
     // One write: the screen itself follows with the first update.
@@ -397,7 +405,8 @@ TTermScreen::TTermScreen(const termios& shellModes, bool utf8)
 TTermScreen::~TTermScreen() {
     StopFlusher();
     if (!suspended_ && !hungUp_) {
-        WriteOut(leave_);
+        // The last screen stays; what the shell writes next goes below it.
+        WriteOut(keepScreen_ ? leave_ + WithParams(cup_, height_ - 1, 0) + "\r\n" : leave_);
         tcsetattr(gInFd, TCSADRAIN, &shellModes_);
     }
     SetTerminalGuardActive(false);
@@ -772,7 +781,7 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init() {
     return Init(why);
 }
 
-std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
+std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why, bool keepScreen) {
     why.clear();
     if (gOpen) {
         why = "the terminal is in use";
@@ -827,7 +836,7 @@ std::unique_ptr<TScreenDriver> TNcursesDriver::Init(std::string& why) {
         return nullptr;
     }
     gOpen = true;
-    return std::make_unique<TTermScreen>(shellModes, utf8);
+    return std::make_unique<TTermScreen>(shellModes, utf8, keepScreen);
 }
 
 }  // namespace lecterna

@@ -23,8 +23,9 @@ public:
     // is redirected. An empty pointer when there is no terminal, the terminal type is unknown or cannot
     // address the cursor, or a driver is open already; why then says which in a few words ("no terminal",
     // "unknown terminal type 'foo'"). Never exits the process. Sets the locale from the environment
-    // (numbers keep the C form).
-    static std::unique_ptr<TScreenDriver> Init(std::string& why);
+    // (numbers keep the C form). keepScreen draws on the terminal's own screen instead of the alternate one,
+    // so that the last screen stays there at the end, the cursor on a line of its own below it (a pager's -X).
+    static std::unique_ptr<TScreenDriver> Init(std::string& why, bool keepScreen = false);
     static std::unique_ptr<TScreenDriver> Init();
 };
 

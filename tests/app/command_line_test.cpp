@@ -413,6 +413,16 @@ TEST(CommandLine, PagerOptions) {
         EXPECT_EQ(cl.BookPath, "");
         EXPECT_EQ(cl.Port, "");
     }
+    // -X, alone, long or joined, keeps the terminal's own screen; nothing else does.
+    const std::pair<std::vector<std::string>, bool> keeps[] = {
+        {{"-X", text}, true}, {{"--no-init", text}, true}, {{"-FRX", text}, true}, {{"-R", "-F", text}, false}};
+    for (const auto& [args, keep] : keeps) {
+        SCOPED_TRACE(args.front());
+        const std::string before = GetCurDir();
+        ChDir(dir.Path());
+        EXPECT_EQ(Parse(args).KeepScreen, keep);
+        ChDir(before);
+    }
 }
 
 TEST(CommandLine, VersionAndStartFailureTexts) {

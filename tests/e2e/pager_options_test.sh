@@ -1,7 +1,8 @@
 #!/bin/sh
 # The options of a pager in a real terminal: -F writes a text that fits on the screen to standard
 # output and ends at once (also when LECTERNA=-FRX asks, as git's LESS=FRX does), and shows a longer
-# one; +N opens it at line N with -N numbering the lines; q leaves a run on one text.
+# one; +N opens it at line N with -N numbering the lines; q leaves a run on one text; -X keeps off the
+# alternate screen and leaves the last screen in place.
 # Usage: pager_options_test.sh PATH-TO-lecterna
 app=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 . "$(dirname "$0")/tmux_lib.sh"
@@ -38,3 +39,20 @@ tmux_wait_for 'line 30/60'
 tmux_capture | grep -F -q '  30 long text row 30' || tmux_fail "+30 -N did not show line 30 numbered"
 tmux_send q
 tmux_wait_for 'THIRD=0'
+
+# -X: drawn on the terminal's own screen, the last screen stays after q, the prompt below it; without it
+# the shell's screen comes back as it was.
+sed 's/long/other/' "$TMUX_LIB_DIR/long.txt" >"$TMUX_LIB_DIR/other.txt"  # no place remembered
+tmux_send_line "clear; '$app' -X other.txt; echo FOURTH=\$?"
+tmux_wait_for 'other text row 20'
+[ "$(tmux_format '#{alternate_on}')" = 0 ] || tmux_fail "-X went to the alternate screen"
+tmux_send q
+tmux_wait_for 'FOURTH=0'
+tmux_capture | grep -F -q 'other text row 20' || tmux_fail "-X did not leave the last screen"
+sed 's/long/third/' "$TMUX_LIB_DIR/long.txt" >"$TMUX_LIB_DIR/third.txt"
+tmux_send_line "clear; '$app' third.txt; echo FIFTH=\$?"
+tmux_wait_for 'third text row 20'
+[ "$(tmux_format '#{alternate_on}')" = 1 ] || tmux_fail "without -X the alternate screen was not used"
+tmux_send q
+tmux_wait_for 'FIFTH=0'
+if tmux_capture | grep -F -q 'third text row 20'; then tmux_fail "without -X the last screen stayed"; fi

@@ -181,8 +181,11 @@ bool PagerOption(std::string_view arg, TCommandLine& out) {
         out.QuitIfOneScreen = true;
         return true;
     }
-    return arg == "-R" || arg == "--raw-control-chars" || arg == "--RAW-CONTROL-CHARS" || arg == "-X" ||
-           arg == "--no-init";
+    if (arg == "-X" || arg == "--no-init") {
+        out.KeepScreen = true;
+        return true;
+    }
+    return arg == "-R" || arg == "--raw-control-chars" || arg == "--RAW-CONTROL-CHARS";
 }
 
 // A word beginning with "-" that no option of ours is: "--BATCH", "--batch=yes", "-q". A classic "/x"
@@ -412,7 +415,8 @@ std::string PagerUsageText() {
         "  -N           Show line numbers (--line-numbers).",
         "  -F           Write a text that fits on one screen to standard output",
         "               and end (--quit-if-one-screen).",
-        "  -R, -X       Taken for a pager's sake: colours always show.",
+        "  -R           Taken for a pager's sake: colours always show.",
+        "  -X           Leave the last screen on the terminal (--no-init).",
         "",
         "  The LECTERNA environment variable holds options read first,",
         "  such as LECTERNA=-FRX.",

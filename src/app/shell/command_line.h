@@ -53,6 +53,7 @@ struct TCommandLine {
     bool StartAtEnd = false;  // +G: the first window opens at its last line
     bool LineNumbers = false;  // -N: chapter windows show each line's number
     bool QuitIfOneScreen = false;  // -F: a text that fits on one screen goes to standard output
+    bool KeepScreen = false;  // -X: the terminal's own screen, not the alternate one; the last screen stays
     bool UnixHelp = false;  // --help or -h: the Unix usage (UnixUsageText) instead of the classic screen
     std::string Error;  // what is wrong with the arguments; the program writes it and ends with 2
 };

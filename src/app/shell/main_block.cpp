@@ -44,7 +44,7 @@ int RunMain(int argc, char** argv) {
     TChapter::SetReadOn(true);  // on a screen a long chapter's first lines are shown while the rest is read
 
     std::string why;
-    std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init(why);
+    std::unique_ptr<TScreenDriver> driver = TNcursesDriver::Init(why, commandLine.KeepScreen);
     if (!driver) {
         WriteInitError(why);
         return 1;
