@@ -10,10 +10,18 @@ namespace lecterna {
 // "FILE: REASON." as the messages tell a file and why it failed; the file alone without a reason.
 std::string FileDetail(std::string_view file, std::string_view reason);
 
+// Error is the errno value for System and Refused, 0 for the checks of a file the program keeps for
+// itself (system/own_files.h), whose kind alone tells why.
 enum class TStatusKind {
     Ok,
     System,  // the system refused (Error tells why)
     Refused,  // the program declined, the file being read-only or not a regular file (Error tells why)
+    Missing,  // nothing of that name
+    Link,  // a symbolic link
+    WrongKind,  // not a folder, or not a regular file
+    Foreign,  // owned by another user
+    OthersWrite,  // its group or others may write to it
+    TooLarge,  // a file longer than the reader takes
 };
 
 class TStatus {
@@ -21,6 +29,8 @@ public:
     TStatus() = default;  // success
     static TStatus Failure(int error, std::string file = {}) { return {TStatusKind::System, error, std::move(file)}; }
     static TStatus Refusal(int error, std::string file = {}) { return {TStatusKind::Refused, error, std::move(file)}; }
+    // A check of file that failed: kind is neither Ok nor System nor Refused.
+    static TStatus Check(TStatusKind kind, std::string file) { return {kind, 0, std::move(file)}; }
     // A failure of the system call that just failed: errno read at once.
     static TStatus FromErrno(std::string file = {});
 

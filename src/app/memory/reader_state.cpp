@@ -219,13 +219,13 @@ std::string ReaderStatePath() {
 namespace {
 
 // "Nothing is remembered in this run: /home/me/.local/state/lecterna belongs to another user."
-std::string RefusalMessage(TOwnCheck check, const std::string& path, bool folder) {
+std::string RefusalMessage(const TStatus& check, const std::string& path, bool folder) {
     const char* why = "";
-    switch (check) {
-        case TOwnCheck::Link: why = "%s is a link"; break;
-        case TOwnCheck::WrongKind: why = folder ? "%s is not a folder" : "%s is not a regular file"; break;
-        case TOwnCheck::Foreign: why = "%s belongs to another user"; break;
-        case TOwnCheck::OthersWrite: why = "others may write to %s"; break;
+    switch (check.Kind) {
+        case TStatusKind::Link: why = "%s is a link"; break;
+        case TStatusKind::WrongKind: why = folder ? "%s is not a folder" : "%s is not a regular file"; break;
+        case TStatusKind::Foreign: why = "%s belongs to another user"; break;
+        case TStatusKind::OthersWrite: why = "others may write to %s"; break;
         default: return {};
     }
     return FormatStr("Nothing is remembered in this run: " + std::string(why) + ".", {path});
@@ -235,8 +235,8 @@ std::string RefusalMessage(TOwnCheck check, const std::string& path, bool folder
 bool ReadStateFile(const std::string& folder, TReaderState& state, std::string* told) {
     const std::string path = folder + "/state";
     std::string text;
-    const TOwnCheck check = ReadOwnFile(path, kMaxStateFileSize, text);
-    if (check == TOwnCheck::TooLarge) {
+    const TStatus check = ReadOwnFile(path, kMaxStateFileSize, text);
+    if (check.Kind == TStatusKind::TooLarge) {
         const std::string aside = path + ".too-large";
         const bool moved = RenameFile(path, aside).Ok();
         if (told)
@@ -249,7 +249,7 @@ bool ReadStateFile(const std::string& folder, TReaderState& state, std::string* 
         if (told) *told = why;
         return false;
     }
-    if (check == TOwnCheck::Ok) state = ParseReaderState(text);
+    if (check) state = ParseReaderState(text);
     return true;
 }
 
@@ -257,8 +257,8 @@ bool ReadStateFile(const std::string& folder, TReaderState& state, std::string* 
 std::string OpenStateFolder(std::string* told) {
     std::string folder = StateFolder();
     if (folder.empty()) return {};
-    const TOwnCheck check = PrepareOwnFolder(folder);
-    if (check == TOwnCheck::Ok) return folder;
+    const TStatus check = PrepareOwnFolder(folder);
+    if (check) return folder;
     if (std::string why = RefusalMessage(check, folder, true); !why.empty()) {
         gRefused = true;
         if (told) *told = why;
