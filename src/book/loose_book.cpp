@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "book/chapter_source.h"
@@ -117,6 +118,16 @@ bool CollectTexts(const std::vector<std::string>& paths, std::vector<std::string
 
 bool IsStreamText(const std::string& text) { return text == "-" || IsStreamFile(text); }
 
+std::string StandardInputTitle() {
+    // Only a page name is taken ("ls(1)"): the variable may hold anything another program left in it.
+    const char* env = std::getenv("MAN_PN");
+    const std::string_view name = env ? env : "";
+    const std::size_t open = name.find('(');
+    const bool page = name.size() <= 80 && open != std::string_view::npos && open > 0 && name.back() == ')' &&
+                      std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F; });
+    return std::string(page ? name : kStandardInputTitle);
+}
+
 namespace {
 
 // Reads a stream text on a thread of its own: standard input, or the pipe path names.
@@ -147,7 +158,7 @@ bool AddText(TBook& book, const std::string& dir, const std::string& path, const
     }
     const bool stream = given || IsStreamText(path);
     std::unique_ptr<TProfileSection> chapter = book.NewSection(given         ? EscapeTildes(path)
-                                                               : path == "-" ? std::string(kStandardInputTitle)
+                                                               : path == "-" ? EscapeTildes(StandardInputTitle())
                                                                              : EscapeTildes(NameOf(path)));
     std::unique_ptr<TProfileEntry> file = book.NewEntry("FILE=" + value);
     std::unique_ptr<TProfileEntry> show = book.NewEntry("Show=TRUE");  // listed in the Index

@@ -66,6 +66,9 @@ int AddLooseText(TBook& book, const std::string& text, const std::shared_ptr<TTe
 
 // The title of the chapter of standard input.
 inline constexpr std::string_view kStandardInputTitle = "standard input";
+// What standard input is called: the page's name, as "ls(1)", when man hands its page on (it says so in
+// MAN_PN), else kStandardInputTitle.
+std::string StandardInputTitle();
 // Whether a text of CollectTexts is read while it comes: "-" or a pipe.
 bool IsStreamText(const std::string& text);
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "book/loose_book.h"
 #include "book/man_book.h"
 #include "book/text_links.h"
 #include "support/fake_man.h"
@@ -256,6 +257,38 @@ TEST(ManPage, BookOfPagesLinksAndGrows) {
     EXPECT_EQ(AddManPage(*book, {"nosuchpage", "7"}, &why, &problem, never, options), 0);
     EXPECT_EQ(problem, "No manual entry for nosuchpage in section 7.");
     EXPECT_EQ(book->Count(), 3);
+}
+
+// A page man hands on through a pipe is titled with the name man gives in MAN_PN; anything else there is
+// no page name and leaves the pipe's own title.
+TEST(ManPageTitle, StandardInputTakesThePageNameManGives) {
+    const struct {
+        const char* value;  // nullptr: not set
+        const char* title;
+    } rows[] = {
+        {nullptr, "standard input"},
+        {"ls(1)", "ls(1)"},
+        {"systemd.unit(5)", "systemd.unit(5)"},
+        {"", "standard input"},
+        {"ls", "standard input"},
+        {"(1)", "standard input"},
+        {"a b(1)", "standard input"},
+        {"\x1b]0;x(1)", "standard input"},
+    };
+    const char* before = std::getenv("MAN_PN");
+    const std::string saved = before ? before : "";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value ? row.value : "(unset)");
+        if (row.value)
+            setenv("MAN_PN", row.value, 1);
+        else
+            unsetenv("MAN_PN");
+        EXPECT_EQ(StandardInputTitle(), row.title);
+    }
+    if (before)
+        setenv("MAN_PN", saved.c_str(), 1);
+    else
+        unsetenv("MAN_PN");
 }
 
 }  // namespace

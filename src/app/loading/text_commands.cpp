@@ -155,8 +155,7 @@ void TBookViewerApp::OpenTexts(const std::vector<std::string>& paths) {
             why.Fault = TLoadFault::Cancelled;
         } else if (!texts.empty()) {
             where = LocateBook(folder ? first + "/" : stream ? first : texts[0]);
-            const std::string title =
-                texts[0] == "-" ? std::string(kStandardInputTitle) : NameOf(folder ? first : texts[0]);
+            const std::string title = texts[0] == "-" ? StandardInputTitle() : NameOf(folder ? first : texts[0]);
             book = ReadBookWithNotice(notice, where, why, [&](TLoadProgress step, TLoadCancel cancel) {
                 return InitLooseBook(texts, where.Dir, title, &why, step, cancel, options);
             });
