@@ -72,8 +72,8 @@ public:
         } else {
             TSegment& s = segments_[used_];
             s.Data[s.Used] = static_cast<char>(static_cast<unsigned char>(length));
-            s.Used += length + 1;
-            bytes_ += length + 1;
+            s.Used += LineBytes(length);
+            bytes_ += LineBytes(length);
             longest_ = std::max(longest_, length);
         }
         ++lines_;

@@ -89,10 +89,18 @@ bool TLineStore::NewChunk() {
     return true;
 }
 
-char* TLineStore::LineRoom() {
-    if (static_cast<std::size_t>(chunkEnd_ - cursor_) < kLineRoom && !NewChunk()) return nullptr;
-    return cursor_ + 1;
+bool TLineStore::RoomForLine() {
+    if (LeavesLineRoom(cursor_, 0)) return true;
+    CloseRun();  // the run of the chunk before ends here
+    return NewChunk();
 }
+
+void TLineStore::TakeLine(std::size_t bytes, bool indexed) {
+    if (indexed) IndexLine(bytes);  // before the cursor moves past its text
+    TakeText(bytes, 1);
+}
+
+char* TLineStore::LineRoom() { return RoomForLine() ? cursor_ + 1 : nullptr; }
 
 bool TLineStore::AppendLine(std::size_t length) {
     if (length > kMaxStringLength) length = kMaxStringLength;
@@ -100,27 +108,25 @@ bool TLineStore::AppendLine(std::size_t length) {
     const std::int32_t k = Count & (kGroupLines - 1);
     if (packed_ && k == 0 && !GrowIndex(groups_.size() + 1)) return false;
     void* item = nullptr;
+    const std::size_t bytes = length > 0 ? LineBytes(length) : 0;
     if (length > 0) {
-        if (!cursor_ || !MemCharge(length + 1)) return false;
+        if (!cursor_ || !MemCharge(bytes)) return false;
         item = cursor_;
     }
     if (room_ == 0 || Count != spanCount_) {
         span_ = AppendRoom(room_);
         if (room_ == 0 && GrowForInsert()) span_ = AppendRoom(room_);
         if (room_ == 0) {
-            if (item) MemUncharge(length + 1);
+            MemUncharge(bytes);
             return false;
         }
     }
-    if (packed_) IndexLine(item ? length + 1 : 0);  // before the cursor moves past its text
-    if (item) {
-        cursor_[0] = static_cast<char>(static_cast<unsigned char>(length));
-        cursor_ += length + 1;
-        charged_ += length + 1;
-    }
+    if (item) cursor_[0] = static_cast<char>(static_cast<unsigned char>(length));
+    TakeLine(bytes, packed_);
+    charged_ += bytes;
     if (span_) *span_++ = item;  // no slots to write while they are deferred
     --room_;
-    spanCount_ = ++Count;
+    spanCount_ = Count;
     if (length > longest_) longest_ = length;
     CloseRun();
     return true;
@@ -146,12 +152,12 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
         return false;
     }
     spanCount_ = -1;  // the slots AppendLine counts on moved
-    // Walk the lines as AppendLine takes them, copying the text ahead in runs of whole lines. A new chunk is
-    // begun where AppendLine's LineRoom would begin it: before a line, when less than a line's room is left.
+    // Walk the lines as AppendLine takes them, copying the text ahead in runs of whole lines that leave a
+    // line's room after them, so that a chunk is begun only where LineRoom would begin it.
     auto text = block.Texts.begin();
     const char* from = text != block.Texts.end() ? text->data() : nullptr;
     const char* copied = cursor_;  // the text is in place up to here
-    std::size_t charged = 0;
+    std::size_t charged = 0;  // kept apart from charged_ until the end: a member would be written every line
     auto stop = [&] {
         MemUncharge(block.Bytes - std::min(charged, block.Bytes));
         charged_ += charged;
@@ -164,7 +170,7 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
     auto group = [&](std::int32_t i) {
         const std::uint32_t* at = block.Places + i;
         const std::size_t bytes = at[kGroupLines] - at[0];
-        if (static_cast<std::size_t>(chunkEnd_ - cursor_) < bytes + kLineRoom) return false;
+        if (!LeavesLineRoom(cursor_, bytes)) return false;
         if (bytes > 0) {
             if (text == block.Texts.end()) return false;
             const char* textEnd = text->data() + text->size();
@@ -173,8 +179,7 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
             if (copied < cursor_ + bytes) {
                 // The rest of this piece when it fits with a line's room after it, else this group's text.
                 auto n = static_cast<std::size_t>(textEnd - from);
-                if (n + kLineRoom > static_cast<std::size_t>(chunkEnd_ - copied))
-                    n = static_cast<std::size_t>(cursor_ + bytes - copied);
+                if (!LeavesLineRoom(copied, n)) n = static_cast<std::size_t>(cursor_ + bytes - copied);
                 std::memcpy(cursor_ + (copied - cursor_), from, n);
                 from += n;
                 copied += n;
@@ -187,9 +192,8 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
         g.Empty = shift == 0 ? empty[0] : empty[0] >> shift | empty[1] << (kGroupLines - shift);
         for (int q = 0; q < 3; ++q) g.Quarter[q] = static_cast<std::uint16_t>(at[16 * (q + 1)] - at[0]);
         groupBytes_ = static_cast<std::uint32_t>(bytes);
-        cursor_ += bytes;
+        TakeText(bytes, kGroupLines);
         charged += bytes;
-        Count += kGroupLines;
         return true;
     };
     for (std::int32_t i = 0; i < block.Lines; ++i) {
@@ -199,32 +203,26 @@ bool TLineStore::AppendBlock(const TPackedBlock& block) {
         }
         const bool empty = (block.Empty[i >> kGroupShift] >> (i & (kGroupLines - 1))) & 1;
         if (cursor_ == copied) {
-            if (static_cast<std::size_t>(chunkEnd_ - cursor_) < kLineRoom) {
-                CloseRun();
-                if (!NewChunk()) return stop();
-                copied = cursor_;
-            }
+            if (!RoomForLine()) return stop();
+            copied = cursor_;
             if (!empty) {
                 while (text != block.Texts.end() && from == text->data() + text->size())
                     if (++text != block.Texts.end()) from = text->data();
                 if (text == block.Texts.end()) return stop();  // fewer lines than the block says
                 const char* textEnd = text->data() + text->size();
-                const auto room = static_cast<std::size_t>(chunkEnd_ - cursor_);
                 auto n = static_cast<std::size_t>(textEnd - from);
-                if (n + kLineRoom > room) {
+                if (!LeavesLineRoom(cursor_, n)) {
                     n = 0;
-                    while (from + n < textEnd && room - n >= kLineRoom) n += static_cast<unsigned char>(from[n]) + 1u;
+                    while (from + n < textEnd && LeavesLineRoom(cursor_ + n, 0)) n += StoredBytes(from + n);
                 }
                 std::memcpy(cursor_, from, n);
                 from += n;
                 copied = cursor_ + n;
             }
         }
-        const std::size_t bytes = empty ? 0 : static_cast<unsigned char>(*cursor_) + 1u;
-        IndexLine(bytes);
-        cursor_ += bytes;
+        const std::size_t bytes = empty ? 0 : StoredBytes(cursor_);
+        TakeLine(bytes, true);
         charged += bytes;
-        ++Count;
     }
     charged_ += charged;
     CloseRun();
@@ -248,7 +246,7 @@ bool TLineStore::InText(const void* item) const {
 void TLineStore::FreeItem(void* item) {
     if (!item) return;
     if (!InText(item)) return DisposeStr(static_cast<PString>(item));
-    const std::size_t bytes = static_cast<unsigned char>(static_cast<const char*>(item)[0]) + 1u;
+    const std::size_t bytes = StoredBytes(static_cast<const char*>(item));
     MemUncharge(bytes);
     charged_ -= std::min(bytes, charged_);
 }

@@ -33,6 +33,11 @@ namespace lecterna {
 
 // The most bytes one stored line takes: its length byte and up to 255 bytes of text.
 inline constexpr std::size_t kLineRoom = kMaxStringLength + 1;
+// What a non-empty line of length bytes takes in the packed text and is charged, as NewStr would charge it:
+// its length byte and its bytes.
+constexpr std::size_t LineBytes(std::size_t length) { return length + 1; }
+// The same for a line stored at line (its length byte).
+inline std::size_t StoredBytes(const char* line) { return LineBytes(static_cast<unsigned char>(*line)); }
 
 class TLineStore : public TPagedCollection {
 public:
@@ -136,6 +141,21 @@ private:
         const char* At;
     };
     bool NewChunk();
+    // Whether bytes placed at `at` leave a line's room after them in the chunk: a line is begun in a new chunk
+    // when less than that is left, and text copied ahead must not take the room a line would begin in.
+    bool LeavesLineRoom(const char* at, std::size_t bytes) const {
+        return static_cast<std::size_t>(chunkEnd_ - at) >= bytes + kLineRoom;
+    }
+    // A line's room at cursor_, closing the run and beginning a chunk when less than that is left.
+    bool RoomForLine();
+    // The line about to become offset Count takes bytes of text at cursor_ (0: an empty line, which takes
+    // none), indexed while the slots are deferred. The caller adds its charge to charged_.
+    void TakeLine(std::size_t bytes, bool indexed);
+    // Lines whose bytes of text lie at cursor_ are taken: the cursor moves past them.
+    void TakeText(std::size_t bytes, std::int32_t lines) {
+        cursor_ += bytes;
+        Count += lines;
+    }
     bool InText(const void* item) const;
     void Measure(const void* item);
     void ReleaseText();
