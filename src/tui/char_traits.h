@@ -31,6 +31,26 @@ inline TCharTraits CharTraits(char32_t cp) {
     return {static_cast<std::uint8_t>(bits & kWide ? 2 : 1), (bits & kPlain) != 0, (bits & kAsItself) != 0};
 }
 
+// A run of characters from at of three bytes each that are plain, wide and shown as themselves (most of
+// the CJK scripts), at most max of them: each(cp) is called for each and at moves past them. Returns how
+// many; one not yet in the table ends the run (CharTraits learns it).
+template <class TEach>
+inline std::size_t WideRun(std::string_view text, std::size_t& at, std::size_t max, TEach each) {
+    using namespace char_traits;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = 0, i = at;
+    for (; n < max && i + 3 <= text.size(); ++n, i += 3) {
+        // One test for the three bytes' forms.
+        if (((p[i] & 0xF0u) ^ 0xE0u) | ((p[i + 1] & 0xC0u) ^ 0x80u) | ((p[i + 2] & 0xC0u) ^ 0x80u)) break;
+        const char32_t cp = (char32_t{p[i] & 0x0Fu} << 12) | (char32_t{p[i + 1] & 0x3Fu} << 6) | (p[i + 2] & 0x3Fu);
+        // No wide character lies below U+0800 or among the surrogates: the table turns those forms away.
+        if (gBmp[cp].load(std::memory_order_relaxed) != (kKnown | kPlain | kWide | kAsItself)) break;
+        each(cp);
+    }
+    at = i;
+    return n;
+}
+
 // NextChar, with ASCII and the common two and three byte forms read here.
 inline char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + at;

@@ -175,8 +175,19 @@ int TDrawBuffer::Write(int x, std::string_view text, std::uint8_t attr, TRun& ru
             const std::size_t begin = i;
             char32_t last = 0;
             int base = -1;
+            const TCell after{0, attr, 0, 0};  // the right half of a wide character
+            auto wide = [&](char32_t cp) {
+                cells_[x] = TCell{cp, attr, 2, 0};
+                cells_[x + 1] = after;
+                x += 2;
+                last = cp;
+            };
             for (std::size_t at = i; i < size; i = at) {
                 const auto byte = static_cast<unsigned char>(text[at]);
+                if (byte >= 0xE0 && WideRun(text, at, static_cast<std::size_t>(kMaxWidth - x) / 2, wide) > 0) {
+                    base = x - 2;
+                    continue;
+                }
                 const char32_t cp = Printable(byte) ? (++at, byte) : ShortForm(text, at);
                 if (cp == 0) break;
                 const TCharTraits traits = CharTraits(cp);

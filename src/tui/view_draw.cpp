@@ -1,5 +1,6 @@
 // TView's drawing: the clipped writes, colours and the cursor.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "tui/drawing.h"
@@ -165,7 +166,6 @@ void TView::WriteRow(int x, int y, const TCell* cells, int count) {
     int sx0 = chain.origin.X + first, sy = chain.origin.Y + y;
     std::uint8_t* mask = MaskRoom(last - first);
     if (!TDrawing::RowMask(chain, sy, sx0, sx0 + (last - first), mask)) return;
-    auto shown = [&](int cx) { return cx >= first && cx < last && !(mask[cx - first] & TDrawing::kHidden); };
     // Runs of cells in sight go to the screen together, shadowed where a shadow falls.
     TCell* run = CellRoom(last - first);
     for (int cx = first; cx < last;) {
@@ -174,14 +174,17 @@ void TView::WriteRow(int x, int y, const TCell* cells, int count) {
             continue;
         }
         const int start = cx;
-        int n = 0;
-        for (; cx < last && !(mask[cx - first] & TDrawing::kHidden); ++cx, ++n) {
-            TCell c = cells[cx - x];
-            // A wide character whose other half is cut off here shows as a space.
-            if ((c.width == 2 && !shown(cx + 1)) || (c.Continues() && !shown(cx - 1))) c = TCell{' ', c.attr};
-            if (mask[cx - first] & TDrawing::kShadowed) c.attr = kShadowAttr;
-            run[n] = c;
-        }
+        std::uint8_t seen = 0;
+        for (; cx < last && !(mask[cx - first] & TDrawing::kHidden); ++cx) seen |= mask[cx - first];
+        const int n = cx - start;
+        std::memcpy(static_cast<void*>(run), cells + (start - x), static_cast<std::size_t>(n) * sizeof(TCell));
+        // A wide character whose other half is cut off shows as a space: only the ends of a run can be
+        // cut, as the cells on either side of it are out of sight.
+        if (run[0].Continues()) run[0] = TCell{' ', run[0].attr};
+        if (run[n - 1].width == 2) run[n - 1] = TCell{' ', run[n - 1].attr};
+        if (seen & TDrawing::kShadowed)
+            for (int i = 0; i < n; ++i)
+                if (mask[start - first + i] & TDrawing::kShadowed) run[i].attr = kShadowAttr;
         chain.screen->PutRow(chain.origin.X + start, sy, run, n);
     }
 }

@@ -56,6 +56,18 @@ std::string ScreenText(std::string_view line, bool utf8, std::size_t from, std::
             continue;
         }
         const std::size_t start = at;
+        if (plain && column >= from && end > column && static_cast<unsigned char>(line[at]) >= 0xE0) {
+            // A run of wide characters that each start one: two columns each, all shown.
+            char32_t last = 0;
+            const std::size_t n = WideRun(line, at, (end - column) / 2, [&last](char32_t cp) { last = cp; });
+            if (n > 0) {
+                take(start, at);
+                column += 2 * n;
+                taking = true;
+                state = TGraphemeState{0, last, true};
+                continue;
+            }
+        }
         const char32_t cp = NextCodePoint(line, at);
         const TCharTraits traits = CharTraits(cp);
         bool starts = true;

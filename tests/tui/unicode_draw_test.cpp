@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "objects/utf8_text.h"
 #include "support/ui_harness.h"
@@ -125,6 +126,42 @@ TEST(UnicodeDraw, AWideCharacterCutByTheBufferEdgeLeavesASpace) {
     // A wide glyph repeated fills pairs of cells; MoveChar of a mark puts it on spaces.
     b.MoveChar(0, U'\u65e5', 0x70, 4);
     EXPECT_EQ(Shown(b, 4), "\u65e5|\u65e5|");
+}
+
+TEST(UnicodeDraw, ARunOfWideCharactersDrawsAsEachOneAlone) {
+    const int kW = TDrawBuffer::kMaxWidth;
+    const struct {
+        int indent;
+        std::vector<std::string> chars;
+    } rows[] = {
+        {0, {"a", "\u65e5", "\u672c", "\u8a9e", "\uac00", "b"}},
+        {kW - 7, {"a", "\u65e5", "\u672c", "\u8a9e", "\u4e2d"}},  // the last is past the edge
+        {kW - 6, {"a", "\u65e5", "\u672c", "\u8a9e"}},  // the last is cut by the edge
+        {kW - 3, {"a", "\u65e5", "\u672c"}},
+        {-3, {"\u65e5", "\u672c", "\u8a9e", "a", "\u65e5", "\u672c"}},  // scrolled sideways
+        {-2, {"a", "\u65e5", "\u672c", "\u8a9e"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.indent);
+        std::string text;
+        for (const std::string& c : row.chars) text += c;
+        TDrawBuffer whole, each;
+        for (int pass = 0; pass < 2; ++pass) {  // the first also learns the characters
+            whole.MoveChar(0, U'.', 0x07, kW);
+            whole.MoveStr(row.indent, text, 0x70);
+        }
+        each.MoveChar(0, U'.', 0x07, kW);
+        int x = row.indent;
+        for (const std::string& c : row.chars) {
+            each.MoveStr(x, c, 0x70);
+            x += static_cast<int>(TextColumns(c));
+        }
+        for (int i = 0; i < kW; ++i) ASSERT_TRUE(whole[i] == each[i]) << "cell " << i;
+    }
+    // A mark after a run joins its last character.
+    TDrawBuffer b;
+    for (int pass = 0; pass < 2; ++pass) b.MoveStr(0, "a\u65e5\u672c\u0301x", 0x70);
+    EXPECT_EQ(Shown(b, 6), "a\u65e5|\u672c\u0301|x");
 }
 
 TEST(UnicodeDraw, AWideCharacterIsNeverCutInHalfOnScreen) {

@@ -50,6 +50,8 @@ TEST(ScreenText, EveryCutGivesWhatOneCharacterAtATimeGives) {
         std::string("\x01 tab\x7f") + "\u00ad\u200b end",
         "\U0001F600 emoji \U0001F1E9\U0001F1EA flags",
         "\u0600\u0661 prepend",
+        "x\u65e5\u672c\u8a9e\u0301\u4e2d\u6587 y\u65e5\u672c\u8a9e\uac00",
+        "\u65e5\u672c\u200d\u8a9e\u65e5a\xE0\x81\x81\xED\xA0\x80\u65e5\u672c",
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
