@@ -61,7 +61,9 @@ private:
     struct TRun {
         int base = -1;
         TGraphemeState state;
-        bool plain = false;  // the last code point was a plain one (IsPlainChar)
+        // The last code point was a plain one (IsPlainChar), or there was none: either way a plain one
+        // starts a character.
+        bool plain = true;
     };
     // Writes text from column x and returns the column after it.
     int Write(int x, std::string_view text, std::uint8_t attr, TRun& run);

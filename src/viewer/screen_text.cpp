@@ -37,7 +37,7 @@ std::string ScreenText(std::string_view line, bool utf8, std::size_t from, std::
     const std::size_t end = from + width;
     std::size_t column = 0;
     TGraphemeState state;
-    bool plain = false;  // the last code point was plain: a plain one after it starts a character
+    bool plain = true;  // the last code point was plain, or there was none: a plain one starts a character
     bool taking = false;  // the character now read is shown
     for (std::size_t at = 0; at < line.size();) {
         if (plain && Printable(line[at])) {
