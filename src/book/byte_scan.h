@@ -39,18 +39,24 @@ inline int TypicalByteShare(unsigned char b) {
     return 5;
 }
 
+#if defined(__SSE2__)
+// A bit for each of the sixteen bytes at p that is a CR, LF or tab; with high, also for each at or above 0x80.
+template <bool high>
+inline int LineControlMask(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+    return _mm_movemask_epi8(hit) | (high ? _mm_movemask_epi8(v) : 0);
+}
+#endif
+
 // The first CR, LF or tab in [p, end), or end.
 inline const char* FindLineControl(const char* p, const char* end) {
 #if defined(__SSE2__)
     // Sixteen bytes a step: most lines end within two or three.
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, tab));
-        if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const int mask = LineControlMask<false>(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
 #endif
     while (end - p >= 8) {
         if (AnyByteBelow(LoadWord(p), 14)) {
@@ -67,15 +73,8 @@ inline const char* FindLineControl(const char* p, const char* end) {
 // The first CR, LF, tab or byte at or above 0x80 in [p, end), or end.
 inline const char* FindLineControlOrHigh(const char* p, const char* end) {
 #if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), tab = _mm_set1_epi8('\t');
-    while (end - p >= 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, tab));
-        if (const int mask = _mm_movemask_epi8(hit) | _mm_movemask_epi8(v))
-            return p + __builtin_ctz(static_cast<unsigned>(mask));
-        p += 16;
-    }
+    for (; end - p >= 16; p += 16)
+        if (const int mask = LineControlMask<true>(p)) return p + __builtin_ctz(static_cast<unsigned>(mask));
 #endif
     for (; p < end; ++p)
         if (*p == '\r' || *p == '\n' || *p == '\t' || static_cast<unsigned char>(*p) >= 0x80) return p;

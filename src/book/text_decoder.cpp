@@ -48,46 +48,20 @@ bool TTextDecoder::Malformed(char byte) {
     return true;
 }
 
-// Convert for CheckOnly: the same steps, nothing written.
-bool TTextDecoder::Check(std::string_view text) {
+// The one walk of Convert and Check: with write, what the text becomes goes to out; without, nothing is
+// written or counted. False, with out past what was done, when Auto finds the text is not UTF-8.
+template <bool write>
+bool TTextDecoder::Decode(std::string_view text, char*& out) {
     std::size_t i = 0;
     const std::size_t n = text.size();
-    while (i < n) {
-        i = static_cast<std::size_t>(FindHighByte(text.data() + i, text.data() + n) - text.data());
-        if (i == n) break;
-        char32_t cp = 0;
-        const int length = DecodeUtf8Char(text.substr(i), cp);
-        if (length == 0) {
-            carry_.assign(text.substr(i));
-            break;
-        }
-        if (length < 0) {
-            if (mode_ == TEncoding::Auto) return false;
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
-std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
-    // Written through a pointer: a byte kept as a character takes three.
-    const std::size_t need = 3 * text.size() + 4;
-    if (need > scratchSize_) {
-        scratch_.reset(new char[need]);
-        scratchSize_ = need;
-    }
-    char* out = scratch_.get();
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    ok = true;
     while (i < n) {
         // Text beyond ASCII is mostly ASCII: the runs between other characters go in one copy.
-        const char* high = FindHighByte(text.data() + i, text.data() + n);
-        if (const auto run = static_cast<std::size_t>(high - (text.data() + i))) {
-            std::memcpy(out, text.data() + i, run);
-            out += run;
+        const auto run = static_cast<std::size_t>(FindHighByte(text.data() + i, text.data() + n) - (text.data() + i));
+        if (run) {
+            if constexpr (write) {
+                std::memcpy(out, text.data() + i, run);
+                out += run;
+            }
             i += run;
             if (i == n) break;
         }
@@ -98,19 +72,36 @@ std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
             break;
         }
         if (length < 0) {
-            if (mode_ == TEncoding::Auto) {
-                ok = false;
-                break;
+            if (mode_ == TEncoding::Auto) return false;
+            if constexpr (write) {
+                out += HoldRawByte(text[i], out);
+                ++unshown_;
+                ++kept_;
             }
-            out += HoldRawByte(text[i], out);
-            ++unshown_;
-            ++kept_;
             ++i;
             continue;
         }
-        out += TakeChar(cp, text.substr(i, static_cast<std::size_t>(length)), out);
+        if constexpr (write) out += TakeChar(cp, text.substr(i, static_cast<std::size_t>(length)), out);
         i += static_cast<std::size_t>(length);
     }
+    return true;
+}
+
+// Convert for CheckOnly: the same steps, nothing written.
+bool TTextDecoder::Check(std::string_view text) {
+    char* none = nullptr;
+    return Decode<false>(text, none);
+}
+
+std::string_view TTextDecoder::Convert(std::string_view text, bool& ok) {
+    // Written through a pointer: a byte kept as a character takes three.
+    const std::size_t need = 3 * text.size() + 4;
+    if (need > scratchSize_) {
+        scratch_.reset(new char[need]);
+        scratchSize_ = need;
+    }
+    char* out = scratch_.get();
+    ok = Decode<true>(text, out);
     return {scratch_.get(), static_cast<std::size_t>(out - scratch_.get())};
 }
 

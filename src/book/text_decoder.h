@@ -60,6 +60,8 @@ private:
     // end in carry_. ok turns false when Auto met a malformed byte.
     std::string_view Convert(std::string_view text, bool& ok);
     bool Check(std::string_view text);
+    template <bool write>
+    bool Decode(std::string_view text, char*& out);
     bool Malformed(char byte);
     // Puts the character cp, whose UTF-8 is bytes, at out, counting it when unshown; returns its length.
     std::size_t TakeChar(char32_t cp, std::string_view bytes, char* out);
